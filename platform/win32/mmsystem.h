@@ -1,0 +1,4 @@
+// winmm (Windows <mmsystem.h>): timeGetTime lives with the kernel services.
+#pragma once
+
+#include "windows.h"

@@ -1,0 +1,273 @@
+// Win32 time, critical sections, events, semaphores, waits and threads over
+// std::chrono, std::mutex, std::condition_variable and std::thread.
+#include "win32_sync.h"
+
+#include "kernel_object.h"
+#include "process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace platform::win32 {
+
+KernelObject* KernelObject::fromHandle(HANDLE handle) {
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+    auto* object = static_cast<KernelObject*>(handle);
+    return object->magic_ == kMagic ? object : nullptr;
+}
+
+namespace {
+
+thread_local DWORD lastError = 0;
+
+// Waits on cv until ready() or the time runs out; the lock is held on return.
+template <typename Ready>
+bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, DWORD milliseconds,
+             Ready ready) {
+    if (milliseconds == INFINITE) {
+        cv.wait(lock, ready);
+        return true;
+    }
+    return cv.wait_for(lock, std::chrono::milliseconds(milliseconds), ready);
+}
+
+class Event final : public KernelObject {
+public:
+    Event(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
+    DWORD wait(DWORD milliseconds) override {
+        std::unique_lock lock(mutex_);
+        if (!waitFor(cv_, lock, milliseconds, [this] { return signalled_; })) return WAIT_TIMEOUT;
+        if (!manualReset_) signalled_ = false;
+        return WAIT_OBJECT_0;
+    }
+    void set() {
+        std::lock_guard lock(mutex_);
+        signalled_ = true;
+        if (manualReset_)
+            cv_.notify_all();
+        else
+            cv_.notify_one();
+    }
+    void reset() {
+        std::lock_guard lock(mutex_);
+        signalled_ = false;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    const bool manualReset_;
+    bool signalled_;
+};
+
+class Semaphore final : public KernelObject {
+public:
+    Semaphore(LONG count, LONG maximum) : count_(count), maximum_(maximum) {}
+    DWORD wait(DWORD milliseconds) override {
+        std::unique_lock lock(mutex_);
+        if (!waitFor(cv_, lock, milliseconds, [this] { return count_ > 0; })) return WAIT_TIMEOUT;
+        --count_;
+        return WAIT_OBJECT_0;
+    }
+    bool release(LONG n, LONG* previous) {
+        std::lock_guard lock(mutex_);
+        if (n <= 0 || n > maximum_ - count_) return false;
+        if (previous) *previous = count_;
+        count_ += n;
+        for (LONG i = 0; i < n; ++i) cv_.notify_one();
+        return true;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    LONG count_;
+    const LONG maximum_;
+};
+
+// A started thread: signalled once its start routine has returned. One
+// reference belongs to the handle, one to the running thread.
+class Thread final : public KernelObject {
+public:
+    DWORD wait(DWORD milliseconds) override {
+        std::unique_lock lock(mutex_);
+        return waitFor(cv_, lock, milliseconds, [this] { return finished_; }) ? WAIT_OBJECT_0
+                                                                               : WAIT_TIMEOUT;
+    }
+    void finish() {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool finished_ = false;
+};
+
+HANDLE toHandle(KernelObject* object) { return static_cast<HANDLE>(object); }
+
+std::atomic<DWORD> nextThreadId{1};
+thread_local DWORD currentThreadId = 0;
+
+}  // namespace
+}  // namespace platform::win32
+
+using namespace platform::win32;
+
+// ---------------------------------------------------------------- time
+
+DWORD timeGetTime() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void Sleep(DWORD milliseconds) {
+    if (milliseconds == 0)
+        std::this_thread::yield();
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// ---------------------------------------------------------------- critical sections
+
+void InitializeCriticalSection(LPCRITICAL_SECTION section) { section->impl = new std::recursive_mutex; }
+
+void DeleteCriticalSection(LPCRITICAL_SECTION section) {
+    delete static_cast<std::recursive_mutex*>(section->impl);
+    section->impl = nullptr;
+}
+
+void EnterCriticalSection(LPCRITICAL_SECTION section) {
+    static_cast<std::recursive_mutex*>(section->impl)->lock();
+}
+
+BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
+    return static_cast<std::recursive_mutex*>(section->impl)->try_lock() ? TRUE : FALSE;
+}
+
+void LeaveCriticalSection(LPCRITICAL_SECTION section) {
+    static_cast<std::recursive_mutex*>(section->impl)->unlock();
+}
+
+// ---------------------------------------------------------------- waitable objects
+
+HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR name) {
+    if (name != nullptr) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    return toHandle(new Event(manualReset != FALSE, initialState != FALSE));
+}
+
+BOOL SetEvent(HANDLE handle) {
+    auto* event = dynamic_cast<Event*>(KernelObject::fromHandle(handle));
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->set();
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE handle) {
+    auto* event = dynamic_cast<Event*>(KernelObject::fromHandle(handle));
+    if (!event) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    event->reset();
+    return TRUE;
+}
+
+HANDLE CreateSemaphoreA(LPSECURITY_ATTRIBUTES, LONG initialCount, LONG maximumCount, LPCSTR name) {
+    if (name != nullptr) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    if (maximumCount <= 0 || initialCount < 0 || initialCount > maximumCount) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return toHandle(new Semaphore(initialCount, maximumCount));
+}
+
+BOOL ReleaseSemaphore(HANDLE handle, LONG releaseCount, LPLONG previousCount) {
+    auto* semaphore = dynamic_cast<Semaphore*>(KernelObject::fromHandle(handle));
+    if (!semaphore) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!semaphore->release(releaseCount, previousCount)) {
+        SetLastError(releaseCount <= 0 ? ERROR_INVALID_PARAMETER : ERROR_TOO_MANY_POSTS);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+    KernelObject* object = KernelObject::fromHandle(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    return object->wait(milliseconds);
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    KernelObject* object = KernelObject::fromHandle(handle);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    object->release();
+    return TRUE;
+}
+
+DWORD GetLastError() { return lastError; }
+void SetLastError(DWORD error) { lastError = error; }
+
+// ---------------------------------------------------------------- threads
+
+DWORD GetCurrentThreadId() {
+    if (currentThreadId == 0) currentThreadId = nextThreadId.fetch_add(1);
+    return currentThreadId;
+}
+
+void ExitProcess(UINT exitCode) {
+    std::fflush(nullptr);
+    _exit(static_cast<int>(exitCode));
+}
+
+uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(void*), void* argument,
+                         unsigned initFlags, unsigned* threadId) {
+    if (start == nullptr || stackSize != 0 || initFlags != 0) {
+        errno = EINVAL;
+        return 0;
+    }
+    auto* thread = new Thread;
+    const DWORD id = nextThreadId.fetch_add(1);
+    thread->addRef();  // the running thread's reference
+    try {
+        std::thread([thread, id, start, argument] {
+            currentThreadId = id;
+            start(argument);
+            thread->finish();
+            thread->release();
+        }).detach();
+    } catch (const std::system_error&) {
+        thread->release();
+        thread->release();
+        errno = EAGAIN;
+        return 0;
+    }
+    if (threadId) *threadId = id;
+    return reinterpret_cast<uintptr_t>(toHandle(thread));
+}

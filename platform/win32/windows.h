@@ -1,0 +1,6 @@
+// The Win32 interface as far as the program uses it (Windows <windows.h>).
+#pragma once
+
+#include "win32_types.h"
+#include "win32_sync.h"
+#include "win32_file.h"

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <process.h>
+#include <windows.h>
+
+#include <atomic>
+#include <vector>
+
+TEST(Win32Time, TimeGetTimeAdvancesWithSleep) {
+    const DWORD start = timeGetTime();
+    Sleep(20);
+    const DWORD elapsed = timeGetTime() - start;  // unsigned: correct across a wrap
+    EXPECT_GE(elapsed, 20u);
+    EXPECT_LT(elapsed, 2000u);
+}
+
+TEST(Win32Sync, SemaphoreRefusesToPassItsMaximum) {
+    HANDLE s = CreateSemaphoreA(nullptr, 1, 1, nullptr);
+    ASSERT_NE(s, nullptr);
+    LONG previous = -1;
+    EXPECT_FALSE(ReleaseSemaphore(s, 1, &previous));
+    EXPECT_EQ(GetLastError(), ERROR_TOO_MANY_POSTS);
+    EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(s, 10), WAIT_TIMEOUT);
+    EXPECT_TRUE(ReleaseSemaphore(s, 1, &previous));
+    EXPECT_EQ(previous, 0);
+    EXPECT_TRUE(CloseHandle(s));
+    EXPECT_EQ(CreateSemaphoreA(nullptr, 2, 1, nullptr), nullptr);
+    EXPECT_EQ(CreateSemaphoreA(nullptr, 1, 1, "named"), nullptr);
+}
+
+TEST(Win32Sync, EventsResetAutomaticallyOrByHand) {
+    HANDLE autoEvent = CreateEventA(nullptr, FALSE, TRUE, nullptr);
+    EXPECT_EQ(WaitForSingleObject(autoEvent, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(autoEvent, 0), WAIT_TIMEOUT);
+    HANDLE manual = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    SetEvent(manual);
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+    ResetEvent(manual);
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+    CloseHandle(autoEvent);
+    CloseHandle(manual);
+    EXPECT_EQ(WaitForSingleObject(nullptr, 0), WAIT_FAILED);
+}
+
+TEST(Win32Sync, CriticalSectionIsRecursive) {
+    CRITICAL_SECTION cs;
+    InitializeCriticalSection(&cs);
+    EnterCriticalSection(&cs);
+    EXPECT_TRUE(TryEnterCriticalSection(&cs));
+    LeaveCriticalSection(&cs);
+    LeaveCriticalSection(&cs);
+    DeleteCriticalSection(&cs);
+}
+
+namespace {
+struct Counter {
+    CRITICAL_SECTION cs;
+    long value = 0;
+    HANDLE go;
+};
+unsigned __stdcall addMany(void* arg) {
+    auto* c = static_cast<Counter*>(arg);
+    WaitForSingleObject(c->go, INFINITE);
+    for (int i = 0; i < 10000; ++i) {
+        EnterCriticalSection(&c->cs);
+        ++c->value;
+        LeaveCriticalSection(&c->cs);
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(ThreadedWin32, ThreadsStartJoinAndShareACriticalSection) {
+    Counter counter;
+    InitializeCriticalSection(&counter.cs);
+    counter.go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::vector<HANDLE> threads;
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 4; ++i) {
+        unsigned id = 0;
+        const uintptr_t h = _beginthreadex(nullptr, 0, addMany, &counter, 0, &id);
+        ASSERT_NE(h, 0u);
+        threads.push_back(reinterpret_cast<HANDLE>(h));
+        ids.push_back(id);
+    }
+    EXPECT_EQ(WaitForSingleObject(threads[0], 0), WAIT_TIMEOUT);
+    SetEvent(counter.go);
+    for (HANDLE t : threads) {
+        EXPECT_EQ(WaitForSingleObject(t, INFINITE), WAIT_OBJECT_0);
+        EXPECT_TRUE(CloseHandle(t));
+    }
+    EXPECT_EQ(counter.value, 40000);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_NE(ids[0], GetCurrentThreadId());
+    CloseHandle(counter.go);
+    DeleteCriticalSection(&counter.cs);
+}
