@@ -14,7 +14,7 @@ case "${1:-}" in
     --asan|--tsan|--bench) mode="${1#--}"; shift ;;
 esac
 ./scripts/deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 if [ "$mode" = bench ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTIS_BENCH=ON
