@@ -4,3 +4,4 @@
 #include "win32_types.h"
 #include "win32_sync.h"
 #include "win32_file.h"
+#include "win32_fileio.h"

@@ -1,0 +1,77 @@
+#include "TempDir.h"
+#include "commonlib/FileUtil.h"
+
+#include <cp932.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace QZCommonLib;
+
+TEST(FileUtil, StripsEveryTrailingSeparator) {
+    const std::string so = platform::utf8ToCp932("ソ");  // trail byte 0x5C
+    const struct {
+        std::string path, stripped;
+    } cases[] = {
+        {"a\\b\\", "a\\b"},       {"a/b//\\/", "a/b"}, {"\\\\/", ""},      {"", ""},
+        {"a\\b", "a\\b"},         {so, so},            {"a\\" + so + "\\", "a\\" + so},
+        {so + so + "/", so + so},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withoutTrailingSeparators(c.path), c.stripped) << c.path;
+        std::string inPlace = c.path;
+        stripTrailingSeparators(inPlace);
+        EXPECT_EQ(inPlace, c.stripped) << c.path;
+    }
+}
+
+TEST(FileUtil, JoinsWithOneBackslashAndNoTrailingSeparator) {
+    EXPECT_EQ(joinPath("dir", "name"), "dir\\name");
+    EXPECT_EQ(joinPath("dir\\", "name\\"), "dir\\\\name");
+    EXPECT_EQ(joinPath("/abs/dir", "Option.ini"), "/abs/dir\\Option.ini");
+    EXPECT_EQ(joinPath("dir", ""), "dir");
+}
+
+TEST(FileUtil, CurrentDirectoryIsTheWorkingDirectory) {
+    TempDir dir;
+    EXPECT_EQ(currentDirectory(), dir.path().string());
+}
+
+TEST(FileUtil, CurrentDirectoryLongerThanMaxPath) {
+    TempDir dir;
+    std::filesystem::path deep = dir.path();
+    for (int i = 0; i < 6; ++i) deep /= std::string(60, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    EXPECT_EQ(currentDirectory(), deep.string());
+    std::filesystem::current_path(dir.path());
+}
+
+TEST(FileUtil, ListsPackFilesInAnyLetterCase) {
+    TempDir dir;
+    for (const char* name : {"Resource0000.pak", "resource0001.PAK", "RESOURCE0002.Pak", "Resource003.pak",
+                             "Resource00004.pak", "Resource0005.pak.bak", "Other0006.pak"})
+        dir.write(name, "x");
+    std::filesystem::create_directory("Resource0007.pak");  // a folder matches too
+    const std::string base = currentDirectory();
+
+    std::vector<std::string> names = listDirectory(base, "Resource????.pak");
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {base + "\\RESOURCE0002.Pak", base + "\\Resource0000.pak",
+                                               base + "\\Resource0007.pak", base + "\\resource0001.PAK"};
+    EXPECT_EQ(names, expected);
+
+    // A relative folder and a trailing separator give the same names, joined.
+    dir.write("Sub/a.txt", "x");
+    EXPECT_EQ(listDirectory("sub\\", "*"), std::vector<std::string>{"sub\\\\a.txt"});
+}
+
+TEST(FileUtil, ListsNothingForMissingFoldersFilesAndForeignPlaces) {
+    TempDir dir;
+    dir.write("file.txt", "x");
+    EXPECT_TRUE(listDirectory("missing", "*").empty());
+    EXPECT_TRUE(listDirectory("file.txt", "*").empty());
+    EXPECT_TRUE(listDirectory("/etc", "*").empty());
+    EXPECT_TRUE(listDirectory("..", "*").empty());
+    EXPECT_TRUE(listDirectory(".", "nothing*").empty());
+}
