@@ -1,0 +1,4 @@
+// D3DX 9 as far as the program uses it (Windows <d3dx9.h>).
+#pragma once
+
+#include "d3dx9math.h"
