@@ -1,10 +1,15 @@
-// Path helpers over GetCurrentDirectoryA and the FindFirstFileA family.
+// Path helpers over the C run time's name functions, the Win32 file handles
+// and the FindFirstFileA family.
 #include "commonlib/FileUtil.h"
 
 #include <cp932.h>
+#include <io.h>
 #include <nativepath.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 
 namespace QZCommonLib {
@@ -42,6 +47,52 @@ std::string withoutTrailingSeparators(std::string path) {
 
 std::string joinPath(const std::string& directory, const std::string& name) {
     return withoutTrailingSeparators(directory + '\\' + name);
+}
+
+std::string fullPath(const std::string& path) {
+    // No MAX_PATH buffer: Linux names may be longer.
+    const std::unique_ptr<char, decltype(&std::free)> full(_fullpath(nullptr, path.c_str(), 0), &std::free);
+    return full ? withoutTrailingSeparators(full.get()) : std::string();
+}
+
+std::string pathExtension(const std::string& path) {
+    char ext[_MAX_EXT];
+    _splitpath(path.c_str(), nullptr, nullptr, nullptr, ext);
+    return ext;
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string current = path.substr(0, MAX_PATH);
+    std::string firstDir;
+    bool first = true;
+    for (;;) {
+        char dir[_MAX_DIR], fname[_MAX_FNAME], ext[_MAX_EXT];
+        _splitpath(current.c_str(), nullptr, dir, fname, ext);
+        if (first) {
+            firstDir = dir;
+            first = false;
+        }
+        if (fname[0] || ext[0]) parts.push_back(std::string(fname) + ext);
+        if (!dir[0]) break;
+        current.assign(dir, std::char_traits<char>::length(dir) - 1);
+    }
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (!firstDir.empty() && isSeparator(firstDir[0]))
+        parts.push_back(firstDir.size() >= 2 && firstDir[0] == '\\' && firstDir[1] == '\\' ? "\\\\" : "\\");
+    std::reverse(parts.begin(), parts.end());
+    return parts;
+}
+
+bool fileExists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
+
+uint64_t lastWriteTime(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    FILETIME written{};
+    const BOOL ok = GetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+    return ok ? (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime : 0;
 }
 
 std::vector<std::string> listDirectory(const std::string& directory, const std::string& pattern) {

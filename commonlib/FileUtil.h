@@ -2,6 +2,7 @@
 // Names are cp932 with '\' or '/' separators, as the program writes them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,28 @@ std::string withoutTrailingSeparators(std::string path);
 
 // directory + '\' + name, without trailing separators.
 std::string joinPath(const std::string& directory, const std::string& name);
+
+// The absolute name of path (see _fullpath), without trailing separators;
+// empty when it has none (a drive letter).
+std::string fullPath(const std::string& path);
+
+// The extension with its leading '.', empty when there is none.
+std::string pathExtension(const std::string& path);
+
+// The components of path, first to last: a root marker first when the path is
+// absolute ("\\" for a path that begins with two separators, else "\"),
+// then each folder, then the file. The drive letter is dropped; only the first
+// 260 bytes of the path are read.
+std::vector<std::string> splitPath(const std::string& path);
+
+// ---------------------------------------------------------------- files
+
+// True when the file or folder exists.
+bool fileExists(const std::string& path);
+
+// The file's last-write time in FILETIME units (100 ns since 1601); 0 when the
+// file cannot be opened.
+uint64_t lastWriteTime(const std::string& path);
 
 // ---------------------------------------------------------------- directories
 

@@ -5,3 +5,4 @@
 #include "win32_sync.h"
 #include "win32_file.h"
 #include "win32_fileio.h"
+#include "win32_crt.h"

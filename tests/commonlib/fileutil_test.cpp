@@ -4,7 +4,11 @@
 #include <cp932.h>
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace QZCommonLib;
 
@@ -74,4 +78,54 @@ TEST(FileUtil, ListsNothingForMissingFoldersFilesAndForeignPlaces) {
     EXPECT_TRUE(listDirectory("/etc", "*").empty());
     EXPECT_TRUE(listDirectory("..", "*").empty());
     EXPECT_TRUE(listDirectory(".", "nothing*").empty());
+}
+
+TEST(FileUtil, SplitsPathsIntoComponents) {
+    using Parts = std::vector<std::string>;
+    const struct {
+        std::string path;
+        Parts parts;
+    } cases[] = {
+        {"\\a\\b\\c.txt", {"\\", "a", "b", "c.txt"}},
+        {"a\\b.txt", {"a", "b.txt"}},
+        {"\\\\server\\share\\x.map", {"\\\\", "server", "share", "x.map"}},
+        {"C:\\dir\\file.map", {"\\", "dir", "file.map"}},
+        {"C:file.map", {"file.map"}},
+        {"/a/b/", {"\\", "a", "b"}},
+        {"Resource\\\\MenuData//title.map", {"Resource", "MenuData", "title.map"}},
+        {".map", {".map"}},
+        {"\\", {"\\"}},
+        {"", {}},
+        {platform::utf8ToCp932("メニュー\\ソ.map"), {platform::utf8ToCp932("メニュー"), platform::utf8ToCp932("ソ.map")}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitPath(c.path), c.parts) << c.path;
+
+    // Only the first 260 bytes are read.
+    const std::string longName = "a\\" + std::string(200, 'b') + "\\" + std::string(100, 'c');
+    EXPECT_EQ(splitPath(longName), (Parts{"a", std::string(200, 'b'), std::string(MAX_PATH - 203, 'c')}));
+}
+
+TEST(FileUtil, GivesExtensionsAndFullPaths) {
+    TempDir dir;
+    EXPECT_EQ(pathExtension("Resource\\tex\\a.b.DDS"), ".DDS");
+    EXPECT_EQ(pathExtension("Resource.d\\readme"), "");
+    EXPECT_EQ(fullPath("."), currentDirectory());
+    EXPECT_EQ(fullPath("Resource\\..\\Data\\"), currentDirectory() + "/Data");
+    EXPECT_EQ(fullPath("C:\\x"), "");
+}
+
+TEST(FileUtil, TellsFileExistenceAndLastWriteTime) {
+    TempDir dir;
+    dir.write("Resource/Option.ini", "x");
+    const timespec times[2] = {{0, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "Resource/Option.ini", times, 0), 0);
+
+    EXPECT_TRUE(fileExists("resource\\option.ini"));
+    EXPECT_TRUE(fileExists("Resource"));
+    EXPECT_FALSE(fileExists("Resource\\missing.ini"));
+    EXPECT_FALSE(fileExists("..\\Resource\\Option.ini"));
+
+    EXPECT_EQ(lastWriteTime("RESOURCE\\Option.ini"), (1000000000ull + 11644473600ull) * 10000000ull);
+    EXPECT_EQ(lastWriteTime("Resource\\missing.ini"), 0u);
+    EXPECT_EQ(lastWriteTime("Resource"), 0u);
 }
