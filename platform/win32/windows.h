@@ -6,3 +6,5 @@
 #include "win32_file.h"
 #include "win32_fileio.h"
 #include "win32_crt.h"
+#include "win32_mmio.h"
+#include "unknwn.h"
