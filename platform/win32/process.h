@@ -8,3 +8,9 @@
 // errno set. The stack size and flags other than 0 are not supported.
 uintptr_t _beginthreadex(void* security, unsigned stackSize, unsigned(__stdcall* start)(void*),
                          void* argument, unsigned initFlags, unsigned* threadId);
+
+namespace platform {
+// Test seam: the next `count` calls of _beginthreadex fail as when the system
+// has no thread left to give (0 returned, errno EAGAIN).
+void failNextThreadStarts(unsigned count);
+}  // namespace platform

@@ -116,6 +116,7 @@ HANDLE toHandle(KernelObject* object) { return static_cast<HANDLE>(object); }
 
 std::atomic<DWORD> nextThreadId{1};
 thread_local DWORD currentThreadId = 0;
+std::atomic<unsigned> failingThreadStarts{0};
 
 }  // namespace
 }  // namespace platform::win32
@@ -252,6 +253,11 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(v
         errno = EINVAL;
         return 0;
     }
+    for (unsigned n = failingThreadStarts.load(); n > 0;)
+        if (failingThreadStarts.compare_exchange_weak(n, n - 1)) {
+            errno = EAGAIN;
+            return 0;
+        }
     auto* thread = new Thread;
     const DWORD id = nextThreadId.fetch_add(1);
     thread->addRef();  // the running thread's reference
@@ -271,3 +277,5 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(v
     if (threadId) *threadId = id;
     return reinterpret_cast<uintptr_t>(toHandle(thread));
 }
+
+void platform::failNextThreadStarts(unsigned count) { failingThreadStarts.store(count); }
