@@ -2,14 +2,9 @@
 
 namespace QZCommonLib {
 
-AbstractRunnable::AbstractRunnable() { InitializeCriticalSection(&lock_); }
-
-AbstractRunnable::~AbstractRunnable() { DeleteCriticalSection(&lock_); }
-
 void AbstractRunnable::requestStop() {
-    EnterCriticalSection(&lock_);
+    CriticalSection::Guard guard(lock_);
     stopRequested_.store(true, std::memory_order_release);
-    LeaveCriticalSection(&lock_);
 }
 
 }  // namespace QZCommonLib

@@ -1,7 +1,7 @@
 // The body of a thread, and the base of a body that can be asked to stop.
 #pragma once
 
-#include <windows.h>
+#include "commonlib/CriticalSection.h"
 
 #include <atomic>
 
@@ -22,12 +22,6 @@ public:
 // for each step of its work therefore never has a step cut off.
 class AbstractRunnable : public IRunnable {
 public:
-    AbstractRunnable();
-    ~AbstractRunnable() override;
-
-    AbstractRunnable(const AbstractRunnable&) = delete;
-    AbstractRunnable& operator=(const AbstractRunnable&) = delete;
-
     // Sets the stop request under the runnable lock; the run loop sees it at its
     // next test. Does not wait: join the thread for that.
     void requestStop();
@@ -37,11 +31,11 @@ public:
 
 protected:
     // The runnable lock (recursive, as every critical section).
-    CRITICAL_SECTION* runnableLock() { return &lock_; }
+    CriticalSection& runnableLock() { return lock_; }
 
 private:
     std::atomic<bool> stopRequested_{false};
-    CRITICAL_SECTION lock_;
+    CriticalSection lock_;
 };
 
 }  // namespace QZCommonLib

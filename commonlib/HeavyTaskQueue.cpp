@@ -10,12 +10,12 @@ namespace {
 // waiter must hold it exactly once: the wait leaves it once.
 class CriticalSectionLockable {
 public:
-    explicit CriticalSectionLockable(CRITICAL_SECTION* section) : section_(section) {}
-    void lock() { EnterCriticalSection(section_); }
-    void unlock() { LeaveCriticalSection(section_); }
+    explicit CriticalSectionLockable(CriticalSection& section) : section_(section) {}
+    void lock() { section_.enter(); }
+    void unlock() { section_.leave(); }
 
 private:
-    CRITICAL_SECTION* section_;
+    CriticalSection& section_;
 };
 
 constexpr DWORD kIdlePollMilliseconds = 8;
@@ -28,16 +28,9 @@ HeavyTaskQueue::HeavyTaskQueue()
       currentCancelled_(false),
       takenSerial_(0),
       returnedSerial_(0),
-      stop_(false) {
-    InitializeCriticalSection(&queueLock_);
-    InitializeCriticalSection(&taskLock_);
-}
+      stop_(false) {}
 
-HeavyTaskQueue::~HeavyTaskQueue() {
-    stop();
-    DeleteCriticalSection(&taskLock_);
-    DeleteCriticalSection(&queueLock_);
-}
+HeavyTaskQueue::~HeavyTaskQueue() { stop(); }
 
 HeavyTaskQueue& HeavyTaskQueue::processWide() {
     static HeavyTaskQueue queue;
@@ -46,87 +39,90 @@ HeavyTaskQueue& HeavyTaskQueue::processWide() {
 
 bool HeavyTaskQueue::start(IHeavyTaskProvider* provider) {
     if (worker_.isRunning() || provider == nullptr) return false;
-    EnterCriticalSection(&queueLock_);
-    provider_ = provider;
-    stop_ = false;
-    LeaveCriticalSection(&queueLock_);
+    {
+        CriticalSection::Guard queued(queueLock_);
+        provider_ = provider;
+        stop_ = false;
+    }
     return worker_.start(this);
 }
 
 void HeavyTaskQueue::stop() {
-    EnterCriticalSection(&queueLock_);
-    EnterCriticalSection(&taskLock_);
-    for (IHeavyTaskClient* client : queue_) client->finished(true, provider_);
-    queue_.clear();
-    pending_.clear();
-    LeaveCriticalSection(&taskLock_);
-    stop_ = true;
-    LeaveCriticalSection(&queueLock_);
+    {
+        CriticalSection::Guard queued(queueLock_);
+        {
+            CriticalSection::Guard task(taskLock_);
+            for (IHeavyTaskClient* client : queue_) client->finished(true, provider_);
+            queue_.clear();
+            pending_.clear();
+        }
+        stop_ = true;
+    }
     worker_.join();
 }
 
 std::size_t HeavyTaskQueue::request(IHeavyTaskClient* client) {
-    EnterCriticalSection(&queueLock_);
-    EnterCriticalSection(&taskLock_);
+    CriticalSection::Guard queued(queueLock_);
+    CriticalSection::Guard task(taskLock_);
     if (pending_.insert(client).second) queue_.push_back(client);
-    const std::size_t length = queue_.size();
-    LeaveCriticalSection(&taskLock_);
-    LeaveCriticalSection(&queueLock_);
-    return length;
+    return queue_.size();
 }
 
 void HeavyTaskQueue::cancel(IHeavyTaskClient* client) {
-    EnterCriticalSection(&queueLock_);
-    EnterCriticalSection(&taskLock_);
+    queueLock_.enter();
+    taskLock_.enter();
     if (pending_.erase(client) != 0) queue_.erase(std::find(queue_.begin(), queue_.end(), client));
     // Left before the wait below, so that other requests and cancels go on
     // meanwhile.
-    LeaveCriticalSection(&queueLock_);
+    queueLock_.leave();
     // Also when it was waiting too (queued again while being processed).
     if (current_ == client) {
         currentCancelled_ = true;
         const std::uint64_t serial = takenSerial_;
         waitingForProcess(client);
-        CriticalSectionLockable lock(&taskLock_);
+        CriticalSectionLockable lock(taskLock_);
         processReturned_.wait(lock, [&] { return returnedSerial_ >= serial; });
     }
-    LeaveCriticalSection(&taskLock_);
+    taskLock_.leave();
 }
 
 void HeavyTaskQueue::waitingForProcess(IHeavyTaskClient*) {}
 
 void HeavyTaskQueue::run() {
     for (;;) {
-        EnterCriticalSection(&queueLock_);
+        queueLock_.enter();
         if (stop_) {
-            LeaveCriticalSection(&queueLock_);
+            queueLock_.leave();
             return;
         }
         if (queue_.empty()) {
-            LeaveCriticalSection(&queueLock_);
+            queueLock_.leave();
             Sleep(kIdlePollMilliseconds);
             continue;
         }
         IHeavyTaskClient* client = queue_.front();
         queue_.pop_front();
         pending_.erase(client);
-        // Made current before the queue lock is left: a cancel in between
-        // would otherwise find the client neither waiting nor current.
-        EnterCriticalSection(&taskLock_);
-        current_ = client;
-        currentCancelled_ = false;
-        const std::uint64_t serial = ++takenSerial_;
-        LeaveCriticalSection(&taskLock_);
-        LeaveCriticalSection(&queueLock_);
+        std::uint64_t serial;
+        {
+            // Made current before the queue lock is left: a cancel in between
+            // would otherwise find the client neither waiting nor current.
+            CriticalSection::Guard task(taskLock_);
+            current_ = client;
+            currentCancelled_ = false;
+            serial = ++takenSerial_;
+        }
+        queueLock_.leave();
 
         provider_->process(client);
 
-        EnterCriticalSection(&taskLock_);
-        returnedSerial_ = serial;
-        if (!currentCancelled_) client->finished(false, provider_);
-        current_ = nullptr;
-        processReturned_.notify_all();
-        LeaveCriticalSection(&taskLock_);
+        {
+            CriticalSection::Guard task(taskLock_);
+            returnedSerial_ = serial;
+            if (!currentCancelled_) client->finished(false, provider_);
+            current_ = nullptr;
+            processReturned_.notify_all();
+        }
         RunnableThread::yield();  // one busy queue must not starve the other threads
     }
 }

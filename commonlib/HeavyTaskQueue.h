@@ -3,9 +3,8 @@
 #pragma once
 
 #include "commonlib/AbstractRunnable.h"
+#include "commonlib/CriticalSection.h"
 #include "commonlib/RunnableThread.h"
-
-#include <windows.h>
 
 #include <condition_variable>
 #include <cstddef>
@@ -49,7 +48,7 @@ class HeavyTaskQueue : public AbstractRunnable {
 public:
     // Idle: no provider, no worker. Requests made before start wait for it.
     HeavyTaskQueue();
-    // stop(), then the locks go.
+    // stop().
     ~HeavyTaskQueue() override;
 
     // The program's one queue. Built idle on first use: main starts it with the
@@ -93,8 +92,8 @@ private:
     IHeavyTaskProvider* provider_;
     std::deque<IHeavyTaskClient*> queue_;
     std::set<IHeavyTaskClient*> pending_;
-    CRITICAL_SECTION queueLock_;  // queue_, pending_, stop_
-    CRITICAL_SECTION taskLock_;   // current_, currentCancelled_, serials
+    CriticalSection queueLock_;  // queue_, pending_, stop_
+    CriticalSection taskLock_;   // current_, currentCancelled_, serials
     IHeavyTaskClient* current_;
     bool currentCancelled_;
     std::uint64_t takenSerial_;     // requests made current so far

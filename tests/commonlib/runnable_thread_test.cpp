@@ -7,6 +7,7 @@
 #include <process.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 using QZCommonLib::AbstractRunnable;
@@ -99,9 +100,10 @@ class SteppingRunnable : public AbstractRunnable {
 public:
     void run() override {
         while (!isStopRequested()) {
-            EnterCriticalSection(runnableLock());
-            if (steps++ == 0) firstStep.release();
-            LeaveCriticalSection(runnableLock());
+            {
+                QZCommonLib::CriticalSection::Guard guard(runnableLock());
+                if (steps++ == 0) firstStep.release();
+            }
             RunnableThread::yield();
         }
     }
