@@ -8,3 +8,4 @@
 #include "win32_crt.h"
 #include "win32_mmio.h"
 #include "unknwn.h"
+#include "win32_string.h"
