@@ -1,5 +1,5 @@
-// Path helpers over the C run time's name functions, the Win32 file handles
-// and the FindFirstFileA family.
+// Path helpers over the C run-time name functions, the Win32 file handles
+// and the FindFirstFileA family; the shell open with its error boxes.
 #include "commonlib/FileUtil.h"
 
 #include <cp932.h>
@@ -110,6 +110,43 @@ std::vector<std::string> listDirectory(const std::string& directory, const std::
     } while (FindNextFileA(find, &found));
     FindClose(find);
     return names;
+}
+
+namespace {
+
+// The Windows texts of ShellExecute's error codes; null for other results.
+const char* shellErrorText(intptr_t code) {
+    switch (code) {
+    case 0: return "メモリまたはリソースが不足しています。";
+    case 2: return "指定されたファイルが見つかりませんでした。";
+    case 3: return "指定されたパスが見つかりませんでした。";
+    case 5: return "オペレーティングシステムが、指定されたファイルへのアクセスを拒否しました。";
+    case 8: return "操作を完了するのに十分なメモリがありません。";
+    case 11: return ".exe ファイルが無効です。Win32 の .exe ではないか、.exe イメージ内にエラーがあります。";
+    case 26: return "共有違反が発生しました。";
+    case 27: return "ファイル名の関連付けが不完全または無効です。";
+    case 28: return "要求がタイムアウトしたので、DDE トランザクションを完了できませんでした。";
+    case 29: return "DDE トランザクションが失敗しました。";
+    case 30: return "ほかの DDE トランザクションが現在処理中なので、DDE トランザクションを完了できませんでした。";
+    case 31:
+        return "指定されたファイル拡張子に関連付けられたアプリケーションがありません。"
+               "印刷可能ではないファイルを印刷しようとした場合も、このエラーが返ります。";
+    case 32: return "指定されたダイナミックリンクライブラリ（DLL）が見つかりませんでした。";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void shellExecuteWithMessage(HWND window, const char* operation, const char* file, const char* parameters,
+                             const char* directory, INT showCommand) {
+    const HINSTANCE result = ShellExecuteA(window, operation, file, parameters, directory, showCommand);
+    if (const char* text = shellErrorText(reinterpret_cast<intptr_t>(result)))
+        MessageBoxA(nullptr, platform::utf8ToCp932(text).c_str(), "ShellExecute", MB_OK);
+}
+
+void openWithShell(const std::string& path) {
+    shellExecuteWithMessage(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace QZCommonLib

@@ -2,6 +2,8 @@
 // Names are cp932 with '\' or '/' separators, as the program writes them.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,5 +51,15 @@ uint64_t lastWriteTime(const std::string& path);
 // ignored), "." and ".." left out, as joinPath(directory, entry), in the order
 // the file system gives them. Empty when the folder does not exist.
 std::vector<std::string> listDirectory(const std::string& directory, const std::string& pattern);
+
+// ---------------------------------------------------------------- shell
+
+// ShellExecuteA with the arguments; a failure the shell reports with one of the
+// documented codes is shown in a message box captioned "ShellExecute" with
+// the Windows text for that code. Nothing is returned either way.
+void shellExecuteWithMessage(HWND window, const char* operation, const char* file, const char* parameters,
+                             const char* directory, INT showCommand);
+// Opens a document or a web address with the desktop's handler.
+void openWithShell(const std::string& path);
 
 }  // namespace QZCommonLib

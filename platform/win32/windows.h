@@ -9,3 +9,5 @@
 #include "win32_mmio.h"
 #include "unknwn.h"
 #include "win32_string.h"
+#include "win32_msgbox.h"
+#include "win32_shell.h"
