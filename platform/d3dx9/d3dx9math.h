@@ -10,6 +10,7 @@
 #pragma once
 
 #include <d3d9types.h>
+#include <unknwn.h>
 #include <win32_types.h>
 
 #define D3DX_PI 3.141592654f
@@ -376,11 +377,8 @@ D3DXPLANE* D3DXPlaneTransform(D3DXPLANE* out, const D3DXPLANE* p, const D3DXMATR
 // A stack of matrices whose top starts as the identity. The plain operations
 // multiply on the right of the top (top = top x M, applied after it); the
 // Local ones on the left (top = M x top, applied before it, in the top's own
-// frame). COM-style lifetime: the creator holds one reference.
-struct ID3DXMatrixStack {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
-
+// frame). The creator holds one reference.
+struct ID3DXMatrixStack : IUnknown {
     // Duplicates the top. Pop removes it; the last matrix is never popped
     // (E_FAIL), so the top always exists.
     virtual HRESULT Push() = 0;
@@ -396,11 +394,9 @@ struct ID3DXMatrixStack {
     virtual HRESULT Translate(float x, float y, float z) = 0;
     virtual HRESULT TranslateLocal(float x, float y, float z) = 0;
     virtual D3DXMATRIX* GetTop() = 0;
-
-protected:
-    virtual ~ID3DXMatrixStack() = default;
 };
 typedef ID3DXMatrixStack* LPD3DXMATRIXSTACK;
+inline constexpr IID IID_ID3DXMatrixStack = {0x44580101, 0, 0, {'d', 'x', 'm', 's', 0, 0, 0, 0}};
 
 // flags must be 0.
 HRESULT D3DXCreateMatrixStack(DWORD flags, LPD3DXMATRIXSTACK* stack);

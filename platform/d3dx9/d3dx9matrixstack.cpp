@@ -1,24 +1,25 @@
 // ID3DXMatrixStack over a vector of matrices.
 #include "d3dx9math.h"
 
+#include <com_object.h>
+
 #include <new>
 #include <vector>
 
 namespace {
 
-class MatrixStack final : public ID3DXMatrixStack {
+class MatrixStack final : public platform::ComObject<ID3DXMatrixStack> {
 public:
     MatrixStack() : stack_(1) {
         stack_.reserve(16);
         D3DXMatrixIdentity(&stack_.back());
     }
 
-    ULONG AddRef() override { return ++references_; }
-
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_ID3DXMatrixStack) return give<ID3DXMatrixStack>(this, object);
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
 
     HRESULT Push() override {
@@ -97,7 +98,6 @@ public:
 private:
     ~MatrixStack() override = default;
 
-    ULONG references_ = 1;
     std::vector<D3DXMATRIX> stack_;
 };
 

@@ -8,11 +8,16 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
+// False for a NaN, which must never pass for a number.
+bool within(float actual, float expected, float tolerance) {
+    return std::fabs(actual - expected) <= tolerance;
+}
+
 ::testing::AssertionResult matrixNear(const D3DXMATRIX& actual, const D3DXMATRIX& expected,
                                       float tolerance = kTolerance) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            if (std::fabs(actual(i, j) - expected(i, j)) > tolerance)
+            if (!within(actual(i, j), expected(i, j), tolerance))
                 return ::testing::AssertionFailure()
                        << "element (" << i << ", " << j << ") is " << actual(i, j) << ", expected "
                        << expected(i, j);
@@ -21,8 +26,8 @@ constexpr float kTolerance = 1e-5f;
 
 ::testing::AssertionResult vectorNear(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected,
                                       float tolerance = kTolerance) {
-    if (std::fabs(actual.x - expected.x) > tolerance || std::fabs(actual.y - expected.y) > tolerance ||
-        std::fabs(actual.z - expected.z) > tolerance)
+    if (!within(actual.x, expected.x, tolerance) || !within(actual.y, expected.y, tolerance) ||
+        !within(actual.z, expected.z, tolerance))
         return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
                                              << "), expected (" << expected.x << ", " << expected.y
                                              << ", " << expected.z << ")";
@@ -32,7 +37,7 @@ constexpr float kTolerance = 1e-5f;
 // q and -q are the same rotation.
 ::testing::AssertionResult sameRotation(const D3DXQUATERNION& a, const D3DXQUATERNION& b) {
     const float dot = std::fabs(D3DXQuaternionDot(&a, &b));
-    if (std::fabs(dot - 1.0f) > kTolerance)
+    if (!within(dot, 1.0f, kTolerance))
         return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w
                                              << ") and (" << b.x << ", " << b.y << ", " << b.z << ", "
                                              << b.w << ") differ";

@@ -106,10 +106,17 @@ TEST_F(MatrixStackTest, DeepPushesKeepEveryLevel) {
 TEST_F(MatrixStackTest, ReferenceCountAndBadArguments) {
     EXPECT_EQ(stack_->AddRef(), 2u);
     EXPECT_EQ(stack_->Release(), 1u);
+    void* same = nullptr;
+    ASSERT_EQ(stack_->QueryInterface(IID_ID3DXMatrixStack, &same), S_OK);
+    EXPECT_EQ(same, stack_);
+    EXPECT_EQ(stack_->Release(), 1u);
+    void* other = &same;
+    EXPECT_EQ(stack_->QueryInterface(GUID_NULL, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
     EXPECT_EQ(stack_->MultMatrix(nullptr), E_POINTER);
     EXPECT_EQ(stack_->RotateAxis(nullptr, 1.0f), E_POINTER);
     EXPECT_EQ(D3DXCreateMatrixStack(0, nullptr), E_POINTER);
-    LPD3DXMATRIXSTACK other = nullptr;
-    EXPECT_EQ(D3DXCreateMatrixStack(1, &other), E_INVALIDARG);
-    EXPECT_EQ(other, nullptr);
+    LPD3DXMATRIXSTACK none = nullptr;
+    EXPECT_EQ(D3DXCreateMatrixStack(1, &none), E_INVALIDARG);
+    EXPECT_EQ(none, nullptr);
 }
