@@ -20,19 +20,9 @@
 #include <string>
 #include <vector>
 
-#define CO_E_NOTINITIALIZED static_cast<HRESULT>(0x800401F0)
-
 using platform::dshow::MediaDecoder;
 
 namespace {
-
-// ---------------------------------------------------------------- COM per thread
-
-struct ComThread {
-    int count = 0;
-    DWORD model = 0;
-};
-thread_local ComThread comThread;
 
 // A wide file name (widened cp932, as the program gives it) to a disk path.
 std::optional<std::string> diskPath(LPCWSTR name) {
@@ -401,37 +391,16 @@ private:
 
 }  // namespace
 
-HRESULT CoInitializeEx(LPVOID, DWORD model) {
-    if (comThread.count > 0) {
-        if (comThread.model != model) return RPC_E_CHANGED_MODE;
-        ++comThread.count;
-        return S_FALSE;
-    }
-    comThread.count = 1;
-    comThread.model = model;
-    return S_OK;
-}
+const CLSID CLSID_FilterGraph = {0x44530201, 0, 0, {'g', 'r', 'a', 'p', 'h', 0, 0, 0}};
+const CLSID CLSID_WMAsfReader = {0x44530202, 0, 0, {'a', 's', 'f', 'r', 'd', 0, 0, 0}};
 
-void CoUninitialize() {
-    if (comThread.count > 0) --comThread.count;
-}
+namespace {
 
-HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD, REFIID iid, LPVOID* object) {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (comThread.count == 0) return CO_E_NOTINITIALIZED;
-    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    IUnknown* made = nullptr;
-    if (classId == CLSID_FilterGraph)
-        made = static_cast<IGraphBuilder*>(new FilterGraph());
-    else if (classId == CLSID_WMAsfReader)
-        made = static_cast<IBaseFilter*>(new AsfReader());
-    else
-        return REGDB_E_CLASSNOTREG;
-    const HRESULT hr = made->QueryInterface(iid, object);
-    made->Release();
-    return hr;
-}
+[[maybe_unused]] const bool registered =
+    (platform::registerComClass(CLSID_FilterGraph, platform::createComObject<FilterGraph, IGraphBuilder>),
+     platform::registerComClass(CLSID_WMAsfReader, platform::createComObject<AsfReader, IBaseFilter>), true);
+
+}  // namespace
 
 namespace platform {
 

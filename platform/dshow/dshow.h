@@ -8,25 +8,15 @@
 // never complete).
 #pragma once
 
+#include <objbase.h>
 #include <unknwn.h>
 #include <windows.h>
 
 // ---------------------------------------------------------------- COM
 
-#define COINIT_APARTMENTTHREADED 0x2u
-#define COINIT_MULTITHREADED 0x0u
-#define CLSCTX_INPROC_SERVER 0x1u
-#define RPC_E_CHANGED_MODE static_cast<HRESULT>(0x80010106)
-#define REGDB_E_CLASSNOTREG static_cast<HRESULT>(0x80040154)
-#define CLASS_E_NOAGGREGATION static_cast<HRESULT>(0x80040110)
+// COM start-up and CoCreateInstance are the Win32 layer's (<objbase.h>); the
+// filter graph and the ASF reader register their classes with it.
 #define E_ABORT static_cast<HRESULT>(0x80004004)
-
-// Counted per thread: S_OK for the first call, S_FALSE for the next ones;
-// RPC_E_CHANGED_MODE when the thread was started with the other model.
-HRESULT CoInitializeEx(LPVOID reserved, DWORD model);
-void CoUninitialize();
-// Creates CLSID_FilterGraph or CLSID_WMAsfReader on a thread that started COM.
-HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
 
 typedef WCHAR OLECHAR;
 typedef const OLECHAR* LPCOLESTR;
@@ -50,8 +40,9 @@ enum FILTER_STATE { State_Stopped = 0, State_Paused = 1, State_Running = 2 };
 #define VFW_E_ALREADY_CONNECTED static_cast<HRESULT>(0x80040204)
 #define HRESULT_FROM_WIN32(e) (static_cast<HRESULT>((e) == 0 ? 0 : (((e) & 0x0000FFFFu) | 0x80070000u)))
 
-inline constexpr CLSID CLSID_FilterGraph = {0x44530201, 0, 0, {'g', 'r', 'a', 'p', 'h', 0, 0, 0}};
-inline constexpr CLSID CLSID_WMAsfReader = {0x44530202, 0, 0, {'a', 's', 'f', 'r', 'd', 0, 0, 0}};
+// Defined beside the classes, whose registration they bring into the program.
+extern const CLSID CLSID_FilterGraph;
+extern const CLSID CLSID_WMAsfReader;
 inline constexpr IID IID_IGraphBuilder = {0x44530211, 0, 0, {'g', 'b', 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_IMediaControl = {0x44530212, 0, 0, {'m', 'c', 0, 0, 0, 0, 0, 0}};
 inline constexpr IID IID_IMediaSeeking = {0x44530213, 0, 0, {'m', 's', 0, 0, 0, 0, 0, 0}};

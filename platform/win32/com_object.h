@@ -40,4 +40,14 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
+// A class factory for registerComClass: a new Class asked for the interface
+// (Interface is the base through which Class reaches IUnknown).
+template <class Class, class Interface>
+HRESULT createComObject(REFIID iid, void** object) {
+    Interface* made = new Class();
+    const HRESULT result = made->QueryInterface(iid, object);
+    made->Release();
+    return result;
+}
+
 }  // namespace platform

@@ -11,3 +11,4 @@
 #include "win32_string.h"
 #include "win32_msgbox.h"
 #include "win32_shell.h"
+#include "objbase.h"
