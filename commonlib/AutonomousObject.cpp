@@ -1,19 +1,20 @@
 #include "commonlib/AutonomousObject.h"
 
+#include "commonlib/AutoTermination.h"
 #include "commonlib/CacheAllocator.h"
+#include "commonlib/ISingleton.h"
 
 namespace QZCommonLib {
 
 namespace {
 
 // The one slab allocator of the self-updating objects, built by the first
-// allocation or release.
-class slaballoc {
+// allocation or release on any thread. The exit sweep deletes it, and with it
+// every object still in its chunks: nothing may allocate or free a
+// self-updating object after that.
+class slaballoc : public ISingleton<slaballoc>, public IAutoTermination {
 public:
-    static slaballoc* getInstance() {
-        static slaballoc* instance = new slaballoc;
-        return instance;
-    }
+    static slaballoc* getInstance() { return lazyInstance(); }
 
     CacheAllocator allocator;
 };

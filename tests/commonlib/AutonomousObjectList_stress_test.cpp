@@ -115,3 +115,21 @@ TEST(ThreadedAutonomousObjectList, LogicThreadTicksWhileTheMainThreadFlushesAndD
     EXPECT_EQ(counters.deleted.load(), counters.created.load());  // no leak
     EXPECT_EQ(unitCount, 4);
 }
+
+// The slab is built by whichever thread allocates first; here two threads make
+// their first objects at once.
+TEST(ThreadedAutonomousObjectStorage, FirstAllocationsFromTwoThreadsAtOnce) {
+    Counters counters;
+    std::barrier start(2);
+    auto churn = [&](int base) {
+        start.arrive_and_wait();
+        std::vector<StressObject*> made;
+        for (int i = 0; i < 500; ++i) made.push_back(new StressObject(counters, base + i, 1));
+        for (StressObject* object : made) delete object;
+    };
+    std::thread other(churn, 1);
+    churn(1001);
+    other.join();
+    EXPECT_EQ(counters.created.load(), 1000);
+    EXPECT_EQ(counters.deleted.load(), 1000);
+}
