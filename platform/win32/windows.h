@@ -12,3 +12,4 @@
 #include "win32_msgbox.h"
 #include "win32_shell.h"
 #include "objbase.h"
+#include "win32_window.h"

@@ -1,0 +1,142 @@
+// A device on a hidden SDL window (the offscreen driver in the tests), with
+// read-back of the current render target and small drawing helpers.
+#pragma once
+
+#include <d3d9.h>
+#include <d3d9_layer.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace d3d9test {
+
+// Pre-transformed vertex with a colour and one texture coordinate set.
+struct ScreenVertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+};
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+struct ColorVertex {
+    float x, y, z;
+    D3DCOLOR color;
+};
+constexpr DWORD kColorFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+inline int channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+class DeviceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sdlWindow = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+        window = platform::win32::wrapSdlWindow(sdlWindow);
+        d3d = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(d3d, nullptr);
+        params = {};
+        params.BackBufferFormat = D3DFMT_A8R8G8B8;
+        params.BackBufferCount = 1;
+        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        params.hDeviceWindow = window;
+        params.Windowed = TRUE;
+        params.EnableAutoDepthStencil = TRUE;
+        params.AutoDepthStencilFormat = D3DFMT_D24S8;
+        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                        D3DCREATE_MULTITHREADED, &params, &device), D3D_OK);
+    }
+
+    void TearDown() override {
+        if (device != nullptr) device->Release();
+        if (d3d != nullptr) d3d->Release();
+        if (window != nullptr) platform::win32::releaseWindowHandle(window);
+        if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The current render target read back, ARGB per pixel, rows top first.
+    std::vector<D3DCOLOR> readTarget(UINT* width = nullptr, UINT* height = nullptr) {
+        IDirect3DSurface9* target = nullptr;
+        EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+        D3DSURFACE_DESC desc;
+        target->GetDesc(&desc);
+        IDirect3DSurface9* copy = nullptr;
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                      nullptr), D3D_OK);
+        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
+        D3DLOCKED_RECT locked;
+        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+        std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+        for (UINT y = 0; y < desc.Height; ++y) {
+            std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
+                        static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
+                        desc.Width * 4);
+        }
+        copy->UnlockRect();
+        copy->Release();
+        target->Release();
+        if (width != nullptr) *width = desc.Width;
+        if (height != nullptr) *height = desc.Height;
+        return pixels;
+    }
+
+    D3DCOLOR pixel(int x, int y) {
+        UINT width = 0;
+        const std::vector<D3DCOLOR> pixels = readTarget(&width);
+        return pixels[static_cast<size_t>(y) * width + x];
+    }
+
+    // A pre-transformed rectangle from (x0, y0) to (x1, y1) as a triangle strip.
+    void drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR color, float z = 0.5f, float u0 = 0,
+                        float v0 = 0, float u1 = 1, float v1 = 1) {
+        const ScreenVertex quad[4] = {{x0, y0, z, 1, color, u0, v0},
+                                      {x1, y0, z, 1, color, u1, v0},
+                                      {x0, y1, z, 1, color, u0, v1},
+                                      {x1, y1, z, 1, color, u1, v1}};
+        ASSERT_EQ(device->SetFVF(kScreenFvf), D3D_OK);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+    }
+
+    // A managed texture filled with one ARGB colour per texel from a function.
+    template <class Fill>
+    IDirect3DTexture9* makeTexture(UINT width, UINT height, D3DFORMAT format, Fill fill) {
+        IDirect3DTexture9* texture = nullptr;
+        EXPECT_EQ(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = 0; x < width; ++x) row[x] = fill(x, y);
+        }
+        texture->UnlockRect(0);
+        return texture;
+    }
+
+    SDL_Window* sdlWindow = nullptr;
+    HWND window = nullptr;
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    D3DPRESENT_PARAMETERS params{};
+};
+
+// Expects a colour within a tolerance per channel (rounding of the rasteriser).
+inline ::testing::AssertionResult near(D3DCOLOR actual, D3DCOLOR expected, int tolerance = 2) {
+    for (int shift : {0, 8, 16, 24}) {
+        if (std::abs(channel(actual, shift) - channel(expected, shift)) > tolerance) {
+            char text[64];
+            std::snprintf(text, sizeof(text), "got %08X, expected %08X", actual, expected);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace d3d9test
