@@ -5,6 +5,8 @@
 #include <d3d9.h>
 #include <d3d9_layer.h>
 
+#include "GlDriverPin.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -35,6 +37,7 @@ inline int channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift)
 class DeviceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(pinGlDriver()) << SDL_GetError();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         sdlWindow = SDL_CreateWindow("test", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
