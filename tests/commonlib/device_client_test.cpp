@@ -130,9 +130,11 @@ TEST(ThreadedDeviceClients, AClientMadeDuringAWalkWaitsForItsEnd) {
             builtBeforeWalkEnded = !walkOver.load();
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Still inside the walk: a construction that did not wait has already
+        // read false by now, one that waits reads true.
+        walkOver = true;
     };
     IUnManagedDeviceClient::lostAll();
-    walkOver = true;
     logic.join();
     EXPECT_FALSE(builtBeforeWalkEnded.load());
     EXPECT_EQ(made->lost, 0);
