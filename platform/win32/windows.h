@@ -6,6 +6,7 @@
 #include "win32_file.h"
 #include "win32_fileio.h"
 #include "win32_crt.h"
+#include "win32_profile.h"
 #include "win32_mmio.h"
 #include "unknwn.h"
 #include "win32_string.h"

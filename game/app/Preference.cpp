@@ -1,0 +1,190 @@
+#include "game/app/Preference.h"
+
+#include "commonlib/FileUtil.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace {
+
+// The framework's low-capability flag (from the device's capabilities) takes
+// this place once the device layer reports it; until then every device counts
+// as capable.
+bool lowCapabilityDevice() {
+    return false;
+}
+
+}  // namespace
+
+Preference::Preference(const std::string& baseDirectory) {
+    setDefaults();
+    open(QZCommonLib::joinPath(baseDirectory, "Option.ini"), "Tavrenok", false);
+}
+
+Preference::~Preference() = default;
+
+void Preference::setDefaults() {
+    setBool("IsFullScreen", false);
+    setInt("LODMode", 1);
+    setInt("RefrectLevel", 4);
+    setInt("ShadowMapSize", 2048);
+    setBool("ShadowMapEnable", true);
+    setBool("DepthOfField", true);
+    // Nothing in the benchmark logs in; the reserved domain makes no traffic.
+    setString("LoginMasterServer", "master.corvantis.invalid");
+    setInt("BGMVolume", 10);
+    setInt("SEVolume", 10);
+    setInt("TextureQuarity", 2);
+    setInt("ParticleQuarity", 2);
+    setInt("VTModelQuarity", 1);
+    setBool("VSync", true);
+    setInt("BeginCameraMode", 0);
+    setInt("BattleMode", 1);
+    setInt("AreaSelect", 0);
+    setBool("IsEnemyAI", true);
+    setInt("AutoMapLimit", 20);
+    setBool("IsEliteMatchArea", false);
+}
+
+int Preference::clamped(const char* key, unsigned max, int repair) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (static_cast<unsigned>(getInt(key)) > max) setInt(key, repair);
+    return getInt(key);
+}
+
+// ---------------------------------------------------------------- getters
+
+bool Preference::isFullScreen() {
+    return getBool("IsFullScreen");
+}
+
+int Preference::getLODMode() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (getBattleMode() == 2) return 0;
+    const int mode = getInt("LODMode");
+    return mode >= 0 && mode <= 2 ? mode : 2;
+}
+
+int Preference::getRefrectLevel() {
+    const int level = getInt("RefrectLevel");
+    return level >= 0 && level <= 4 ? level : 4;
+}
+
+int Preference::getShadowMapSize() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    const auto size = static_cast<uint32_t>(getInt("ShadowMapSize"));
+    // The highest power of two not above size; 0 wraps to 2^31.
+    const uint32_t power = 1u << ((std::bit_width(size) - 1) & 31);
+    if (power < 128)
+        setInt("ShadowMapSize", 128);
+    else if (power > 2048)
+        setInt("ShadowMapSize", 2048);
+    else if (power != size)
+        setInt("ShadowMapSize", static_cast<int>(power));
+    return getInt("ShadowMapSize");
+}
+
+bool Preference::isShadowMapEnable() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    return getBattleMode() != 2 && getBool("ShadowMapEnable");
+}
+
+bool Preference::isDepthOfField() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    return getBattleMode() != 2 && getBool("DepthOfField");
+}
+
+int Preference::getBGMVolume() {
+    return clamped("BGMVolume", 10, 10);
+}
+
+int Preference::getSEVolume() {
+    return clamped("SEVolume", 10, 10);
+}
+
+int Preference::getTextureQuarity() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    return getBattleMode() == 2 ? 0 : clamped("TextureQuarity", 2, 2);
+}
+
+int Preference::getParticleQuarity() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    return getBattleMode() == 2 ? 0 : clamped("ParticleQuarity", 2, 2);
+}
+
+int Preference::getVTModelQuarity() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    return getBattleMode() == 2 ? 0 : clamped("VTModelQuarity", 2, 1);
+}
+
+bool Preference::isVSync() {
+    return getBool("VSync");
+}
+
+int Preference::getBeginCameraMode() {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    const int mode = getInt("BeginCameraMode");
+    if (mode != 4 && mode != 6 && mode != 7 && mode != 8) setInt("BeginCameraMode", 4);
+    return getInt("BeginCameraMode");
+}
+
+int Preference::getBattleMode() {
+    if (lowCapabilityDevice()) return 0;
+    return clamped("BattleMode", 2, 1);
+}
+
+int Preference::getAutoMapLimit() {
+    return getInt("AutoMapLimit");
+}
+
+// ---------------------------------------------------------------- setters
+
+void Preference::setFullScreen(bool value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != isFullScreen()) setBool("IsFullScreen", value);
+}
+
+void Preference::setBGMVolume(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != getBGMVolume()) setInt("BGMVolume", value);
+}
+
+void Preference::setSEVolume(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != getSEVolume()) setInt("SEVolume", value);
+}
+
+void Preference::setBeginCameraMode(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != getBeginCameraMode()) setInt("BeginCameraMode", value);
+}
+
+void Preference::setParticleQuarity(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != getParticleQuarity()) setInt("ParticleQuarity", value);
+}
+
+void Preference::setVTModelQuarity(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != getVTModelQuarity()) setInt("VTModelQuarity", value);
+}
+
+void Preference::setLODMode(int value) {
+    setInt("LODMode", value);
+}
+
+void Preference::setShadowMapEnable(bool value) {
+    setBool("ShadowMapEnable", lowCapabilityDevice() ? false : value);
+}
+
+void Preference::setBattleMode(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value == getBattleMode()) return;
+    setInt("BattleMode", lowCapabilityDevice() ? 0 : value);
+}
+
+void Preference::setTextureQuarity(int value) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (getBattleMode() == 2) return;
+    setInt("TextureQuarity", value);
+}

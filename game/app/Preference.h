@@ -1,0 +1,66 @@
+// The program's settings: section "Tavrenok" of "Option.ini" in the base
+// directory, with the defaults of every key and getters that repair or clamp
+// what the file holds. Changes stay in memory for the run.
+#pragma once
+
+#include "commonlib/PrivateOptionIniFile.h"
+
+#include <string>
+
+// Getters and setters may be called from any thread: each holds the store's
+// lock for its whole read-repair-read.
+class Preference : public QZCommonLib::PrivateOptionIniFile {
+public:
+    // Registers the defaults, then reads baseDirectory\Option.ini over them.
+    explicit Preference(const std::string& baseDirectory);
+    ~Preference() override;
+
+    bool isFullScreen();
+    // 0 in battle mode 2; else 0, 1 or 2, anything else reads 2.
+    int getLODMode();
+    // 0 to 4; anything else reads 4.
+    int getRefrectLevel();
+    // A power of two from 128 to 2048; other values are repaired to the
+    // largest power of two not above them, within those bounds (0 and
+    // negative values to 2048).
+    int getShadowMapSize();
+    bool isShadowMapEnable();  // false in battle mode 2
+    bool isDepthOfField();     // false in battle mode 2
+    // Volumes 0 to 10; others are repaired to 10.
+    int getBGMVolume();
+    int getSEVolume();
+    // 0 in battle mode 2; else 0 to 2, others repaired to 2 (to 1 for the
+    // model quality).
+    int getTextureQuarity();
+    int getParticleQuarity();
+    int getVTModelQuarity();
+    bool isVSync();
+    // 4, 6, 7 or 8; others are repaired to 4.
+    int getBeginCameraMode();
+    // 0 on a device of low capability; else 0 to 2, others repaired to 1.
+    int getBattleMode();
+    int getAutoMapLimit();
+
+    // These store only a value that differs from what the getter reads now.
+    void setFullScreen(bool value);
+    void setBGMVolume(int value);
+    void setSEVolume(int value);
+    void setBeginCameraMode(int value);
+    void setParticleQuarity(int value);
+    void setVTModelQuarity(int value);
+    void setLODMode(int value);
+    // False on a device of low capability.
+    void setShadowMapEnable(bool value);
+    // 0 on a device of low capability.
+    void setBattleMode(int value);
+    // Ignored in battle mode 2.
+    void setTextureQuarity(int value);
+
+protected:
+    void setDefaults() override;
+
+private:
+    // value when it lies in 0..max (negatives count as too large), else the
+    // store is rewritten with repair and that is read back.
+    int clamped(const char* key, unsigned max, int repair);
+};
