@@ -6,19 +6,28 @@
 #   ./test.sh --asan     the AddressSanitizer build only
 #   ./test.sh --tsan     the ThreadSanitizer build only
 #   ./test.sh --bench    the Release build of the benchmarks, run once
+#   ./test.sh --fuzz     the libFuzzer targets (clang), each run FUZZ_SECONDS (120)
 # Extra arguments after the option go to ctest (for example -R Pack).
 set -eu
 cd "$(dirname "$0")"
 mode=all
 case "${1:-}" in
-    --asan|--tsan|--bench) mode="${1#--}"; shift ;;
+    --asan|--tsan|--bench|--fuzz) mode="${1#--}"; shift ;;
 esac
+[ "$mode" != fuzz ] || export FUZZ=1
 ./scripts/deps.sh
 jobs=${JOBS:-$(nproc)}
 
 if [ "$mode" = bench ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTIS_BENCH=ON
     cmake --build build --target bench
+    exit 0
+fi
+if [ "$mode" = fuzz ]; then
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+        -DCMAKE_CXX_COMPILER=clang++ -DCORVANTIS_FUZZ=ON -DCORVANTIS_SANITIZE="address;undefined" \
+        -DCORVANTIS_FUZZ_SECONDS="${FUZZ_SECONDS:-120}"
+    cmake --build build/fuzz -j "$jobs" --target fuzz
     exit 0
 fi
 if [ "$mode" = all ] || [ "$mode" = asan ]; then

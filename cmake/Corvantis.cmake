@@ -5,6 +5,10 @@ if(CORVANTIS_SANITIZE)
     add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_sanitizers})
 endif()
+# Coverage for libFuzzer on every module; the fuzz executables add the driver.
+if(CORVANTIS_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Warnings are errors on the project's own code only.
 function(corvantis_warnings target)

@@ -1,0 +1,117 @@
+// The bodies of the fuzz targets: each takes one input and must neither crash
+// nor read out of bounds, whatever the bytes. Shared by the libFuzzer entry
+// (fuzzer.cpp) and the regression test that replays the inputs kept in
+// fuzz/regressions/. They write their files into the working directory.
+#pragma once
+
+#include "commonlib/ArcStream.h"
+#include "commonlib/CsvReader.h"
+#include "commonlib/PackFileSystem.h"
+#include "commonlib/TextScanner.h"
+#include "commonlib/ZStream.h"
+#include "game/app/Preference.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+inline std::string text(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+inline void writeFile(const char* name, const uint8_t* data, size_t size) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                   static_cast<std::streamsize>(size));
+}
+
+// The input as a pack: mounted, then every entry read in both modes.
+inline void packReader(const uint8_t* data, size_t size) {
+    using namespace QZCommonLib;
+    PackFileSystem& packs = PackFileSystem::instance();
+    packs.unmountAll();
+    writeFile("Resource0000.pak", data, size);
+    try {
+        packs.mount("Resource");
+    } catch (const std::runtime_error&) {
+        return;  // an unknown format stops the start-up: an expected outcome
+    }
+    std::set<std::string> names;
+    packs.listWild("*", names);
+    for (const std::string& name : names) {
+        for (const auto mode : {std::ios::in | std::ios::binary, std::ios::in}) {
+            iweakstream in(name, mode);
+            std::vector<char> block(4096);
+            // A small input may claim a huge inflated length: read a bounded part.
+            try {
+                for (int i = 0; i < 64 && in.read(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
+                }
+            } catch (const zlib_exception&) {
+            }
+        }
+    }
+    packs.unmountAll();
+}
+
+inline void csvReader(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    QZCommonLib::CsvReader reader(in);
+    // Every cell, separator or line feed takes at least one byte.
+    for (size_t i = 0; i <= size + 1 && reader.next().kind != QZCommonLib::CSVValue::EndOfInput; ++i) {
+    }
+}
+
+// The first byte picks the options.
+inline void textScanner(const uint8_t* data, size_t size) {
+    static const QZCommonLib::TextScannerKeyword keywords[] = {{"frame", 1}, {"mesh", 2}, {nullptr, 0}};
+    const uint8_t options = size ? data[0] : 0;
+    std::istringstream in(size ? text(data + 1, size - 1) : std::string());
+    QZCommonLib::TextScanner scanner(in, keywords);
+    scanner.endOfLineToken = options & 1;
+    scanner.negativeNumbers = options & 2;
+    scanner.quotedStringAsWord = options & 4;
+    scanner.commentChar = (options & 8) ? '#' : 0;
+    for (size_t i = 0; i <= size + 1 && scanner.next() != QZCommonLib::TextScanner::EndOfInput; ++i) {
+        if (scanner.kind & QZCommonLib::TextScanner::Number) scanner.pushBack();
+        try {
+            scanner.expectInt();
+        } catch (const std::runtime_error&) {
+        }
+    }
+}
+
+// The input as Option.ini, read by the section reader into every buffer size
+// from 0 to 64, and by the preferences with all their getters.
+inline void iniReader(const uint8_t* data, size_t size) {
+    const std::string content = text(data, size);
+    std::vector<char> buffer(64);
+    for (DWORD length = 0; length <= buffer.size(); ++length)
+        platform::profileSection(content, "Tavrenok", buffer.data(), length);
+    writeFile("Option.ini", data, size);
+    Preference p(std::filesystem::current_path().string());
+    p.isFullScreen();
+    p.getLODMode();
+    p.getRefrectLevel();
+    p.getShadowMapSize();
+    p.isShadowMapEnable();
+    p.isDepthOfField();
+    p.getBGMVolume();
+    p.getSEVolume();
+    p.getTextureQuarity();
+    p.getParticleQuarity();
+    p.getVTModelQuarity();
+    p.isVSync();
+    p.getBeginCameraMode();
+    p.getBattleMode();
+    p.getAutoMapLimit();
+}
+
+}  // namespace fuzz

@@ -1,0 +1,81 @@
+#include "TempDir.h"
+
+#include <commonlib/ArcStream.h>
+#include <commonlib/PackFileSystem.h>
+#include <game/app/Preference.h>
+#include <tools/resgen/Generators.h>
+
+#include <cp932.h>
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+using namespace QZCommonLib;
+
+namespace {
+
+class Resgen : public ::testing::Test {
+protected:
+    void SetUp() override { PackFileSystem::instance().unmountAll(); }
+    void TearDown() override { PackFileSystem::instance().unmountAll(); }
+    TempDir dir;
+};
+
+std::string readAll(std::istream& in) {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return readAll(in);
+}
+
+}  // namespace
+
+TEST_F(Resgen, WritesEveryPackKindAndReplacesOldPacks) {
+    dir.write("Resource0007.pak", "left from an earlier run");
+    resgen::ResourceOutput output;
+    std::string binary;
+    for (int i = 0; i < 50000; ++i) binary.push_back(static_cast<char>(i * 7 + i / 300));
+    const std::string name = "Resource\\" + platform::utf8ToCp932("表") + "\\data.bin";
+    for (int pack = 0; pack < 4; ++pack) output.packed(pack, name + std::to_string(pack), binary.substr(pack));
+    output.loose("data/sound/readme.txt", "loose");
+    output.write(dir.path());
+
+    EXPECT_FALSE(std::filesystem::exists("Resource0007.pak"));
+    // Header bytes 0 and 1 give the kinds: each one is in use.
+    std::set<std::string> kinds;
+    for (int pack = 0; pack < 4; ++pack) kinds.insert(fileBytes("Resource000" + std::to_string(pack) + ".pak").substr(0, 2));
+    EXPECT_EQ(kinds, (std::set<std::string>{"CZ", "PK", "PZ", "CK"}));
+
+    PackFileSystem::instance().mount("Resource");
+    for (int pack = 0; pack < 4; ++pack) {
+        iweakstream in(name + std::to_string(pack), std::ios::binary);
+        EXPECT_EQ(readAll(in), binary.substr(pack)) << pack;
+    }
+    EXPECT_EQ(fileBytes("data/sound/readme.txt"), "loose");
+    EXPECT_THROW(output.packed(4, "x", ""), std::invalid_argument);
+}
+
+TEST_F(Resgen, ShippedOptionFileTurnsVSyncOffAndKeepsEveryDefault) {
+    resgen::ResourceOutput output;
+    resgen::generateOptions({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    const std::string text = fileBytes("Option.ini");
+    EXPECT_NE(text.find("VSync=False\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+    for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1)) ASSERT_EQ(text[i - 1], '\r');
+
+    Preference shipped(std::filesystem::current_path().string());
+    EXPECT_TRUE(shipped.fileExists());
+    EXPECT_FALSE(shipped.isVSync());
+    // Every other key as the defaults give it.
+    std::filesystem::remove("Option.ini");
+    Preference defaults(std::filesystem::current_path().string());
+    for (const char* key : {"IsFullScreen", "LODMode", "RefrectLevel", "ShadowMapSize", "ShadowMapEnable",
+                            "DepthOfField", "LoginMasterServer", "BGMVolume", "SEVolume", "TextureQuarity",
+                            "ParticleQuarity", "VTModelQuarity", "BeginCameraMode", "BattleMode", "AreaSelect",
+                            "IsEnemyAI", "AutoMapLimit", "IsEliteMatchArea"})
+        EXPECT_EQ(shipped.getString(key), defaults.getString(key)) << key;
+    EXPECT_TRUE(defaults.isVSync());
+}

@@ -1,0 +1,12 @@
+#include "tools/resgen/Generators.h"
+
+namespace resgen {
+
+const std::vector<Generator>& generators() {
+    static const std::vector<Generator> list = {
+        {"options", generateOptions},
+    };
+    return list;
+}
+
+}  // namespace resgen

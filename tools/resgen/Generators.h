@@ -1,0 +1,31 @@
+// The generators of the sample data set, one file each, all registered in
+// the list of Generators.cpp. Each reads what it needs below the sample-data
+// folder and hands its files to the output; the output is the same on every
+// run (fixed seeds, sorted names).
+#pragma once
+
+#include "tools/resgen/ResourceOutput.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace resgen {
+
+struct GeneratorContext {
+    std::filesystem::path sampleData;  // the hand-written sources
+};
+
+struct Generator {
+    const char* name;
+    void (*run)(const GeneratorContext& context, ResourceOutput& output);
+};
+
+// In the order they run.
+const std::vector<Generator>& generators();
+
+// ---------------------------------------------------------------- the generators
+
+// sample-data/Option.ini as the program's cp932 CRLF "Option.ini".
+void generateOptions(const GeneratorContext& context, ResourceOutput& output);
+
+}  // namespace resgen
