@@ -52,6 +52,11 @@ int Preference::clamped(const char* key, unsigned max, int repair) {
     return getInt(key);
 }
 
+void Preference::storeIfChanged(const char* key, int value, int (Preference::*getter)()) {
+    QZCommonLib::CriticalSection::Guard guard(lock());
+    if (value != (this->*getter)()) setInt(key, value);
+}
+
 // ---------------------------------------------------------------- getters
 
 bool Preference::isFullScreen() {
@@ -145,28 +150,23 @@ void Preference::setFullScreen(bool value) {
 }
 
 void Preference::setBGMVolume(int value) {
-    QZCommonLib::CriticalSection::Guard guard(lock());
-    if (value != getBGMVolume()) setInt("BGMVolume", value);
+    storeIfChanged("BGMVolume", value, &Preference::getBGMVolume);
 }
 
 void Preference::setSEVolume(int value) {
-    QZCommonLib::CriticalSection::Guard guard(lock());
-    if (value != getSEVolume()) setInt("SEVolume", value);
+    storeIfChanged("SEVolume", value, &Preference::getSEVolume);
 }
 
 void Preference::setBeginCameraMode(int value) {
-    QZCommonLib::CriticalSection::Guard guard(lock());
-    if (value != getBeginCameraMode()) setInt("BeginCameraMode", value);
+    storeIfChanged("BeginCameraMode", value, &Preference::getBeginCameraMode);
 }
 
 void Preference::setParticleQuarity(int value) {
-    QZCommonLib::CriticalSection::Guard guard(lock());
-    if (value != getParticleQuarity()) setInt("ParticleQuarity", value);
+    storeIfChanged("ParticleQuarity", value, &Preference::getParticleQuarity);
 }
 
 void Preference::setVTModelQuarity(int value) {
-    QZCommonLib::CriticalSection::Guard guard(lock());
-    if (value != getVTModelQuarity()) setInt("VTModelQuarity", value);
+    storeIfChanged("VTModelQuarity", value, &Preference::getVTModelQuarity);
 }
 
 void Preference::setLODMode(int value) {

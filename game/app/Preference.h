@@ -63,4 +63,6 @@ private:
     // value when it lies in 0..max (negatives count as too large), else the
     // store is rewritten with repair and that is read back.
     int clamped(const char* key, unsigned max, int repair);
+    // Stores value unless it equals what the getter reads now.
+    void storeIfChanged(const char* key, int value, int (Preference::*getter)());
 };
