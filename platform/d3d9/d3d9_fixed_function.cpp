@@ -132,7 +132,26 @@ std::string stageArgument(uint8_t argument, int stage) {
     return value;
 }
 
-std::string stageOperation(uint8_t op, uint8_t arg0, uint8_t arg1, uint8_t arg2, int stage) {
+bool selectsTexture(uint8_t argument) { return (argument & D3DTA_SELECTMASK) == D3DTA_TEXTURE; }
+
+// Whether an operation reads the stage's texture, through an argument or
+// (BLENDTEXTUREALPHA) by itself.
+bool readsTexture(uint8_t op, uint8_t arg0, uint8_t arg1, uint8_t arg2) {
+    switch (op) {
+    case D3DTOP_SELECTARG1: return selectsTexture(arg1);
+    case D3DTOP_SELECTARG2: return selectsTexture(arg2);
+    case D3DTOP_BLENDTEXTUREALPHA: return true;
+    case D3DTOP_MULTIPLYADD:
+    case D3DTOP_LERP: return selectsTexture(arg0) || selectsTexture(arg1) || selectsTexture(arg2);
+    default: return selectsTexture(arg1) || selectsTexture(arg2);
+    }
+}
+
+// A stage without a texture whose operation reads it passes the current
+// value on, as Direct3D does: untextured geometry with the default stage
+// states shows its vertex colour and alpha.
+std::string stageOperation(uint8_t op, uint8_t arg0, uint8_t arg1, uint8_t arg2, int stage, bool textured) {
+    if (!textured && readsTexture(op, arg0, arg1, arg2)) return "cur";
     const std::string a0 = stageArgument(arg0, stage), a1 = stageArgument(arg1, stage),
                       a2 = stageArgument(arg2, stage);
     const std::string t = "t" + std::to_string(stage);
@@ -310,11 +329,12 @@ std::string fragmentProgram(const FixedFunctionKey& key, bool pixelFog) {
             w << "vec4(1.0);\n";
         }
         w << "    {\n        vec3 c = ("
-          << stageOperation(stage.colorOp, stage.colorArg0, stage.colorArg1, stage.colorArg2, s) << ").rgb;\n";
+          << stageOperation(stage.colorOp, stage.colorArg0, stage.colorArg1, stage.colorArg2, s, stage.textured) << ").rgb;\n";
         if (stage.alphaOp == D3DTOP_DISABLE || stage.alphaOp == 0) {
             w << "        float a = cur.a;\n";
         } else {
-            w << "        float a = (" << stageOperation(stage.alphaOp, stage.alphaArg0, stage.alphaArg1, stage.alphaArg2, s)
+            w << "        float a = (" << stageOperation(stage.alphaOp, stage.alphaArg0, stage.alphaArg1, stage.alphaArg2, s,
+                                         stage.textured)
               << ").a;\n";
         }
         w << "        " << (stage.resultTemp ? "temp" : "cur") << " = clamp(vec4(c, a), 0.0, 1.0);\n    }\n";
