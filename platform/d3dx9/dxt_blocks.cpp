@@ -114,7 +114,15 @@ std::vector<uint8_t> encodeDxt(uint32_t format, uint32_t width, uint32_t height,
                     t[3] = static_cast<uint8_t>(c >> 24);
                 }
             }
-            stb_compress_dxt_block(dst, rgba, format == fmt::DXT5 ? 1 : 0, STB_DXT_HIGHQUAL);
+            if (format == fmt::DXT3) {
+                // Explicit alpha: 4 bits a texel, then a colour block as DXT1's.
+                for (int t = 0; t < 16; t += 2)
+                    dst[t / 2] = static_cast<uint8_t>((rgba[t * 4 + 3] * 15 + 127) / 255 |
+                                                      (rgba[t * 4 + 7] * 15 + 127) / 255 << 4);
+                stb_compress_dxt_block(dst + 8, rgba, 0, STB_DXT_HIGHQUAL);
+            } else {
+                stb_compress_dxt_block(dst, rgba, format == fmt::DXT5 ? 1 : 0, STB_DXT_HIGHQUAL);
+            }
         }
     }
     return out;

@@ -1,5 +1,5 @@
 // S3TC blocks: the size of a level, decoding DXT1, DXT3 and DXT5 to ARGB and
-// encoding ARGB as DXT1 or DXT5 (through stb_dxt).
+// encoding ARGB as DXT1, DXT3 or DXT5 (colour blocks through stb_dxt).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ uint64_t dxtLevelBytes(uint32_t format, uint32_t width, uint32_t height);
 // dxtLevelBytes(format, width, height) bytes.
 std::vector<uint32_t> decodeDxt(uint32_t format, uint32_t width, uint32_t height, std::span<const uint8_t> blocks);
 
-// Encodes width x height ARGB texels as DXT1 or DXT5; edge blocks repeat the
+// Encodes width x height ARGB texels as DXT1, DXT3 or DXT5; edge blocks repeat the
 // last row and column.
 std::vector<uint8_t> encodeDxt(uint32_t format, uint32_t width, uint32_t height, std::span<const uint32_t> argb);
 

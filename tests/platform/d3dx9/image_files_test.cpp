@@ -3,6 +3,7 @@
 #include "platform/d3dx9/dxt_blocks.h"
 #include "platform/d3dx9/image_data.h"
 #include "platform/d3dx9/image_ops.h"
+#include "ImageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,43 +16,9 @@
 #include <stb/stb_image_write.h>
 
 using namespace platform::d3dx;
+using namespace imagefiles;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void put16(Bytes& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void put32(Bytes& b, uint32_t v) {
-    put16(b, v);
-    put16(b, v >> 16);
-}
-
-// The 2 x 2 picture every file kind holds: red, green / blue, white, with the
-// alpha values below where the kind has alpha.
-const std::vector<uint32_t> opaque = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
-const std::vector<uint32_t> translucent = {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x40FFFFFF};
-
-Bytes ddsHeader(uint32_t w, uint32_t h, uint32_t mips, uint32_t pfFlags, uint32_t fourCC, uint32_t bits,
-                uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    Bytes f;
-    put32(f, fmt::fourcc('D', 'D', 'S', ' '));
-    put32(f, 124);
-    put32(f, 0x1007 | (mips > 1 ? 0x20000 : 0));
-    put32(f, h);
-    put32(f, w);
-    put32(f, 0);
-    put32(f, 0);
-    put32(f, mips);
-    for (int i = 0; i < 11; ++i) put32(f, 0);
-    put32(f, 32);
-    for (uint32_t v : {pfFlags, fourCC, bits, r, g, b, a}) put32(f, v);
-    put32(f, 0x1000);
-    for (int i = 0; i < 4; ++i) put32(f, 0);
-    return f;
-}
 
 Bytes ddsArgb(const std::vector<uint32_t>& px, bool alpha) {
     Bytes f = ddsHeader(2, 2, 1, 0x40 | (alpha ? 1 : 0), 0, 32, 0xFF0000, 0xFF00, 0xFF, alpha ? 0xFF000000 : 0);
