@@ -1,3 +1,4 @@
+#include "MathsMatchers.h"
 #include "commonlib/BoundingBox.h"
 #include "commonlib/Geometry.h"
 #include "commonlib/GridAddress.h"
@@ -15,21 +16,7 @@ using namespace QZCommonLib;
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
-
-// False for a NaN, which must never pass for a number.
-bool within(float actual, float expected, float tolerance) {
-    return std::fabs(actual - expected) <= tolerance;
-}
 const float kHalfRoot2 = std::sqrt(0.5f);
-
-::testing::AssertionResult near3(const D3DXVECTOR3& actual, const D3DXVECTOR3& expected,
-                                 float tolerance = kTolerance) {
-    if (!within(actual.x, expected.x, tolerance) || !within(actual.y, expected.y, tolerance) ||
-        !within(actual.z, expected.z, tolerance))
-        return ::testing::AssertionFailure() << vec3ToString(actual) << ", expected " << vec3ToString(expected);
-    return ::testing::AssertionSuccess();
-}
 
 ::testing::AssertionResult nearPlane(const Plane& actual, const Plane& expected,
                                      float tolerance = kTolerance) {
@@ -81,7 +68,7 @@ TEST(Vector, NormalizeSafeLeavesTinyVectorsAlone) {
     for (const Case& c : cases) {
         D3DXVECTOR3 v = c.in;
         EXPECT_EQ(normalizeSafe(&v), &v);
-        EXPECT_TRUE(near3(v, c.out, 1e-6f)) << vec3ToString(c.in);
+        EXPECT_TRUE(vectorNear(v, c.out, 1e-6f)) << vec3ToString(c.in);
     }
 }
 
@@ -89,12 +76,12 @@ TEST(Vector, DotCrossZeroAndText) {
     const D3DXVECTOR3 a(1, 2, 3), b(-4, 5, 0.5f);
     EXPECT_FLOAT_EQ(vec3Dot(a, b), 7.5f);
     D3DXVECTOR3 c;
-    EXPECT_TRUE(near3(*vec3Cross(&c, a, b), {-14, -12.5f, 13}));
-    EXPECT_TRUE(near3(*vec3Cross(&c, {1, 0, 0}, {0, 1, 0}), {0, 0, 1}));
+    EXPECT_TRUE(vectorNear(*vec3Cross(&c, a, b), {-14, -12.5f, 13}));
+    EXPECT_TRUE(vectorNear(*vec3Cross(&c, {1, 0, 0}, {0, 1, 0}), {0, 0, 1}));
     // The output may be an input.
     c = a;
     vec3Cross(&c, c, b);
-    EXPECT_TRUE(near3(c, {-14, -12.5f, 13}));
+    EXPECT_TRUE(vectorNear(c, {-14, -12.5f, 13}));
     vec3Zero(&c);
     EXPECT_EQ(c, D3DXVECTOR3(0, 0, 0));
 
@@ -263,7 +250,7 @@ TEST(BoundingBox, ClipRay) {
     for (const Case& c : cases) {
         D3DXVECTOR3 end = c.end;
         EXPECT_EQ(box.clipRay(c.start, &end), c.hit) << c.name;
-        EXPECT_TRUE(near3(end, c.entry)) << c.name;
+        EXPECT_TRUE(vectorNear(end, c.entry)) << c.name;
     }
 }
 
@@ -272,7 +259,7 @@ TEST(BoundingBox, IntersectSegmentInTheBoxFrame) {
     const D3DXVECTOR3 origin(10, 0, 0);
     D3DXVECTOR3 end(20, 0.5f, 0.5f);
     EXPECT_TRUE(box.intersectSegment(origin, {5, 0.5f, 0.5f}, &end));
-    EXPECT_TRUE(near3(end, {10, 0.5f, 0.5f}));
+    EXPECT_TRUE(vectorNear(end, {10, 0.5f, 0.5f}));
     end = D3DXVECTOR3(20, 0.5f, 0.5f);
     EXPECT_FALSE(box.intersectSegment(origin, {5, 1.5f, 0.5f}, &end));
     EXPECT_EQ(end, D3DXVECTOR3(20, 0.5f, 0.5f));
@@ -288,7 +275,7 @@ TEST(BoundingBox, IntersectsTransformed) {
 
     Segment segment = {{10, 0, 0}, {5, 0.5f, -0.5f}};
     EXPECT_TRUE(box.intersectsTransformed(world, &segment));
-    EXPECT_TRUE(near3(segment.offset, {5, 0, 0}));
+    EXPECT_TRUE(vectorNear(segment.offset, {5, 0, 0}));
     EXPECT_EQ(segment.start, D3DXVECTOR3(5, 0.5f, -0.5f));
 
     segment = {{10, 0, 0}, {5, 0.5f, 0.5f}};
@@ -324,7 +311,7 @@ TEST(Quaternion, RotateMatchesTheD3DXRotation) {
             D3DXMatrixRotationAxis(&rotation, &axis, angle);
             D3DXVECTOR3 expected;
             D3DXVec3TransformCoord(&expected, &v, &rotation);
-            EXPECT_TRUE(near3(rotated(q, v), expected)) << angle;
+            EXPECT_TRUE(vectorNear(rotated(q, v), expected)) << angle;
 
             // The matrix is the transpose of D3DX's for the same rotation.
             quaternionToMatrix(q, &columns);
@@ -335,8 +322,8 @@ TEST(Quaternion, RotateMatchesTheD3DXRotation) {
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j) EXPECT_NEAR(columns(i, j), transposed(i, j), kTolerance);
         }
-    EXPECT_TRUE(near3(rotated(axisAngle(D3DX_PI / 2, {0, 0, 1}), {1, 0, 0}), {0, 1, 0}));
-    EXPECT_TRUE(near3(rotated(axisAngle(D3DX_PI / 2, {0, 1, 0}), {0, 0, -1}), {-1, 0, 0}));
+    EXPECT_TRUE(vectorNear(rotated(axisAngle(D3DX_PI / 2, {0, 0, 1}), {1, 0, 0}), {0, 1, 0}));
+    EXPECT_TRUE(vectorNear(rotated(axisAngle(D3DX_PI / 2, {0, 1, 0}), {0, 0, -1}), {-1, 0, 0}));
 }
 
 TEST(Quaternion, MultiplyRotatesByTheRightOneFirst) {
@@ -347,8 +334,8 @@ TEST(Quaternion, MultiplyRotatesByTheRightOneFirst) {
     // A third of a turn about (1, 1, 1).
     EXPECT_TRUE(nearQuaternion(pq, {0.5f, 0.5f, 0.5f, 0.5f}));
     // z turns to -y about x, then -y to x about z.
-    EXPECT_TRUE(near3(rotated(pq, {0, 0, 1}), {1, 0, 0}));
-    EXPECT_TRUE(near3(rotated(pq, {0, 0, 1}), rotated(p, rotated(q, {0, 0, 1}))));
+    EXPECT_TRUE(vectorNear(rotated(pq, {0, 0, 1}), {1, 0, 0}));
+    EXPECT_TRUE(vectorNear(rotated(pq, {0, 0, 1}), rotated(p, rotated(q, {0, 0, 1}))));
     // The output may be an input.
     Quaternion r = p;
     quaternionMultiply(&r, r, q);
@@ -370,7 +357,7 @@ TEST(Quaternion, FromArc) {
         Quaternion q;
         quaternionFromArc(&q, c.u, c.v);
         EXPECT_NEAR(q.w, std::sqrt((1 + vec3Dot(c.u, c.v)) / 2), kTolerance);
-        EXPECT_TRUE(near3(rotated(q, c.u), c.v)) << vec3ToString(c.u) << " to " << vec3ToString(c.v);
+        EXPECT_TRUE(vectorNear(rotated(q, c.u), c.v)) << vec3ToString(c.u) << " to " << vec3ToString(c.v);
     }
     Quaternion q;
     EXPECT_TRUE(nearQuaternion(*quaternionFromArc(&q, {1, 0, 0}, {0, 1, 0}), {kHalfRoot2, 0, 0, kHalfRoot2}));
