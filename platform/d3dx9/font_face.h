@@ -34,6 +34,8 @@ public:
     const std::string& file() const { return file_; }
 
     int lineHeight() const override { return height_; }
+    // Pixels from the cell's top to the baseline.
+    int ascent() const { return ascent_; }
     int advance(Cp932Char c) const override;
     // The width given, or the face's advance of "x".
     int averageWidth() const { return averageWidth_; }
