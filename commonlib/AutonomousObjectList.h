@@ -37,8 +37,10 @@ public:
     virtual void add(AutonomousObject* object);
     // Takes an object out of the list; the others keep their order. A
     // list-owned object found in the list is deleted at the next flush (the
-    // current snapshot may still draw it); one not found is left alone. Takes
-    // no lock, as add.
+    // current snapshot may still draw it); one not found is left alone. Only
+    // the thread that updates the list calls it, as add; it takes the update
+    // lock (re-entered from inside an update) so that a flush never reads the
+    // active array meanwhile.
     virtual void remove(AutonomousObject* object);
 
     // -------------------------------------------------------------- ticking

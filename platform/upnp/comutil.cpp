@@ -1,58 +1,16 @@
-// cp932 <-> wide text through the layer's cp932 <-> UTF-8 helpers and a
-// UTF-8 <-> code point step here (wide characters hold code points).
+// cp932 <-> wide text through the Win32 layer's code-page conversions.
 #include "comutil.h"
 
-#include <cp932.h>
+#include <windows.h>
 
-#include <string_view>
-
-namespace {
-
-constexpr wchar_t kReplacement = 0xFFFD;
-
-std::wstring utf8ToWide(std::string_view utf8) {
-    std::wstring out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-        bool whole = extra >= 0 && i + extra < utf8.size();
-        for (int k = 1; whole && k <= extra; ++k) whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        if (!whole) {  // a stray or cut sequence
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(static_cast<wchar_t>(code));
-        i += extra + 1;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-}  // namespace
+#include <cstring>
+#include <vector>
 
 _bstr_t::_bstr_t(const char* text) : text_(nullptr) {
     if (text == nullptr) return;
-    const std::wstring wide = utf8ToWide(platform::cp932ToUtf8(text));
+    const int length = static_cast<int>(std::strlen(text));
+    std::vector<wchar_t> wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0)));
+    MultiByteToWideChar(CP_ACP, 0, text, length, wide.data(), static_cast<int>(wide.size()));
     text_ = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
@@ -63,8 +21,9 @@ _bstr_t::_bstr_t(BSTR text, bool copy) : text_(text) {
 _bstr_t::~_bstr_t() { SysFreeString(text_); }
 
 _bstr_t::operator const char*() const {
-    std::string utf8;
-    for (UINT i = 0; i < length(); ++i) appendUtf8(utf8, static_cast<char32_t>(text_[i]));
-    narrow_ = platform::utf8ToCp932(utf8);
+    const int length = static_cast<int>(this->length());
+    narrow_.assign(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text_, length, nullptr, 0, nullptr, nullptr)),
+                   '\0');
+    WideCharToMultiByte(CP_ACP, 0, text_, length, narrow_.data(), static_cast<int>(narrow_.size()), nullptr, nullptr);
     return narrow_.c_str();
 }
