@@ -45,7 +45,7 @@ std::string wrapVertex(const std::string& user) {
                       "#define D3D_TEXCOORD6 13\n#define D3D_TEXCOORD7 14\n#define D3D_TANGENT 15\n";
     out += viewBlockSource();
     out += "#define main d3dUserMain\n#line 1\n" + body +
-           "\n#undef main\nvoid main() {\n    d3dUserMain();\n    vec4 p = gl_Position;\n"
+           "\n#undef main\nout float gl_ClipDistance[6];\nvoid main() {\n    d3dUserMain();\n    vec4 p = gl_Position;\n"
            "    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(p, uClipRaw[i]);\n"
            "    gl_Position = d3dToGl(p);\n}\n";
     return out;

@@ -2,5 +2,6 @@
 #pragma once
 
 #include "d3dx9core.h"
+#include "d3dx9effect.h"
 #include "d3dx9math.h"
 #include "d3dx9tex.h"
