@@ -1,0 +1,54 @@
+// Surface colours of a model part. SimpleMaterial is what model scripts'
+// prototypes carry; Material adds the texture a binary model stores with it.
+#pragma once
+
+#include "commonlib/ModelReader.h"
+#include "commonlib/TextureRecord.h"
+
+#include <d3d9types.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace QZCommonLib {
+
+class SimpleMaterial {
+public:
+    // Diffuse 1; ambient, specular and emissive 0.3 with power 0.3;
+    // specular off.
+    SimpleMaterial();
+    // Reads a material record; a non-zero flag enables the specular part.
+    SimpleMaterial(ModelReader& in, int32_t flag);
+    virtual ~SimpleMaterial() = default;
+
+    void setAmbient(float r, float g, float b, float a);
+    void setDiffuse(float r, float g, float b, float a);
+    void setEmissive(float r, float g, float b, float a);
+    // Switches specular on when any of r, g, b or power is above 0; never off.
+    void setSpecular(float r, float g, float b, float a, float power);
+
+    const D3DMATERIAL9& material() const { return material_; }
+    uint32_t value() const { return value_; }
+    bool specularEnabled() const { return specular_; }
+    // The texture record the material owns; null for a SimpleMaterial.
+    virtual const TextureRecord* textureRecord() const { return nullptr; }
+
+protected:
+    D3DMATERIAL9 material_;
+    uint32_t value_ = 0;
+    bool specular_ = false;
+};
+
+class Material : public SimpleMaterial {
+public:
+    Material() = default;
+    Material(ModelReader& in, int32_t flag) : SimpleMaterial(in, flag) {}
+
+    void setTextureRecord(std::unique_ptr<TextureRecord> record) { texture_ = std::move(record); }
+    const TextureRecord* textureRecord() const override { return texture_.get(); }
+
+private:
+    std::unique_ptr<TextureRecord> texture_;
+};
+
+}  // namespace QZCommonLib

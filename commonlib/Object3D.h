@@ -1,0 +1,71 @@
+// One loaded model: a binary model file (".gdt") or a model script (".gds")
+// that takes the node tree of a binary model and adds textures from image
+// files.
+#pragma once
+
+#include "commonlib/BoundingBox.h"
+#include "commonlib/IObject3D.h"
+#include "commonlib/LinkedMesh.h"
+#include "commonlib/Material.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QZCommonLib {
+
+// An image file a model script adds, with its colour key (not keyed).
+struct ScriptTexture {
+    std::string path;
+    uint32_t colourKey;
+};
+
+class Object3D : public IObject3D {
+public:
+    // Reads the file: a script when the name ends in ".gds" (any case) with
+    // at least one character before it, else a binary model. A missing file
+    // throws std::runtime_error; malformed content throws its message as a
+    // const char* ("Illega GDT file", "Illegal GDM file format",
+    // "Illegal Node stream", "Illegal GDS file format:...").
+    explicit Object3D(const char* path);
+    ~Object3D() override;
+
+    const BoundingBox* boundingBox() override { return &box_; }
+    bool hitTest(Segment* query, const D3DXMATRIX& matrix, IPoseControle* pose) override;
+
+    // Replaces the node tree by its collapsed form (one mesh per subtree that
+    // carries meshes, as at key frame 0), then recomputes box and node count.
+    void collapse();
+    // Selects texture index of the script's list; out of range: none.
+    void selectTexture(int32_t index);
+
+    // The count the file gives; entries past those it holds, and entries
+    // after an early end of the list, are null.
+    uint32_t materialCount() const { return materialCount_; }
+    SimpleMaterial* material(uint32_t index) const;
+    LinkedMesh* root() const { return root_.get(); }
+    int32_t nodeCount() const { return nodeCount_; }
+    const std::vector<ScriptTexture>& textures() const { return textures_; }
+    const ScriptTexture* selectedTexture() const;
+    const std::string& fileName() const { return fileName_; }
+
+    // Whether a path names a model script.
+    static bool isScriptName(const std::string& path);
+
+private:
+    void readBinary(const std::string& path, bool prototype);
+    void readScript(const std::string& path);
+    void computeBox();
+
+    uint32_t materialCount_ = 0;
+    std::vector<std::unique_ptr<SimpleMaterial>> materials_;
+    std::unique_ptr<LinkedMesh> root_;
+    int32_t nodeCount_ = 0;
+    std::vector<ScriptTexture> textures_;
+    int32_t selectedTexture_ = -1;
+    BoundingBox box_;
+    std::string fileName_;
+};
+
+}  // namespace QZCommonLib

@@ -1,0 +1,50 @@
+// A small procedural modeller for the sample models: boxes, cylinders,
+// wedges and lathed solids with normals and texture coordinates, as triangle
+// lists whose front faces are clockwise on screen (Direct3D's default culling,
+// left-handed, y up).
+#pragma once
+
+#include "commonlib/Mesh.h"
+#include "commonlib/Quaternion.h"
+
+#include <d3dx9math.h>
+
+#include <utility>
+#include <vector>
+
+namespace resgen {
+
+class MeshBuilder {
+public:
+    // The axis-aligned box lo..hi; each face maps the whole texture.
+    MeshBuilder& box(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi);
+    // An upright cylinder (closed at both ends) standing on base.
+    MeshBuilder& cylinder(const D3DXVECTOR3& base, float radius, float height, int segments);
+    // A prism over x lo..hi whose cross-section is the triangle (z lo, y lo),
+    // (z hi, y lo), (z middle, y hi): a roof.
+    MeshBuilder& wedge(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi);
+    // The solid of revolution about the y axis of the profile (radius, y),
+    // from bottom to top, with smooth normals. inward makes its faces seen
+    // from inside (a sky dome).
+    MeshBuilder& lathe(const std::vector<std::pair<float, float>>& profile, int segments, bool inward);
+    // Moves what was built so far: positions as points, normals as directions.
+    MeshBuilder& transform(const D3DXMATRIX& matrix);
+
+    std::vector<QZCommonLib::MeshVertex> take() { return std::move(vertices_); }
+    size_t triangleCount() const { return vertices_.size() / 3; }
+
+private:
+    // Appends a triangle, turned so that its front faces along outward.
+    void triangle(QZCommonLib::MeshVertex a, QZCommonLib::MeshVertex b, QZCommonLib::MeshVertex c,
+                  const D3DXVECTOR3& outward);
+    // A flat quad p0 p1 p2 p3 (in order round its edge) with uv (0,0)..(1,1).
+    void quad(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2, const D3DXVECTOR3& p3,
+              const D3DXVECTOR3& normal);
+
+    std::vector<QZCommonLib::MeshVertex> vertices_;
+};
+
+// The rotation by angle radians about axis.
+QZCommonLib::Quaternion rotationAbout(const D3DXVECTOR3& axis, float angle);
+
+}  // namespace resgen
