@@ -5,6 +5,8 @@
 
 #include <d3dx9math.h>
 
+#include <cstdint>
+
 namespace QZCommonLib {
 
 class IPoseControle;
@@ -12,6 +14,16 @@ class IPoseControle;
 class IObject3D {
 public:
     virtual ~IObject3D() = default;
+    // Draws the model posed node by node, through the current render
+    // context (main thread).
+    virtual void drawPosed(IPoseControle* pose) = 0;
+    // Draws every node at that key frame of its tracks.
+    virtual void drawAtFrame(int32_t frame) = 0;
+    // The shadow-volume meshes, posed; models without them draw nothing.
+    virtual void drawShadowVolumes(IPoseControle*) {}
+    // As drawPosed, leaving the current material alone; the base draws
+    // nothing.
+    virtual void drawPosedKeepMaterial(IPoseControle*) {}
     // The model's box in model space.
     virtual const BoundingBox* boundingBox() = 0;
     // Whether the segment hits the box of any visible mesh of the model

@@ -4,6 +4,7 @@
 #include "commonlib/ModelFormat.h"
 #include "commonlib/ModelScript.h"
 #include "commonlib/Object3D.h"
+#include "commonlib/RenderContext.h"
 #include "commonlib/TextScanner.h"
 
 #include <algorithm>
@@ -66,6 +67,32 @@ IObject3D* LODObject3D::levelFor(float distance) const {
     for (size_t i = 0; i < levels_.size(); ++i)
         if (thresholds_[i] > distance) return levels_[i].get();
     return levels_.back().get();
+}
+
+IObject3D* LODObject3D::levelForCamera() const {
+    if (levels_.empty()) return nullptr;
+    // The matrix being drawn with, not the world matrix the device holds:
+    // that one belongs to the previous draw.
+    const RenderContext* context = RenderContext::current();
+    const D3DXMATRIX placed = context->top() * context->viewMatrix();
+    const D3DXVECTOR3 origin(placed._41, placed._42, placed._43);
+    return levelFor(D3DXVec3Length(&origin));
+}
+
+void LODObject3D::drawPosed(IPoseControle* pose) {
+    if (IObject3D* level = levelForCamera()) level->drawPosed(pose);
+}
+
+void LODObject3D::drawAtFrame(int32_t frame) {
+    if (IObject3D* level = levelForCamera()) level->drawAtFrame(frame);
+}
+
+void LODObject3D::drawShadowVolumes(IPoseControle* pose) {
+    if (IObject3D* level = levelForCamera()) level->drawShadowVolumes(pose);
+}
+
+void LODObject3D::drawPosedKeepMaterial(IPoseControle* pose) {
+    if (IObject3D* level = levelForCamera()) level->drawPosedKeepMaterial(pose);
 }
 
 const BoundingBox* LODObject3D::boundingBox() {

@@ -29,11 +29,21 @@ public:
     IObject3D* level(int32_t index) const { return levels_[static_cast<size_t>(index)].get(); }
     float threshold(int32_t index) const { return thresholds_[static_cast<size_t>(index)]; }
 
+    // Each draw goes to the same draw of the level for the distance of the
+    // model's origin (the current render context's stack top) from the
+    // camera; without levels nothing is drawn.
+    void drawPosed(IPoseControle* pose) override;
+    void drawAtFrame(int32_t frame) override;
+    void drawShadowVolumes(IPoseControle* pose) override;
+    void drawPosedKeepMaterial(IPoseControle* pose) override;
+
     // The first level's; without levels an empty box and no hit.
     const BoundingBox* boundingBox() override;
     bool hitTest(Segment* query, const D3DXMATRIX& matrix, IPoseControle* pose) override;
 
 private:
+    IObject3D* levelForCamera() const;
+
     int32_t capacity_;
     std::vector<std::unique_ptr<IObject3D>> levels_;
     std::vector<float> thresholds_;

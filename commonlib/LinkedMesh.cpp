@@ -2,6 +2,7 @@
 
 #include "commonlib/IPoseControle.h"
 #include "commonlib/ModelFormat.h"
+#include "commonlib/RenderContext.h"
 
 #include <cctype>
 #include <limits>
@@ -138,6 +139,39 @@ bool LinkedMesh::isVisibleAt(int32_t frame) const {
 
 D3DXMATRIX LinkedMesh::localMatrixAt(int32_t frame) const {
     return rotationMatrix(rotationAt(frame)) * translationMatrix(positionAt(frame));
+}
+
+// ---------------------------------------------------------------- drawing
+
+void LinkedMesh::drawAtFrame(int32_t frame) const {
+    draw(frame, nullptr);
+}
+
+void LinkedMesh::drawPosed(IPoseControle* pose) const {
+    draw(0, pose);
+}
+
+void LinkedMesh::draw(int32_t frame, IPoseControle* pose) const {
+    RenderContext* context = RenderContext::current();
+    context->pushMatrix();
+    if (pose) {
+        if (const D3DXMATRIX* p = pose->parentMatrix(this)) context->multMatrix(*p);
+        frame = hasAnyTrack() ? pose->frame(this) : 0;
+    }
+    if (mesh_ && isVisibleAt(frame)) mesh_->draw();
+    if (!children_.empty()) {
+        if (!hasTrack()) {
+            context->multMatrix(baseMatrix_);
+        } else {
+            const D3DXVECTOR3 p = positionAt(frame);
+            context->translate(p.x, p.y, p.z);
+            context->multMatrix(rotationMatrix(rotationAt(frame)));
+        }
+        if (pose)
+            if (const D3DXMATRIX* l = pose->localMatrix(this)) context->multMatrix(*l);
+        for (const auto& child : children_) child->draw(frame, pose);
+    }
+    context->popMatrix();
 }
 
 // ---------------------------------------------------------------- matrices

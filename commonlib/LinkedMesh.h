@@ -45,6 +45,14 @@ public:
     LinkedMesh(const LinkedMesh&) = delete;
     LinkedMesh& operator=(const LinkedMesh&) = delete;
 
+    // ------------------------------------------------------------ drawing
+    // Through the current render context's matrix stack, on the main thread.
+
+    // Draws every visible mesh of the tree at the key frame.
+    void drawAtFrame(int32_t frame) const;
+    // Draws the tree at the pose's frames, with its extra transforms.
+    void drawPosed(IPoseControle* pose) const;
+
     // ------------------------------------------------------------ matrices
     // Frames of the node's children in model space (the caller's placement
     // is not included).
@@ -101,6 +109,8 @@ public:
 private:
     void readNode(ModelReader& in, const D3DXVECTOR3& parentPosition, int32_t version, int depth);
     void computeBaseMatrix();
+    // The shared walk of the two draws; pose is null for drawAtFrame.
+    void draw(int32_t frame, IPoseControle* pose) const;
     // The local matrix R x T of the node at a frame.
     D3DXMATRIX localMatrixAt(int32_t frame) const;
     static std::unique_ptr<LinkedMesh> collapseSubtree(LinkedMesh* node);

@@ -1,5 +1,7 @@
 #include "commonlib/Material.h"
 
+#include "commonlib/RenderContext.h"
+
 namespace QZCommonLib {
 
 namespace {
@@ -62,6 +64,51 @@ void SimpleMaterial::setSpecular(float r, float g, float b, float a, float power
     material_.Specular = {r, g, b, a};
     material_.Power = power;
     if (r > 0 || g > 0 || b > 0 || power > 0) specular_ = true;
+}
+
+// ---------------------------------------------------------------- applying
+
+void SimpleMaterial::apply(DWORD) {
+    IDirect3DDevice9* device = RenderContext::current()->device();
+    device->SetMaterial(&material_);
+    device->SetRenderState(D3DRS_SPECULARENABLE, specular_ ? TRUE : FALSE);
+}
+
+Material::~Material() {
+    if (deviceTexture_) deviceTexture_->Release();
+}
+
+void Material::setTextureRecord(std::unique_ptr<TextureRecord> record) {
+    if (deviceTexture_) deviceTexture_->Release();
+    deviceTexture_ = nullptr;
+    texture_ = std::move(record);
+}
+
+void Material::apply(DWORD op) {
+    SimpleMaterial::apply(op);
+    IDirect3DDevice9* device = RenderContext::current()->device();
+    if (texture_ && !deviceTexture_) deviceTexture_ = texture_->createTexture(device);
+    if (!deviceTexture_) {
+        device->SetTexture(0, nullptr);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        return;
+    }
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, op);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, op);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    if (texture_->colourKeyed) {
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        device->SetRenderState(D3DRS_ALPHAREF, 1);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+    } else {
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    }
+    device->SetTexture(0, deviceTexture_);
 }
 
 }  // namespace QZCommonLib

@@ -5,7 +5,7 @@
 #include "commonlib/ModelReader.h"
 #include "commonlib/TextureRecord.h"
 
-#include <d3d9types.h>
+#include <d3d9.h>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,11 @@ public:
     // Reads a material record; a non-zero flag enables the specular part.
     SimpleMaterial(ModelReader& in, int32_t flag);
     virtual ~SimpleMaterial() = default;
+
+    // Sets the material and the specular switch on the current context's
+    // device, with op the texture stage operation (the engine passes
+    // D3DTOP_MODULATE). SimpleMaterial leaves the texture stages alone.
+    virtual void apply(DWORD op);
 
     void setAmbient(float r, float g, float b, float a);
     void setDiffuse(float r, float g, float b, float a);
@@ -43,12 +48,21 @@ class Material : public SimpleMaterial {
 public:
     Material() = default;
     Material(ModelReader& in, int32_t flag) : SimpleMaterial(in, flag) {}
+    ~Material() override;
+    Material(const Material&) = delete;
+    Material& operator=(const Material&) = delete;
 
-    void setTextureRecord(std::unique_ptr<TextureRecord> record) { texture_ = std::move(record); }
+    // As SimpleMaterial, then stage 0 samples the material's texture (made on
+    // the device at the first apply) with op for colour and alpha, or, without
+    // a texture, stage 0 is switched off.
+    void apply(DWORD op) override;
+
+    void setTextureRecord(std::unique_ptr<TextureRecord> record);
     const TextureRecord* textureRecord() const override { return texture_.get(); }
 
 private:
     std::unique_ptr<TextureRecord> texture_;
+    IDirect3DTexture9* deviceTexture_ = nullptr;
 };
 
 }  // namespace QZCommonLib

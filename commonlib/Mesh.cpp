@@ -1,11 +1,42 @@
 #include "commonlib/Mesh.h"
 
 #include "commonlib/ModelFormat.h"
+#include "commonlib/RenderContext.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
+#include <utility>
 
 namespace QZCommonLib {
+
+Mesh::~Mesh() {
+    releaseBuffer();
+}
+
+Mesh::Mesh(Mesh&& other) noexcept
+    : triangleCount_(other.triangleCount_),
+      vertices_(std::move(other.vertices_)),
+      box_(other.box_),
+      buffer_(std::exchange(other.buffer_, nullptr)) {
+    other.triangleCount_ = 0;
+}
+
+Mesh& Mesh::operator=(Mesh&& other) noexcept {
+    if (this != &other) {
+        releaseBuffer();
+        triangleCount_ = std::exchange(other.triangleCount_, 0);
+        vertices_ = std::move(other.vertices_);
+        box_ = other.box_;
+        buffer_ = std::exchange(other.buffer_, nullptr);
+    }
+    return *this;
+}
+
+void Mesh::releaseBuffer() {
+    if (buffer_) buffer_->Release();
+    buffer_ = nullptr;
+}
 
 Mesh Mesh::readFromStream(ModelReader& in) {
     Mesh mesh;
@@ -45,6 +76,7 @@ void Mesh::toLocal(const D3DXMATRIX& matrix) {
         v.position = moved;
     }
     computeBox();
+    releaseBuffer();
 }
 
 void Mesh::computeBox() {
@@ -58,6 +90,37 @@ void Mesh::computeBox() {
         D3DXVec3Maximize(&hi, &hi, &v.position);
     }
     box_.setExtents(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Mesh::upload(IDirect3DDevice9* device) const {
+    const UINT length = static_cast<UINT>(vertices_.size() * sizeof(MeshVertex));
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    if (FAILED(device->CreateVertexBuffer(length, D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &buffer, nullptr)))
+        throw "Mesh::readFromStream,CreateVertexBuffer";
+    void* bytes = nullptr;
+    if (FAILED(buffer->Lock(0, 0, &bytes, 0))) {
+        buffer->Release();
+        throw "Mesh::readFromStream,Lock";
+    }
+    std::memcpy(bytes, vertices_.data(), length);
+    if (FAILED(buffer->Unlock())) {
+        buffer->Release();
+        throw "Mesh::readFromStream,Unlock";
+    }
+    buffer_ = buffer;
+}
+
+void Mesh::draw() const {
+    if (vertices_.empty()) return;
+    RenderContext* context = RenderContext::current();
+    IDirect3DDevice9* device = context->device();
+    if (!buffer_) upload(device);
+    context->applyWorldMatrix();
+    device->SetStreamSource(0, buffer_, 0, sizeof(MeshVertex));
+    device->SetFVF(kFvf);
+    device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangleCount_);
 }
 
 }  // namespace QZCommonLib

@@ -1,10 +1,13 @@
 // One node's triangles: consecutive vertex triples with normals and a
-// three-float texture coordinate, and the box over their positions.
+// three-float texture coordinate, and the box over their positions. Models
+// load off the main thread, so the vertices stay in memory and the device's
+// vertex buffer is made from them at the first draw (on the main thread).
 #pragma once
 
 #include "commonlib/BoundingBox.h"
 #include "commonlib/ModelReader.h"
 
+#include <d3d9.h>
 #include <d3dx9math.h>
 
 #include <cstdint>
@@ -29,7 +32,22 @@ public:
     // The first (n / 3) x 3 vertices of the list.
     static Mesh fromVertices(const std::vector<MeshVertex>& vertices);
 
+    // The vertex format of the buffer: position, normal, one three-float
+    // texture coordinate set (stage 0 samples u, v).
+    static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1 | D3DFVF_TEXCOORDSIZE3(0);
+
     Mesh() = default;
+    ~Mesh();
+    Mesh(Mesh&& other) noexcept;
+    Mesh& operator=(Mesh&& other) noexcept;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // Sets the world matrix from the current context's stack top and draws
+    // the triangle list; nothing for an empty mesh. A buffer the device
+    // cannot make or fill throws "Mesh::readFromStream,CreateVertexBuffer",
+    // "...,Lock" or "...,Unlock".
+    void draw() const;
 
     // Moves every position as a point by the matrix; normals stay as read.
     void toLocal(const D3DXMATRIX& matrix);
@@ -42,10 +60,13 @@ public:
 
 private:
     void computeBox();
+    void releaseBuffer();
+    void upload(IDirect3DDevice9* device) const;
 
     uint32_t triangleCount_ = 0;
     std::vector<MeshVertex> vertices_;
     BoundingBox box_;
+    mutable IDirect3DVertexBuffer9* buffer_ = nullptr;
 };
 
 }  // namespace QZCommonLib

@@ -91,6 +91,36 @@ bool Object3D::hitTest(Segment* query, const D3DXMATRIX& matrix, IPoseControle* 
     return root_->hitTest(query, matrix, pose);
 }
 
+// ---------------------------------------------------------------- drawing
+
+void Object3D::applyFirstMaterial() {
+    currentMaterial_ = nullptr;
+    if (materialCount_ != 0 && material(0)) {
+        currentMaterial_ = material(0);
+        currentMaterial_->apply(D3DTOP_MODULATE);
+    }
+}
+
+void Object3D::applyMaterial(uint32_t index) {
+    if (index >= materialCount_ || material(index) == currentMaterial_) return;
+    currentMaterial_ = material(index);
+    if (currentMaterial_) currentMaterial_->apply(D3DTOP_MODULATE);
+}
+
+void Object3D::drawPosed(IPoseControle* pose) {
+    applyFirstMaterial();
+    root_->drawPosed(pose);
+}
+
+void Object3D::drawAtFrame(int32_t frame) {
+    applyFirstMaterial();
+    root_->drawAtFrame(frame);
+}
+
+void Object3D::drawPosedKeepMaterial(IPoseControle* pose) {
+    root_->drawPosed(pose);
+}
+
 // ---------------------------------------------------------------- binary models
 
 void Object3D::readBinary(const std::string& path, bool prototype) {

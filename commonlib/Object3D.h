@@ -31,6 +31,11 @@ public:
     explicit Object3D(const char* path);
     ~Object3D() override;
 
+    // Each draw applies material 0 (when there is one) and leaves it as the
+    // current material; drawPosedKeepMaterial applies none.
+    void drawPosed(IPoseControle* pose) override;
+    void drawAtFrame(int32_t frame) override;
+    void drawPosedKeepMaterial(IPoseControle* pose) override;
     const BoundingBox* boundingBox() override { return &box_; }
     bool hitTest(Segment* query, const D3DXMATRIX& matrix, IPoseControle* pose) override;
 
@@ -39,6 +44,12 @@ public:
     void collapse();
     // Selects texture index of the script's list; out of range: none.
     void selectTexture(int32_t index);
+    // Makes material index current and applies it (modulate) unless it is
+    // already current; a null entry becomes current without being applied;
+    // an index past the count does nothing.
+    void applyMaterial(uint32_t index);
+    // The material last applied; null after a draw that found none.
+    SimpleMaterial* currentMaterial() const { return currentMaterial_; }
 
     // The count the file gives; entries past those it holds, and entries
     // after an early end of the list, are null.
@@ -57,11 +68,14 @@ private:
     void readBinary(const std::string& path, bool prototype);
     void readScript(const std::string& path);
     void computeBox();
+    // Material 0 becomes current, applied when it exists.
+    void applyFirstMaterial();
 
     uint32_t materialCount_ = 0;
     std::vector<std::unique_ptr<SimpleMaterial>> materials_;
     std::unique_ptr<LinkedMesh> root_;
     int32_t nodeCount_ = 0;
+    SimpleMaterial* currentMaterial_ = nullptr;
     std::vector<ScriptTexture> textures_;
     int32_t selectedTexture_ = -1;
     BoundingBox box_;

@@ -2,6 +2,8 @@
 
 #include "commonlib/ModelFormat.h"
 
+#include <cstring>
+
 namespace QZCommonLib {
 
 TextureRecord TextureRecord::read(ModelReader& in) {
@@ -37,6 +39,25 @@ std::vector<uint32_t> TextureRecord::argb() const {
         out[i] = (clear ? 0u : 0xFF000000u) | colour;
     }
     return out;
+}
+
+IDirect3DTexture9* TextureRecord::createTexture(IDirect3DDevice9* device) const {
+    if (width == 0 || height == 0) return nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    const D3DFORMAT format = colourKeyed ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    if (FAILED(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr)))
+        throw "Texture::Texture, CreateTexture";
+    D3DLOCKED_RECT locked;
+    if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
+        texture->Release();
+        throw "Texture::Texture, CreateTexture";
+    }
+    const std::vector<uint32_t> pixels = argb();
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
+                    &pixels[static_cast<size_t>(y) * width], static_cast<size_t>(width) * 4);
+    texture->UnlockRect(0);
+    return texture;
 }
 
 }  // namespace QZCommonLib

@@ -5,6 +5,8 @@
 
 #include "commonlib/ModelReader.h"
 
+#include <d3d9.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +26,11 @@ struct TextureRecord {
     // The pixels as 0xAARRGGBB words; a keyed pixel equal to the key gets
     // alpha 0, every other one alpha 255.
     std::vector<uint32_t> argb() const;
+
+    // A managed one-level texture of the record's pixels, A8R8G8B8 when keyed
+    // else X8R8G8B8; null for a record of no pixels. A device that refuses it
+    // throws "Texture::Texture, CreateTexture".
+    IDirect3DTexture9* createTexture(IDirect3DDevice9* device) const;
 };
 
 }  // namespace QZCommonLib
