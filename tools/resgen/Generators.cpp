@@ -5,6 +5,7 @@ namespace resgen {
 const std::vector<Generator>& generators() {
     static const std::vector<Generator> list = {
         {"options", generateOptions},
+        {"models", generateModels},
     };
     return list;
 }

@@ -28,4 +28,7 @@ const std::vector<Generator>& generators();
 // sample-data/Option.ini as the program's cp932 CRLF "Option.ini".
 void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
+// The sample models (SampleModels.h) with the tree's detail-level script.
+void generateModels(const GeneratorContext& context, ResourceOutput& output);
+
 }  // namespace resgen

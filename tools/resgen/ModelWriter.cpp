@@ -11,42 +11,37 @@ namespace fmt = QZCommonLib::modelformat;
 using QZCommonLib::MeshVertex;
 using QZCommonLib::Quaternion;
 
+void ByteWriter::u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void ByteWriter::f32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    u32(bits);
+}
+
+void ByteWriter::vec3(const D3DXVECTOR3& v) {
+    f32(v.x);
+    f32(v.y);
+    f32(v.z);
+}
+
+void ByteWriter::quaternion(const Quaternion& q) {
+    f32(q.w);
+    f32(q.x);
+    f32(q.y);
+    f32(q.z);
+}
+
+void ByteWriter::colour(const D3DXCOLOR& c) {
+    f32(c.r);
+    f32(c.g);
+    f32(c.b);
+    f32(c.a);
+}
+
 namespace {
-
-class Bytes {
-public:
-    void u8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) u8(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void f32(float v) {
-        uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        u32(bits);
-    }
-    void vec3(const D3DXVECTOR3& v) {
-        f32(v.x);
-        f32(v.y);
-        f32(v.z);
-    }
-    void quaternion(const Quaternion& q) {
-        f32(q.w);
-        f32(q.x);
-        f32(q.y);
-        f32(q.z);
-    }
-    void colour(const D3DXCOLOR& c) {
-        f32(c.r);
-        f32(c.g);
-        f32(c.b);
-        f32(c.a);
-    }
-    void text(const std::string& s) { out_ += s; }
-    std::string take() { return std::move(out_); }
-
-private:
-    std::string out_;
-};
 
 D3DXMATRIX localMatrix(const ModelNode& node) {
     D3DXMATRIX r, t;
@@ -56,7 +51,7 @@ D3DXMATRIX localMatrix(const ModelNode& node) {
 }
 
 template <class T, class Write>
-void writeTrack(Bytes& out, uint8_t tag, const std::vector<ModelKey<T>>& keys, Write value) {
+void writeTrack(ByteWriter& out, uint8_t tag, const std::vector<ModelKey<T>>& keys, Write value) {
     if (keys.empty()) return;
     out.u8(tag);
     out.u32(0);
@@ -70,7 +65,7 @@ void writeTrack(Bytes& out, uint8_t tag, const std::vector<ModelKey<T>>& keys, W
 }
 
 // parentRest: the parent's rest model matrix (identity at the root).
-void writeNode(Bytes& out, const ModelNode& node, const D3DXMATRIX& parentRest, bool root) {
+void writeNode(ByteWriter& out, const ModelNode& node, const D3DXMATRIX& parentRest, bool root) {
     out.u32(static_cast<uint32_t>(node.children.size()));
     out.text(node.name);
     out.u8(0);
@@ -112,7 +107,7 @@ void writeNode(Bytes& out, const ModelNode& node, const D3DXMATRIX& parentRest, 
     out.u8(fmt::endOfNodeTag);
 }
 
-void writeTexture(Bytes& out, const QZCommonLib::TextureRecord& texture) {
+void writeTexture(ByteWriter& out, const QZCommonLib::TextureRecord& texture) {
     out.u32(0);
     out.u32(fmt::textureSizedKeyed);
     out.u32(texture.width);
@@ -131,7 +126,7 @@ std::string formatDistance(float distance) {
 }  // namespace
 
 std::string writeGdt(const ModelFile& model) {
-    Bytes out;
+    ByteWriter out;
     out.u8(fmt::versionedSignature);
     out.u32(static_cast<uint32_t>(fmt::currentVersion));
     out.u32(static_cast<uint32_t>(model.materials.size()));

@@ -16,6 +16,24 @@
 
 namespace resgen {
 
+// Little-endian fields appended to a byte string.
+class ByteWriter {
+public:
+    void u8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    void u32(uint32_t v);
+    void f32(float v);
+    void vec3(const D3DXVECTOR3& v);
+    // w first, as the model files hold rotations.
+    void quaternion(const QZCommonLib::Quaternion& q);
+    void colour(const D3DXCOLOR& c);
+    void text(const std::string& s) { out_ += s; }
+    const std::string& bytes() const { return out_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
 struct ModelMaterial {
     uint32_t value = 0;
     D3DXCOLOR ambient{0.3f, 0.3f, 0.3f, 1.0f};

@@ -1,5 +1,6 @@
 #include "tools/resgen/Modeller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace resgen {
@@ -114,6 +115,47 @@ MeshBuilder& MeshBuilder::transform(const D3DXMATRIX& matrix) {
         v.normal = n;
     }
     return *this;
+}
+
+MeshBuilder& MeshBuilder::fitUv(float u0, float v0, float u1, float v1) {
+    for (MeshVertex& v : vertices_) {
+        v.u = u0 + v.u * (u1 - u0);
+        v.v = v0 + v.v * (v1 - v0);
+    }
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::append(MeshBuilder&& other) {
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    other.vertices_.clear();
+    return *this;
+}
+
+std::vector<ModelKey<QZCommonLib::Quaternion>> swingKeys(const D3DXVECTOR3& axis, uint32_t length, uint32_t step,
+                                                          const std::function<float(float)>& angle) {
+    std::vector<ModelKey<QZCommonLib::Quaternion>> keys;
+    for (uint32_t frame = 0;; frame += step) {
+        frame = std::min(frame, length);
+        keys.push_back({frame, rotationAbout(axis, angle(static_cast<float>(frame) / static_cast<float>(length)))});
+        if (frame == length) break;
+    }
+    return keys;
+}
+
+QZCommonLib::TextureRecord makeTexture(uint32_t width, uint32_t height,
+                                       const std::function<uint32_t(uint32_t, uint32_t)>& colour) {
+    QZCommonLib::TextureRecord texture;
+    texture.width = width;
+    texture.height = height;
+    texture.rgb.reserve(static_cast<size_t>(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t c = colour(x, y);
+            texture.rgb.push_back(static_cast<uint8_t>(c >> 16));
+            texture.rgb.push_back(static_cast<uint8_t>(c >> 8));
+            texture.rgb.push_back(static_cast<uint8_t>(c));
+        }
+    return texture;
 }
 
 }  // namespace resgen

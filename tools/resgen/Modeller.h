@@ -6,9 +6,12 @@
 
 #include "commonlib/Mesh.h"
 #include "commonlib/Quaternion.h"
+#include "tools/resgen/ModelWriter.h"
 
 #include <d3dx9math.h>
 
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +32,11 @@ public:
     MeshBuilder& lathe(const std::vector<std::pair<float, float>>& profile, int segments, bool inward);
     // Moves what was built so far: positions as points, normals as directions.
     MeshBuilder& transform(const D3DXMATRIX& matrix);
+    // Squeezes the texture coordinates of what was built so far from 0..1
+    // into the rectangle (u0, v0)-(u1, v1) of a texture atlas.
+    MeshBuilder& fitUv(float u0, float v0, float u1, float v1);
+    // Appends what another builder made.
+    MeshBuilder& append(MeshBuilder&& other);
 
     std::vector<QZCommonLib::MeshVertex> take() { return std::move(vertices_); }
     size_t triangleCount() const { return vertices_.size() / 3; }
@@ -46,5 +54,15 @@ private:
 
 // The rotation by angle radians about axis.
 QZCommonLib::Quaternion rotationAbout(const D3DXVECTOR3& axis, float angle);
+
+// A rotation track over key frames 0..length, one key every step frames (the
+// last at length): the rotation about axis by angle(t), t running 0..1.
+std::vector<ModelKey<QZCommonLib::Quaternion>> swingKeys(const D3DXVECTOR3& axis, uint32_t length, uint32_t step,
+                                                          const std::function<float(float)>& angle);
+
+// An RGB texture of width x height whose texel (x, y) is colour(x, y) as
+// 0x00RRGGBB, not colour-keyed.
+QZCommonLib::TextureRecord makeTexture(uint32_t width, uint32_t height,
+                                       const std::function<uint32_t(uint32_t, uint32_t)>& colour);
 
 }  // namespace resgen

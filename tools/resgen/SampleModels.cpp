@@ -1,0 +1,199 @@
+#include "tools/resgen/SampleModels.h"
+
+#include "tools/resgen/Generators.h"
+#include "tools/resgen/Modeller.h"
+
+#include <cmath>
+
+namespace resgen {
+
+const char* const kSkyModelName = "Resource\\SkyObject\\sora.gdt";
+const char* const kTreeLodName = "Resource\\field\\mapobjects\\tree01.lod";
+const char* const kHouseModelName = "Resource\\field\\mapobjects\\house01.gdt";
+const char* const kFigureModelName = "Resource\\Model\\testfigure.gdt";
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr const char* kMapObjectDirectory = "Resource\\field\\mapobjects\\";
+// The pack of the models: plain and compressed.
+constexpr int kModelPack = 2;
+
+// A small hash of a texel, for a little deterministic grain.
+uint32_t grain(uint32_t x, uint32_t y) {
+    uint32_t h = x * 374761393u + y * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return (h ^ (h >> 16)) & 0x0F;
+}
+
+uint32_t shade(uint32_t rgb, uint32_t amount) {
+    auto channel = [&](int shift) {
+        const uint32_t c = (rgb >> shift) & 0xFF;
+        return (c > amount ? c - amount : 0) << shift;
+    };
+    return channel(16) | channel(8) | channel(0);
+}
+
+// An atlas of horizontal bands of the given colours, band i at
+// v = i / n .. (i + 1) / n.
+QZCommonLib::TextureRecord bands(const std::vector<uint32_t>& colours) {
+    const uint32_t side = 16;
+    const uint32_t rows = side * static_cast<uint32_t>(colours.size());
+    return makeTexture(side, rows, [&](uint32_t x, uint32_t y) { return shade(colours[y / side], grain(x, y)); });
+}
+
+// Band i of n (with a texel of margin, so that filtering stays inside it).
+MeshBuilder& inBand(MeshBuilder& builder, int band, int count) {
+    const float margin = 1.0f / (16.0f * count);
+    return builder.fitUv(0.0f, static_cast<float>(band) / count + margin, 1.0f,
+                         static_cast<float>(band + 1) / count - margin);
+}
+
+ModelMaterial texturedMaterial(QZCommonLib::TextureRecord texture) {
+    ModelMaterial material;
+    material.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
+    material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.texture = std::move(texture);
+    return material;
+}
+
+ModelNode meshNode(std::string name, MeshBuilder&& mesh) {
+    ModelNode node;
+    node.name = std::move(name);
+    node.mesh = mesh.take();
+    return node;
+}
+
+// A cone standing on the origin.
+MeshBuilder cone(float radius, float height, int segments) {
+    MeshBuilder builder;
+    builder.lathe({{0.0f, 0.0f}, {radius, 0.0f}, {0.0f, height}}, segments, false);
+    return builder;
+}
+
+MeshBuilder boxMesh(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi) {
+    MeshBuilder builder;
+    builder.box(lo, hi);
+    return builder;
+}
+
+// A limb hanging from a joint at position: the joint swings it, the limb's
+// mesh lies in the joint's frame, from y = -length up to 0.
+ModelNode limb(const std::string& side, const char* joint, const char* part, const D3DXVECTOR3& position,
+               float half, float length, int band, float phase) {
+    ModelNode node;
+    node.name = std::string(joint) + side;
+    node.position = position;
+    node.rotationKeys = swingKeys({1, 0, 0}, kWalkLength, 4 * 160,
+                                  [phase](float t) { return 0.6f * std::sin(2 * kPi * t + phase); });
+    node.rotation = node.rotationKeys.front().value;
+    MeshBuilder mesh = boxMesh({-half, -length, -half}, {half, 0.0f, half});
+    node.children.push_back(meshNode(std::string(part) + side, std::move(inBand(mesh, band, 4))));
+    return node;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the models
+
+ModelFile skyDome() {
+    // From a little below the horizon to the zenith, seen from inside; the
+    // texture runs from pale at the horizon to deep blue overhead.
+    std::vector<std::pair<float, float>> profile;
+    const float radius = 2000.0f;
+    for (int i = -1; i <= 6; ++i) {
+        const float elevation = kPi / 2 * static_cast<float>(i) / 6;
+        profile.push_back({radius * std::cos(elevation), radius * std::sin(elevation)});
+    }
+    profile.back().first = 0.0f;
+    MeshBuilder dome;
+    dome.lathe(profile, 24, true);
+    ModelFile model;
+    ModelMaterial material = texturedMaterial(makeTexture(4, 32, [](uint32_t, uint32_t y) {
+        const uint32_t t = y * 255 / 31;  // 0 at the zenith (v = 0), 255 at the horizon
+        return (0x30 + t * 0xA0 / 255) << 16 | (0x60 + t * 0x90 / 255) << 8 | 0xE0u;
+    }));
+    material.emissiveScale = 1.0f;  // the sky is not lit
+    model.materials.push_back(std::move(material));
+    model.root = meshNode("sky", std::move(dome));
+    return model;
+}
+
+ModelFile tree(int level) {
+    const int segments = level == 1 ? 16 : level == 2 ? 8 : 4;
+    ModelFile model;
+    model.materials.push_back(texturedMaterial(bands({0x6B4423, 0x2E7D32})));
+    model.root.name = "tree";
+    MeshBuilder trunk;
+    trunk.cylinder({0, 0, 0}, 0.3f, 2.5f, segments);
+    model.root.children.push_back(meshNode("trunk", std::move(inBand(trunk, 0, 2))));
+    // The crown hangs on a node at the top of the trunk.
+    ModelNode crown;
+    crown.name = "crown";
+    crown.position = {0.0f, 2.0f, 0.0f};
+    const int layers = level == 3 ? 1 : level == 2 ? 2 : 3;
+    for (int i = 0; i < layers; ++i) {
+        MeshBuilder leaves = cone(2.0f - 0.5f * i, 2.5f, segments);
+        D3DXMATRIX up;
+        D3DXMatrixTranslation(&up, 0.0f, 1.2f * i, 0.0f);
+        leaves.transform(up);
+        crown.children.push_back(meshNode("leaves" + std::to_string(i + 1), std::move(inBand(leaves, 1, 2))));
+    }
+    model.root.children.push_back(std::move(crown));
+    return model;
+}
+
+std::string treeLevelFile(int level) {
+    return "tree01_" + std::to_string(level) + ".gdt";
+}
+
+float treeLevelDistance(int level) {
+    return level == 1 ? 60.0f : level == 2 ? 200.0f : 100000.0f;
+}
+
+ModelFile house() {
+    ModelFile model;
+    model.materials.push_back(texturedMaterial(bands({0xD8C8A8, 0x8B2E1E})));
+    model.root.name = "house";
+    MeshBuilder walls = boxMesh({-3.0f, 0.0f, -2.0f}, {3.0f, 3.0f, 2.0f});
+    MeshBuilder roof;
+    roof.wedge({-3.4f, 3.0f, -2.4f}, {3.4f, 5.0f, 2.4f});
+    model.root.children.push_back(meshNode("walls", std::move(inBand(walls, 0, 2))));
+    model.root.children.push_back(meshNode("roof", std::move(inBand(roof, 1, 2))));
+    return model;
+}
+
+ModelFile testFigure() {
+    ModelFile model;
+    // Bands: torso red, legs blue, arms and head skin, (spare) dark.
+    model.materials.push_back(texturedMaterial(bands({0xC62828, 0x1E4FC8, 0xE8B890, 0x303030})));
+    ModelNode& root = model.root;
+    root.name = "figure";
+    MeshBuilder torso = boxMesh({-0.35f, 0.9f, -0.2f}, {0.35f, 1.6f, 0.2f});
+    root.children.push_back(meshNode("torso", std::move(inBand(torso, 0, 4))));
+    MeshBuilder head;
+    head.lathe({{0.0f, 1.62f}, {0.18f, 1.66f}, {0.2f, 1.8f}, {0.16f, 1.94f}, {0.0f, 2.0f}}, 12, false);
+    root.children.push_back(meshNode("head", std::move(inBand(head, 2, 4))));
+    for (const auto& [side, x] : {std::pair<std::string, float>{"_L", -1.0f}, {"_R", 1.0f}}) {
+        const float phase = x < 0 ? 0.0f : kPi;
+        root.children.push_back(limb(side, "hip", "leg", {0.18f * x, 0.9f, 0.0f}, 0.13f, 0.9f, 1, phase));
+        root.children.push_back(limb(side, "shoulder", "arm", {0.46f * x, 1.55f, 0.0f}, 0.1f, 0.65f, 2, phase + kPi));
+    }
+    return model;
+}
+
+// ---------------------------------------------------------------- the generator
+
+void generateModels(const GeneratorContext&, ResourceOutput& output) {
+    output.packed(kModelPack, kSkyModelName, writeGdt(skyDome()));
+    std::vector<LodLine> levels;
+    for (int level = 1; level <= 3; ++level) {
+        output.packed(kModelPack, kMapObjectDirectory + treeLevelFile(level), writeGdt(tree(level)));
+        levels.push_back({treeLevelFile(level), treeLevelDistance(level), level < 3});
+    }
+    output.packed(kModelPack, kTreeLodName, writeLod(levels));
+    output.packed(kModelPack, kHouseModelName, writeGdt(house()));
+    output.packed(kModelPack, kFigureModelName, writeGdt(testFigure()));
+}
+
+}  // namespace resgen
