@@ -510,9 +510,8 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* target) {
     if (index != 0 || surface == nullptr || !surface->isColorTarget()) return D3DERR_INVALIDCALL;
     assign(renderTarget_, surface);
     // A new target brings a viewport over all of it, as in Direct3D.
-    viewport_ = {0, 0, surface->width(), surface->height(), 0.f, 1.f};
-    viewDirty_ = rasterDirty_ = true;
-    return D3D_OK;
+    const D3DVIEWPORT9 whole{0, 0, surface->width(), surface->height(), 0.f, 1.f};
+    return SetViewport(&whole);
 }
 
 HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** target) {
@@ -666,6 +665,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
     if (viewport == nullptr || viewport->Width == 0 || viewport->Height == 0) return D3DERR_INVALIDCALL;
+    if (gl_.shadowing() && std::memcmp(&viewport_, viewport, sizeof(D3DVIEWPORT9)) == 0) return D3D_OK;
     viewport_ = *viewport;
     viewDirty_ = rasterDirty_ = true;
     return D3D_OK;
@@ -788,6 +788,7 @@ HRESULT Device::GetLightEnable(DWORD index, BOOL* enable) {
 
 HRESULT Device::SetClipPlane(DWORD index, const float* plane) {
     if (index >= kMaxClipPlanes || plane == nullptr) return D3DERR_INVALIDCALL;
+    if (gl_.shadowing() && std::memcmp(clipPlanes_[index], plane, sizeof(clipPlanes_[index])) == 0) return D3D_OK;
     std::memcpy(clipPlanes_[index], plane, sizeof(clipPlanes_[index]));
     viewDirty_ = true;
     return D3D_OK;
@@ -891,6 +892,7 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
     if (sampler >= kStages || type >= 14) return D3DERR_INVALIDCALL;
+    if (samplerStates_[sampler][type] == value && gl_.shadowing()) return D3D_OK;
     samplerStates_[sampler][type] = value;
     samplerDirty_ |= 1u << sampler;
     return D3D_OK;

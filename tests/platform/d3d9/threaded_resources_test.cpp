@@ -1,0 +1,209 @@
+// Resources made and filled on another thread: the thread never needs the
+// main thread (which sits blocked on it while it works), and what it wrote
+// draws on the main thread at the next use. Also run under ThreadSanitizer.
+#include "DeviceFixture.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <thread>
+
+using namespace d3d9test;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs work on a new thread while this (the main, GL) thread does nothing but
+// wait: if the work needed the main thread it would never finish.
+template <class Work>
+::testing::AssertionResult finishesWithoutTheMainThread(Work work) {
+    auto done = std::async(std::launch::async, work);
+    if (done.wait_for(20s) != std::future_status::ready) {
+        // The work is stuck; leave the process to the test timeout rather
+        // than join a thread that never returns.
+        std::abort();
+    }
+    done.get();
+    return ::testing::AssertionSuccess();
+}
+
+struct Quad {
+    ScreenVertex vertices[4];
+};
+
+Quad quadAt(float x0, float y0, float x1, float y1, D3DCOLOR color) {
+    return {{{x0, y0, 0.5f, 1, color, 0, 0},
+             {x1, y0, 0.5f, 1, color, 1, 0},
+             {x0, y1, 0.5f, 1, color, 0, 1},
+             {x1, y1, 0.5f, 1, color, 1, 1}}};
+}
+
+void fillTexture(IDirect3DTexture9* texture, D3DCOLOR top, D3DCOLOR bottom) {
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 2; ++y) {
+        auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+        row[0] = row[1] = y == 0 ? top : bottom;
+    }
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+}
+
+class ThreadedResourceTest : public DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+    }
+
+    // Draws the buffers as an indexed quad with the texture.
+    void drawWith(IDirect3DVertexBuffer9* vertices, IDirect3DIndexBuffer9* indices, IDirect3DTexture9* texture) {
+        device->SetTexture(0, texture);
+        device->SetFVF(kScreenFvf);
+        device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
+        device->SetIndices(indices);
+        ASSERT_EQ(device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetIndices(nullptr);
+        device->SetTexture(0, nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_F(ThreadedResourceTest, MadeAndFilledOnAnotherThreadDrawOnTheMainThread) {
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    IDirect3DIndexBuffer9* indices = nullptr;
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_TRUE(finishesWithoutTheMainThread([&] {
+        ASSERT_EQ(device->CreateVertexBuffer(sizeof(Quad), D3DUSAGE_WRITEONLY, kScreenFvf, D3DPOOL_MANAGED, &vertices,
+                                             nullptr), D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+        const Quad quad = quadAt(10, 10, 30, 30, 0xFFFFFFFF);
+        std::memcpy(data, &quad, sizeof(quad));
+        ASSERT_EQ(vertices->Unlock(), D3D_OK);
+        ASSERT_EQ(device->CreateIndexBuffer(6 * sizeof(WORD), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(indices->Lock(0, 0, &data, 0), D3D_OK);
+        const WORD list[6] = {0, 1, 2, 2, 1, 3};
+        std::memcpy(data, list, sizeof(list));
+        ASSERT_EQ(indices->Unlock(), D3D_OK);
+        ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+        fillTexture(texture, 0xFFFF0000, 0xFF00FF00);
+    }));
+    ASSERT_NE(texture, nullptr);
+    drawWith(vertices, indices, texture);
+    EXPECT_EQ(pixel(20, 12), 0xFFFF0000u);
+    EXPECT_EQ(pixel(20, 28), 0xFF00FF00u);
+    EXPECT_EQ(pixel(31, 20), 0xFF000000u);
+
+    // Changed on the thread after their first upload: the next draw shows the
+    // change (a discarding lock of the vertices, a sub-update of the texture).
+    EXPECT_TRUE(finishesWithoutTheMainThread([&] {
+        void* data = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+        const Quad quad = quadAt(40, 10, 60, 30, 0xFFFFFFFF);
+        std::memcpy(data, &quad, sizeof(quad));
+        ASSERT_EQ(vertices->Unlock(), D3D_OK);
+        fillTexture(texture, 0xFF0000FF, 0xFFFFFF00);
+    }));
+    drawWith(vertices, indices, texture);
+    EXPECT_EQ(pixel(50, 12), 0xFF0000FFu);
+    EXPECT_EQ(pixel(50, 28), 0xFFFFFF00u);
+
+    // Released there too: the GL objects go at the main thread's next call.
+    EXPECT_TRUE(finishesWithoutTheMainThread([&] {
+        vertices->Release();
+        indices->Release();
+        texture->Release();
+    }));
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+    EXPECT_EQ(pixel(50, 12), 0xFF000000u);
+}
+
+TEST_F(ThreadedResourceTest, ALockHeldOnAnotherThreadNeverStopsADraw) {
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    fillTexture(texture, 0xFFFF0000, 0xFFFF0000);
+    device->SetTexture(0, texture);
+    drawScreenRect(0, 0, 8, 8, 0xFFFFFFFF);
+
+    // The thread holds the texture locked while the main thread draws with
+    // it: the draw goes on with what GL holds, and the write shows after the
+    // unlock.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int step = 0;
+    auto waitFor = [&](int wanted) {
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [&] { return step >= wanted; });
+    };
+    auto advance = [&](int to) {
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            step = to;
+        }
+        changed.notify_all();
+    };
+    std::thread writer([&] {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        advance(1);
+        waitFor(2);
+        for (int y = 0; y < 2; ++y) {
+            auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            row[0] = row[1] = 0xFF00FF00;
+        }
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+        advance(3);
+    });
+    waitFor(1);
+    drawScreenRect(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(4, 4), 0xFFFF0000u);
+    advance(2);
+    waitFor(3);
+    writer.join();
+    drawScreenRect(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(4, 4), 0xFF00FF00u);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(ThreadedResourceTest, StreamOfDiscardingLocksWhileTheMainThreadDraws) {
+    // A thread rewrites a dynamic buffer over and over while the main thread
+    // draws from it: every frame shows one whole quad the thread wrote.
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof(Quad), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kScreenFvf,
+                                         D3DPOOL_DEFAULT, &vertices, nullptr), D3D_OK);
+    auto write = [&](D3DCOLOR color) {
+        void* data = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+        const Quad quad = quadAt(0, 0, 8, 8, color);
+        std::memcpy(data, &quad, sizeof(quad));
+        ASSERT_EQ(vertices->Unlock(), D3D_OK);
+    };
+    write(0xFF0000FF);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (DWORD i = 0; !stop.load(); ++i) write(i % 2 == 0 ? 0xFFFF0000 : 0xFF00FF00);
+    });
+    device->SetFVF(kScreenFvf);
+    device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
+    for (int frame = 0; frame < 40; ++frame) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+        ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        const D3DCOLOR corner = pixel(0, 0);
+        EXPECT_EQ(pixel(7, 7), corner) << frame;
+        EXPECT_NE(corner, 0xFF000000u) << frame;
+    }
+    stop = true;
+    writer.join();
+    device->SetStreamSource(0, nullptr, 0, 0);
+    vertices->Release();
+}
