@@ -15,19 +15,22 @@ BufferStore::BufferStore(UINT size) : bytes_(size) {
 HRESULT BufferStore::lock(UINT offset, UINT size, void** data, DWORD flags) {
     if (data == nullptr) return D3DERR_INVALIDCALL;
     std::lock_guard<std::mutex> hold(mutex_);
-    if (locked_ || offset > bytes_.size()) return D3DERR_INVALIDCALL;
+    if (lock_ != Lock::None || offset > bytes_.size()) return D3DERR_INVALIDCALL;
     if (size == 0) size = static_cast<UINT>(bytes_.size()) - offset;
     if (size > bytes_.size() - offset) return D3DERR_INVALIDCALL;
-    locked_ = true;
-    if ((flags & D3DLOCK_READONLY) == 0) {
-        if ((flags & D3DLOCK_DISCARD) != 0) orphan_ = true;
-        if (dirtyBegin_ == dirtyEnd_) {
-            dirtyBegin_ = offset;
-            dirtyEnd_ = offset + size;
-        } else {
-            dirtyBegin_ = std::min<size_t>(dirtyBegin_, offset);
-            dirtyEnd_ = std::max<size_t>(dirtyEnd_, offset + size);
-        }
+    lockBegin_ = offset;
+    lockEnd_ = static_cast<size_t>(offset) + size;
+    if (flags & D3DLOCK_READONLY) {
+        lock_ = Lock::ReadOnly;
+    } else if (flags & D3DLOCK_DISCARD) {
+        // The old content is given up: its bytes are left as they were.
+        lock_ = Lock::Discard;
+        writing_.resize(bytes_.size());
+        *data = writing_.data() + offset;
+        return D3D_OK;
+    } else {
+        lock_ = Lock::InPlace;
+        markDirty(lockBegin_, lockEnd_);
     }
     *data = bytes_.data() + offset;
     return D3D_OK;
@@ -35,9 +38,24 @@ HRESULT BufferStore::lock(UINT offset, UINT size, void** data, DWORD flags) {
 
 HRESULT BufferStore::unlock() {
     std::lock_guard<std::mutex> hold(mutex_);
-    if (!locked_) return D3DERR_INVALIDCALL;
-    locked_ = false;
+    if (lock_ == Lock::None) return D3DERR_INVALIDCALL;
+    if (lock_ == Lock::Discard) {
+        bytes_.swap(writing_);
+        orphan_ = true;
+        markDirty(lockBegin_, lockEnd_);
+    }
+    lock_ = Lock::None;
     return D3D_OK;
+}
+
+void BufferStore::markDirty(size_t begin, size_t end) {
+    if (dirtyBegin_ == dirtyEnd_) {
+        dirtyBegin_ = begin;
+        dirtyEnd_ = end;
+    } else {
+        dirtyBegin_ = std::min(dirtyBegin_, begin);
+        dirtyEnd_ = std::max(dirtyEnd_, end);
+    }
 }
 
 GLuint BufferStore::upload(Device& device, GLenum target) {
@@ -49,7 +67,7 @@ GLuint BufferStore::upload(Device& device, GLenum target) {
     GlState& gl = device.gl();
     if (target == GL_ARRAY_BUFFER) gl.bindArrayBuffer(name_);
     else gl.bindElementBuffer(name_);
-    if (locked_ || dirtyBegin_ == dirtyEnd_) return name_;
+    if (lock_ == Lock::InPlace || dirtyBegin_ == dirtyEnd_) return name_;
     if (orphan_ || dirtyEnd_ - dirtyBegin_ == bytes_.size()) {
         // A fresh store lets the driver keep drawing from the old one.
         D3DGL(glBufferData(target, static_cast<GLsizeiptr>(bytes_.size()), nullptr, GL_DYNAMIC_DRAW));

@@ -13,7 +13,10 @@
 
 namespace platform::d3d9 {
 
-// The memory copy and GL buffer shared by both buffer kinds.
+// The memory copy and GL buffer shared by both buffer kinds. A discarding
+// lock writes into a second copy that takes the first one's place at the
+// unlock, so the main thread always has a whole image to upload; other
+// locks write in place.
 class BufferStore {
 public:
     explicit BufferStore(UINT size);
@@ -24,17 +27,25 @@ public:
 
     // GL thread: the GL buffer with the pending changes uploaded (glGenBuffers,
     // glBufferData to create or orphan, glBufferSubData for the changed range),
-    // bound to target. A buffer locked at that moment draws with what GL held.
+    // bound to target. While an in-place lock is held the draw uses what GL
+    // holds; a discarding lock in progress does not hold the upload back.
     GLuint upload(Device& device, GLenum target);
     void retire(Device& device);
 
 private:
+    enum class Lock { None, ReadOnly, InPlace, Discard };
+
+    void markDirty(size_t begin, size_t end);
+
     std::mutex mutex_;
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t> bytes_;    // the image the next upload sends
+    std::vector<uint8_t> writing_;  // what a discarding lock writes
+    Lock lock_ = Lock::None;
+    size_t lockBegin_ = 0;
+    size_t lockEnd_ = 0;
     size_t dirtyBegin_ = 0;
     size_t dirtyEnd_ = 0;
     bool orphan_ = false;
-    bool locked_ = false;
     bool created_ = false;
     GLuint name_ = 0;
 };

@@ -82,6 +82,12 @@ private:
     std::string out_;
 };
 
+std::string indexedName(const char* prefix, int index) {
+    std::string name(prefix);
+    name += std::to_string(index);
+    return name;
+}
+
 const char* sourceExpression(uint8_t source, const char* material) {
     switch (source) {
     case 1: return "aDiffuse";
@@ -93,7 +99,7 @@ const char* sourceExpression(uint8_t source, const char* material) {
 // Texture coordinates come padded as Direct3D pads them: the component after
 // the last given one is 1, the rest 0 (so a 2D translation sits in row 3).
 std::string paddedTexCoord(int set, int size) {
-    const std::string name = "aTex" + std::to_string(set);
+    const std::string name = indexedName("aTex", set);
     switch (size) {
     case 1: return "vec4(" + name + ".x, 1.0, 0.0, 0.0)";
     case 2: return "vec4(" + name + ".xy, 1.0, 0.0)";
@@ -121,7 +127,7 @@ std::string stageArgument(uint8_t argument, int stage) {
     switch (argument & D3DTA_SELECTMASK) {
     case D3DTA_DIFFUSE: value = "vDiffuse"; break;
     case D3DTA_CURRENT: value = "cur"; break;
-    case D3DTA_TEXTURE: value = "t" + std::to_string(stage); break;
+    case D3DTA_TEXTURE: value = indexedName("t", stage); break;
     case D3DTA_TFACTOR: value = "uTextureFactor"; break;
     case D3DTA_SPECULAR: value = "vSpecular"; break;
     case D3DTA_TEMP: value = "temp"; break;
@@ -154,7 +160,7 @@ std::string stageOperation(uint8_t op, uint8_t arg0, uint8_t arg1, uint8_t arg2,
     if (!textured && readsTexture(op, arg0, arg1, arg2)) return "cur";
     const std::string a0 = stageArgument(arg0, stage), a1 = stageArgument(arg1, stage),
                       a2 = stageArgument(arg2, stage);
-    const std::string t = "t" + std::to_string(stage);
+    const std::string t = indexedName("t", stage);
     switch (op) {
     case D3DTOP_SELECTARG1: return a1;
     case D3DTOP_SELECTARG2: return a2;
@@ -195,7 +201,7 @@ void writeLighting(Writer& w, const FixedFunctionKey& key) {
     w << "    vec3 V = " << (key.localViewer ? "normalize(-P.xyz)" : "vec3(0.0, 0.0, -1.0)") << ";\n";
     w << "    vec3 lightAmbient = vec3(0.0), lightDiffuse = vec3(0.0), lightSpecular = vec3(0.0);\n";
     for (int i = 0; i < key.lightCount; ++i) {
-        const std::string l = "uLights[" + std::to_string(i) + "]";
+        const std::string l = indexedName("uLights[", i) + "]";
         w << "    {\n";
         if (key.lightType[i] == D3DLIGHT_DIRECTIONAL) {
             w << "        vec3 L = -" << l << ".direction.xyz;\n        float att = 1.0;\n";

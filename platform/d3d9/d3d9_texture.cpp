@@ -79,17 +79,19 @@ void Texture::allocate() {
     D3DGL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1));
     D3DGL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format_.swizzle));
     for (UINT level = 0; level < levels_.size(); ++level) {
-        const Level& entry = levels_[level];
+        Level& entry = levels_[level];
         const GLsizei w = static_cast<GLsizei>(entry.width), h = static_cast<GLsizei>(entry.height);
+        // A level being written on another thread gets its storage only; its
+        // texels go up at the first use after the unlock.
+        const void* texels = entry.bytes.empty() || entry.locked ? nullptr : entry.bytes.data();
         if (format_.compressed) {
             D3DGL(glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format_.internal, w, h, 0,
-                                         static_cast<GLsizei>(entry.bytes.size()), entry.bytes.data()));
+                                         static_cast<GLsizei>(entry.bytes.size()), texels));
         } else {
             D3DGL(glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(format_.internal), w, h,
-                               0, format_.glFormat, format_.glType,
-                               entry.bytes.empty() ? nullptr : entry.bytes.data()));
+                               0, format_.glFormat, format_.glType, texels));
         }
-        levels_[level].dirty = entry.locked;  // a level being written goes up again
+        entry.dirty = entry.locked;
     }
 }
 

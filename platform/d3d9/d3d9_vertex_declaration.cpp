@@ -79,7 +79,7 @@ VertexDeclaration* VertexDeclaration::fromFvf(Device* device, DWORD fvf, bool ho
     declaration->fvf_ = fvf;
     WORD offset = 0;
     auto add = [&](BYTE type, BYTE usage, BYTE index) {
-        TypeInfo info;
+        TypeInfo info{};
         typeInfo(type, info);
         const bool ok = declaration->add({0, offset, type, D3DDECLMETHOD_DEFAULT, usage, index});
         offset = static_cast<WORD>(offset + info.bytes);

@@ -207,3 +207,40 @@ TEST_F(ThreadedResourceTest, StreamOfDiscardingLocksWhileTheMainThreadDraws) {
     device->SetStreamSource(0, nullptr, 0, 0);
     vertices->Release();
 }
+
+TEST_F(ThreadedResourceTest, ADiscardingLockInProgressDrawsTheLastWholeImage) {
+    // Filled on the main thread but never drawn; then a thread holds a
+    // discarding lock while the main thread draws: the draw shows the last
+    // unlocked image, not the half-written one and not nothing.
+    IDirect3DVertexBuffer9* vertices = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(sizeof(Quad), D3DUSAGE_DYNAMIC, kScreenFvf, D3DPOOL_DEFAULT, &vertices,
+                                         nullptr), D3D_OK);
+    void* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+    const Quad first = quadAt(0, 0, 8, 8, 0xFFFF0000);
+    std::memcpy(data, &first, sizeof(first));
+    ASSERT_EQ(vertices->Unlock(), D3D_OK);
+
+    std::promise<void> locked, drawn;
+    std::thread writer([&] {
+        void* bytes = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &bytes, D3DLOCK_DISCARD), D3D_OK);
+        std::memset(bytes, 0, sizeof(Quad));  // half-way: nothing to draw yet
+        locked.set_value();
+        drawn.get_future().wait();
+        const Quad second = quadAt(0, 0, 8, 8, 0xFF00FF00);
+        std::memcpy(bytes, &second, sizeof(second));
+        ASSERT_EQ(vertices->Unlock(), D3D_OK);
+    });
+    locked.get_future().wait();
+    device->SetFVF(kScreenFvf);
+    device->SetStreamSource(0, vertices, 0, sizeof(ScreenVertex));
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    EXPECT_EQ(pixel(4, 4), 0xFFFF0000u);
+    drawn.set_value();
+    writer.join();
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    EXPECT_EQ(pixel(4, 4), 0xFF00FF00u);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    vertices->Release();
+}

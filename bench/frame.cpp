@@ -1,0 +1,335 @@
+// Whole frames through the Direct3D layer: 2,000 lit, textured draws of small
+// meshes with state changes between them (textures, materials, buffers,
+// world transforms, blending, fog, culling), presented to the window.
+// Reported per frame: the time, and as counters the GL calls per draw, the
+// program switches and builds.
+//
+// References in the same run:
+//   Frame/reference  the same frames with state shadowing and the program
+//                    cache off: what the layer's bookkeeping saves.
+//   Frame/glretrace  the shadowed frames recorded with apitrace and replayed
+//                    with glretrace: the driver's own cost of those GL calls;
+//                    the difference to Frame/shadowed is the layer's.
+// The bench target runs this under Xvfb, so that the frames and the replay
+// present the same way (the replay needs an X display).
+#include <d3d9.h>
+#include <d3d9_layer.h>
+#include <d3dx9math.h>
+#include <win32_window.h>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kDraws = 2000;
+constexpr int kMeshes = 8;
+constexpr int kTextures = 8;
+constexpr int kMaterials = 4;
+constexpr int kRecordedFrames = 60;
+
+struct Vertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+
+// A box of 24 vertices and 36 indices, squashed differently per mesh.
+void boxMesh(int variant, std::vector<Vertex>& vertices, std::vector<WORD>& indices) {
+    const float sx = 0.6f + 0.1f * variant, sy = 1.0f - 0.05f * variant, sz = 0.8f;
+    const float faces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const auto& n : faces) {
+        // Two axes across the face.
+        const float a[3] = {n[1] != 0 || n[2] != 0 ? 1.f : 0.f, n[0] != 0 ? 1.f : 0.f, 0};
+        const float b[3] = {n[1] * a[2] - n[2] * a[1], n[2] * a[0] - n[0] * a[2], n[0] * a[1] - n[1] * a[0]};
+        const WORD base = static_cast<WORD>(vertices.size());
+        for (int corner = 0; corner < 4; ++corner) {
+            const float s = corner & 1 ? 1.f : -1.f, t = corner & 2 ? 1.f : -1.f;
+            vertices.push_back({(n[0] + s * a[0] + t * b[0]) * sx, (n[1] + s * a[1] + t * b[1]) * sy,
+                                (n[2] + s * a[2] + t * b[2]) * sz, n[0], n[1], n[2], (s + 1) / 2, (t + 1) / 2});
+        }
+        for (WORD i : {0, 1, 2, 2, 1, 3}) indices.push_back(static_cast<WORD>(base + i));
+    }
+}
+
+// The device, its window and the scene's resources.
+class Scene {
+public:
+    Scene() {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        window_ = SDL_CreateWindow("frame benchmark", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
+        if (window_ == nullptr) return;
+        hwnd_ = platform::win32::wrapSdlWindow(window_);
+        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS params{};
+        params.BackBufferFormat = D3DFMT_X8R8G8B8;
+        params.BackBufferCount = 1;
+        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        params.hDeviceWindow = hwnd_;
+        params.Windowed = TRUE;
+        params.EnableAutoDepthStencil = TRUE;
+        params.AutoDepthStencilFormat = D3DFMT_D24S8;
+        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        if (d3d_ == nullptr || FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                                         &params, &device_)))
+            return;
+        makeResources();
+    }
+
+    ~Scene() {
+        for (auto* b : vertices_) if (b) b->Release();
+        for (auto* b : indices_) if (b) b->Release();
+        for (auto* t : textures_) if (t) t->Release();
+        if (device_ != nullptr) device_->Release();
+        if (d3d_ != nullptr) d3d_->Release();
+        if (hwnd_ != nullptr) platform::win32::releaseWindowHandle(hwnd_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+    }
+
+    IDirect3DDevice9* device() const { return device_; }
+    const char* error() const { return device_ == nullptr ? SDL_GetError() : nullptr; }
+
+    void drawFrame() {
+        IDirect3DDevice9* d = device_;
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(32, 48, 64), 1.f, 0);
+        d->BeginScene();
+        d->SetFVF(kFvf);
+        for (int i = 0; i < kDraws; ++i) {
+            const int mesh = i % kMeshes;
+            d->SetStreamSource(0, vertices_[mesh], 0, sizeof(Vertex));
+            d->SetIndices(indices_[mesh]);
+            d->SetTexture(0, textures_[(i / 3) % kTextures]);
+            d->SetMaterial(&materials_[(i / 5) % kMaterials]);
+            d->SetTransform(D3DTS_WORLD, &worlds_[i]);
+            // Translucent runs, fogged stretches and culling changes: each
+            // changes the raster state, the fog ones the program too.
+            const bool translucent = (i / 16) % 4 == 3;
+            d->SetRenderState(D3DRS_ALPHABLENDENABLE, translucent);
+            d->SetRenderState(D3DRS_ZWRITEENABLE, !translucent);
+            d->SetRenderState(D3DRS_FOGENABLE, (i / 100) % 2);
+            d->SetRenderState(D3DRS_CULLMODE, (i / 250) % 2 ? D3DCULL_NONE : D3DCULL_CCW);
+            d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 24, 0, 12);
+        }
+        d->EndScene();
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    void makeResources() {
+        for (int m = 0; m < kMeshes; ++m) {
+            std::vector<Vertex> vertices;
+            std::vector<WORD> indices;
+            boxMesh(m, vertices, indices);
+            device_->CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY, kFvf,
+                                        D3DPOOL_MANAGED, &vertices_[m], nullptr);
+            void* data = nullptr;
+            vertices_[m]->Lock(0, 0, &data, 0);
+            std::memcpy(data, vertices.data(), vertices.size() * sizeof(Vertex));
+            vertices_[m]->Unlock();
+            device_->CreateIndexBuffer(static_cast<UINT>(indices.size() * sizeof(WORD)), D3DUSAGE_WRITEONLY,
+                                       D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_[m], nullptr);
+            indices_[m]->Lock(0, 0, &data, 0);
+            std::memcpy(data, indices.data(), indices.size() * sizeof(WORD));
+            indices_[m]->Unlock();
+        }
+        for (int t = 0; t < kTextures; ++t) {
+            device_->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures_[t], nullptr);
+            for (DWORD level = 0; level < textures_[t]->GetLevelCount(); ++level) {
+                D3DSURFACE_DESC desc;
+                textures_[t]->GetLevelDesc(level, &desc);
+                D3DLOCKED_RECT locked;
+                textures_[t]->LockRect(level, &locked, nullptr, 0);
+                for (UINT y = 0; y < desc.Height; ++y) {
+                    auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+                    for (UINT x = 0; x < desc.Width; ++x)
+                        row[x] = ((x / 8 + y / 8 + t) % 2) ? D3DCOLOR_ARGB(200, 255, 220 - 20 * t, 80)
+                                                           : D3DCOLOR_ARGB(255, 40, 90, 30 * t);
+                }
+                textures_[t]->UnlockRect(level);
+            }
+        }
+        for (int m = 0; m < kMaterials; ++m) {
+            D3DMATERIAL9& mat = materials_[m];
+            mat = {};
+            mat.Diffuse = {0.6f + 0.1f * m, 0.8f, 1.0f - 0.2f * m, 0.7f};
+            mat.Ambient = {0.3f, 0.3f, 0.3f, 1.f};
+            mat.Specular = {0.5f, 0.5f, 0.5f, 1.f};
+            mat.Power = 8.f + 4.f * m;
+        }
+        worlds_.resize(kDraws);
+        for (int i = 0; i < kDraws; ++i) {
+            D3DXMATRIX spin, move;
+            D3DXMatrixRotationYawPitchRoll(&spin, 0.1f * i, 0.07f * i, 0.f);
+            D3DXMatrixTranslation(&move, (i % 50 - 24.5f) * 1.6f, (i / 50 % 40 - 19.5f) * 1.2f, 40.f + (i % 7));
+            D3DXMatrixMultiply(&worlds_[i], &spin, &move);
+        }
+
+        D3DXMATRIX projection, view;
+        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3, 1024.f / 768.f, 1.f, 200.f);
+        D3DXMatrixIdentity(&view);
+        device_->SetTransform(D3DTS_PROJECTION, &projection);
+        device_->SetTransform(D3DTS_VIEW, &view);
+        D3DLIGHT9 sun{};
+        sun.Type = D3DLIGHT_DIRECTIONAL;
+        sun.Diffuse = {1.f, 0.95f, 0.9f, 1.f};
+        sun.Specular = {1.f, 1.f, 1.f, 1.f};
+        sun.Direction = {0.3f, -0.6f, 0.7f};
+        D3DLIGHT9 lamp{};
+        lamp.Type = D3DLIGHT_POINT;
+        lamp.Diffuse = {0.6f, 0.4f, 0.2f, 1.f};
+        lamp.Position = {0.f, 5.f, 30.f};
+        lamp.Range = 100.f;
+        lamp.Attenuation1 = 0.05f;
+        device_->SetLight(0, &sun);
+        device_->SetLight(1, &lamp);
+        device_->LightEnable(0, TRUE);
+        device_->LightEnable(1, TRUE);
+        device_->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(40, 40, 48));
+        device_->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+        device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device_->SetRenderState(D3DRS_FOGCOLOR, D3DCOLOR_XRGB(32, 48, 64));
+        device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+        const float start = 38.f, end = 50.f;
+        DWORD bits;
+        std::memcpy(&bits, &start, sizeof(bits));
+        device_->SetRenderState(D3DRS_FOGSTART, bits);
+        std::memcpy(&bits, &end, sizeof(bits));
+        device_->SetRenderState(D3DRS_FOGEND, bits);
+        for (DWORD s = 0; s < 1; ++s) {
+            device_->SetSamplerState(s, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+            device_->SetSamplerState(s, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+            device_->SetSamplerState(s, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    HWND hwnd_ = nullptr;
+    IDirect3D9* d3d_ = nullptr;
+    IDirect3DDevice9* device_ = nullptr;
+    std::array<IDirect3DVertexBuffer9*, kMeshes> vertices_{};
+    std::array<IDirect3DIndexBuffer9*, kMeshes> indices_{};
+    std::array<IDirect3DTexture9*, kTextures> textures_{};
+    std::array<D3DMATERIAL9, kMaterials> materials_{};
+    std::vector<D3DXMATRIX> worlds_;
+};
+
+// Draws frames with the layer's switches as given and reports the counters
+// of the last one.
+void runFrames(benchmark::State& state, bool shadowing) {
+    Scene scene;
+    if (scene.device() == nullptr) {
+        state.SkipWithError(scene.error());
+        return;
+    }
+    platform::d3d9::setStateShadowing(scene.device(), shadowing);
+    platform::d3d9::setProgramCache(scene.device(), shadowing);
+    scene.drawFrame();  // builds the programs and uploads the resources
+    for (auto _ : state) scene.drawFrame();
+    const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(scene.device());
+    state.counters["draws"] = static_cast<double>(last.drawCalls);
+    state.counters["gl_calls_per_draw"] = static_cast<double>(last.glCalls) / static_cast<double>(last.drawCalls);
+    state.counters["program_switches"] = static_cast<double>(last.programSwitches);
+    state.counters["program_builds"] = static_cast<double>(last.programBuilds);
+}
+
+void BM_FrameShadowed(benchmark::State& state) { runFrames(state, true); }
+void BM_FrameReference(benchmark::State& state) { runFrames(state, false); }
+BENCHMARK(BM_FrameShadowed)->Name("Frame/shadowed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameReference)->Name("Frame/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- the replay reference
+
+// Set in the child that apitrace records: only the recorded frames run.
+constexpr const char* kRecordVariable = "CORVANTIS_FRAME_RECORD";
+
+void BM_FrameRecorded(benchmark::State& state) { runFrames(state, true); }
+[[maybe_unused]] const bool recordedRegistered = [] {
+    if (std::getenv(kRecordVariable) != nullptr) {
+        benchmark::RegisterBenchmark("Frame/recorded", BM_FrameRecorded)->Iterations(kRecordedFrames);
+    }
+    return true;
+}();
+
+// Runs a command through the shell; its standard output, or nothing when it failed.
+bool run(const std::string& command, std::string& output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
+    return pclose(pipe) == 0;
+}
+
+// The recording of the shadowed frames, made once per run.
+const std::string& recording(std::string& error) {
+    static std::string path;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        char folder[] = "/tmp/corvantis-frame-XXXXXX";
+        if (mkdtemp(folder) == nullptr) {
+            failure = "no temporary folder";
+        } else {
+            const std::string trace = std::string(folder) + "/frames.trace";
+            const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+            std::string output;
+            if (run(std::string(kRecordVariable) + "=1 apitrace trace --api gl --output " + trace + " " + self +
+                        " --benchmark_filter=^Frame/recorded/ 2>&1",
+                    output) &&
+                std::filesystem::exists(trace)) {
+                path = trace;
+            } else {
+                failure = "apitrace could not record the frames: " + output.substr(0, 400);
+            }
+        }
+    }
+    error = failure;
+    return path;
+}
+
+// Replays the recording with glretrace; its time per frame.
+void BM_FrameGlretrace(benchmark::State& state) {
+    std::string error;
+    const std::string& trace = recording(error);
+    if (trace.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::string output;
+        if (!run("glretrace --benchmark " + trace + " 2>&1", output)) {
+            state.SkipWithError(("glretrace failed: " + output.substr(0, 400)).c_str());
+            return;
+        }
+        // "Rendered N frames in S secs, average of F fps"
+        unsigned frames = 0;
+        double seconds = 0;
+        const size_t at = output.find("Rendered ");
+        if (at == std::string::npos || std::sscanf(output.c_str() + at, "Rendered %u frames in %lf secs", &frames,
+                                                   &seconds) != 2 || frames == 0) {
+            state.SkipWithError(("unexpected glretrace output: " + output.substr(0, 400)).c_str());
+            return;
+        }
+        state.SetIterationTime(seconds / frames);
+    }
+}
+BENCHMARK(BM_FrameGlretrace)
+    ->Name("Frame/glretrace")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+}  // namespace
