@@ -29,6 +29,13 @@ struct ScriptLine {
     bool pack;
 };
 
+// The script's directory already ends in a separator; a second one would
+// not match the name of a packed file.
+std::string joinScriptPath(const std::string& directory, const std::string& name) {
+    if (directory.empty() || directory.back() == '\\' || directory.back() == '/') return directory + name;
+    return directory + "\\" + name;
+}
+
 void addModel(LODObject3D* lod, const std::string& path, float distance, bool pack) {
     auto model = std::make_unique<Object3D>(path.c_str());
     if (pack) model->collapse();
@@ -120,7 +127,7 @@ LODObject3D* readLODScript(std::istream& in, const std::string& directory) {
         scanner.next();
         if (!scanner.acceptChar(':') || scanner.kind != TextScanner::QuotedString)
             throwScriptError(kLodError, scanner);
-        ScriptLine line{directory + "\\" + scanner.text, 0.0f, false};
+        ScriptLine line{joinScriptPath(directory, scanner.text), 0.0f, false};
         if (scanner.next() == TextScanner::Character && scanner.text == ",") {
             if (!(scanner.next() & TextScanner::Number)) throwScriptError(kLodError, scanner);
             line.distance = static_cast<float>(scanner.realValue);

@@ -502,7 +502,7 @@ TEST_F(DetailLevels, ModesPickTheScriptsLines) {
     setLODMode(1);
     std::unique_ptr<LODObject3D> middle(loadLODScript("obj/tree.lod"));
     ASSERT_EQ(middle->levelCount(), 1);
-    EXPECT_EQ(static_cast<Object3D*>(middle->level(0))->fileName(), "obj/\\" + resgen::treeLevelFile(2));
+    EXPECT_EQ(static_cast<Object3D*>(middle->level(0))->fileName(), "obj/" + resgen::treeLevelFile(2));
     setLODMode(0);
     std::unique_ptr<LODObject3D> last(loadLODScript("obj/tree.lod"));
     ASSERT_EQ(last->levelCount(), 1);

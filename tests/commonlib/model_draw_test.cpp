@@ -1,0 +1,214 @@
+// Models drawn on the offscreen device and read back: the test figure lit
+// with its material and texture, its walking motion, poses, and the choice of
+// detail level by the distance of the model from the camera.
+#include "TempDir.h"
+#include "platform/d3d9/DeviceFixture.h"
+
+#include <commonlib/IPoseControle.h>
+#include <commonlib/LODObject3D.h>
+#include <commonlib/Object3D.h>
+#include <commonlib/RenderContext.h>
+#include <tools/resgen/ModelWriter.h>
+#include <tools/resgen/SampleModels.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace QZCommonLib;
+
+namespace {
+
+constexpr D3DCOLOR kBackground = 0xFF000000;
+constexpr int kWidth = 1024, kHeight = 768;
+
+bool redDominant(D3DCOLOR c) {
+    return d3d9test::channel(c, 16) > 140 && d3d9test::channel(c, 8) < 90 && d3d9test::channel(c, 0) < 90;
+}
+bool blueDominant(D3DCOLOR c) {
+    return d3d9test::channel(c, 0) > 40 && d3d9test::channel(c, 0) > 2 * d3d9test::channel(c, 16);
+}
+
+class ModelDrawing : public d3d9test::DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        ASSERT_NE(device, nullptr);
+        context = std::make_unique<RenderContext>(device);
+        RenderContext::setCurrent(context.get());
+        D3DXMATRIX projection;
+        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, static_cast<float>(kWidth) / kHeight, 0.1f, 1000.0f);
+        device->SetTransform(D3DTS_PROJECTION, &projection);
+        projection_ = projection;
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Direction = {0.3f, -0.3f, 1.0f};
+        device->SetLight(0, &light);
+        device->LightEnable(0, TRUE);
+        device->SetRenderState(D3DRS_AMBIENT, 0xFF404040);
+        dir.write("figure.gdt", resgen::writeGdt(resgen::testFigure()));
+        figure = std::make_unique<Object3D>("figure.gdt");
+    }
+
+    void TearDown() override {
+        // The device holds what is bound to it, and each resource the device.
+        device->SetStreamSource(0, nullptr, 0, 0);
+        device->SetTexture(0, nullptr);
+        figure.reset();
+        context.reset();
+        DeviceFixture::TearDown();
+    }
+
+    void look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at) {
+        const D3DXVECTOR3 up(0, 1, 0);
+        D3DXMatrixLookAtLH(&view_, &eye, &at, &up);
+        context->setViewMatrix(view_);
+    }
+
+    // Draws one frame of the model through draw and reads it back.
+    template <class Draw>
+    std::vector<D3DCOLOR> frame(Draw draw) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+        device->BeginScene();
+        context->loadIdentity();
+        draw();
+        device->EndScene();
+        return readTarget();
+    }
+
+    // The pixel a model-space point lands on (the model at the origin).
+    D3DCOLOR at(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& point) const {
+        const D3DXMATRIX m = view_ * projection_;
+        D3DXVECTOR3 ndc;
+        D3DXVec3TransformCoord(&ndc, &point, &m);
+        const int x = static_cast<int>((ndc.x + 1) / 2 * kWidth), y = static_cast<int>((1 - ndc.y) / 2 * kHeight);
+        return pixels[static_cast<size_t>(y) * kWidth + x];
+    }
+
+    TempDir dir;
+    std::unique_ptr<RenderContext> context;
+    std::unique_ptr<Object3D> figure;
+    D3DXMATRIX view_, projection_;
+};
+
+// Answers one frame for every node and an optional extra transform for one.
+class FixedPose : public IPoseControle {
+public:
+    explicit FixedPose(int32_t frame) : frame_(frame) {}
+    int32_t frame(const LinkedMesh*) override { return frame_; }
+    const D3DXMATRIX* localMatrix(const LinkedMesh*) override { return nullptr; }
+    const D3DXMATRIX* parentMatrix(const LinkedMesh* node) override {
+        return node->name() == moved ? &shift : nullptr;
+    }
+    std::string moved;
+    D3DXMATRIX shift;
+
+private:
+    int32_t frame_;
+};
+
+}  // namespace
+
+TEST_F(ModelDrawing, FigureIsDrawnLitWithItsTexture) {
+    look({0, 1, -5}, {0, 1, 0});
+    const auto pixels = frame([&] { figure->drawAtFrame(0); });
+    EXPECT_TRUE(redDominant(at(pixels, {0, 1.25f, -0.2f}))) << std::hex << at(pixels, {0, 1.25f, -0.2f});
+    EXPECT_TRUE(blueDominant(at(pixels, {-0.18f, 0.4f, -0.13f}))) << std::hex << at(pixels, {-0.18f, 0.4f, -0.13f});
+    EXPECT_TRUE(blueDominant(at(pixels, {0.18f, 0.4f, -0.13f})));
+    EXPECT_EQ(at(pixels, {0, 0.4f, 0}), kBackground) << "between the legs";
+    EXPECT_EQ(at(pixels, {1.5f, 1.0f, 0}), kBackground);
+    EXPECT_EQ(figure->currentMaterial(), figure->material(0));
+    // Lit from the front: the torso is brighter than the unlit ambient part.
+    const D3DCOLOR torso = at(pixels, {0, 1.25f, -0.2f});
+    EXPECT_GT(d3d9test::channel(torso, 16), 0xC6 * 0.6);
+}
+
+TEST_F(ModelDrawing, WalkingMotionSwingsTheLegs) {
+    // From the side the legs swing along z.
+    look({-6, 1, 0}, {0, 1, 0});
+    const int32_t quarter = static_cast<int32_t>(resgen::kWalkLength / 4);
+    const auto standing = frame([&] { figure->drawAtFrame(0); });
+    const auto striding = frame([&] { figure->drawAtFrame(quarter); });
+    const D3DXVECTOR3 feet(-0.31f, 0.25f, 0.0f);
+    EXPECT_TRUE(blueDominant(at(standing, feet))) << std::hex << at(standing, feet);
+    EXPECT_EQ(at(striding, feet), kBackground) << "both legs swung away from under the hips";
+    // 0.6 rad: the feet at z = +-0.9 sin 0.6 = +-0.51, y = 0.9 (1 - cos 0.6) = 0.16.
+    for (float z : {-0.42f, 0.42f}) {
+        EXPECT_TRUE(blueDominant(at(striding, {-0.31f, 0.3f, z}))) << z << " " << std::hex << at(striding, {-0.31f, 0.3f, z});
+        EXPECT_EQ(at(standing, {-0.31f, 0.3f, z}), kBackground) << z;
+    }
+    // The head stays where it is.
+    EXPECT_EQ(at(standing, {-0.2f, 1.8f, 0}), at(striding, {-0.2f, 1.8f, 0}));
+    EXPECT_NE(at(standing, {-0.2f, 1.8f, 0}), kBackground);
+}
+
+TEST_F(ModelDrawing, PoseGivesTheFrameAndMovesANode) {
+    look({-6, 1, 0}, {0, 1, 0});
+    const int32_t quarter = static_cast<int32_t>(resgen::kWalkLength / 4);
+    FixedPose pose(quarter);
+    EXPECT_EQ(frame([&] { figure->drawPosed(&pose); }), frame([&] { figure->drawAtFrame(quarter); }));
+    // A parent-space transform of the left hip lifts that leg (the hip node
+    // carries the leg).
+    FixedPose lifted(0);
+    lifted.moved = "hip_L";
+    D3DXMatrixTranslation(&lifted.shift, 0, 0.5f, 0);
+    const auto pixels = frame([&] { figure->drawPosed(&lifted); });
+    const auto standing = frame([&] { figure->drawAtFrame(0); });
+    EXPECT_NE(pixels, standing);
+    // Keeping the material draws the same figure under whatever is current.
+    figure->applyMaterial(0);
+    EXPECT_EQ(frame([&] { figure->drawPosedKeepMaterial(&lifted); }), pixels);
+}
+
+TEST_F(ModelDrawing, DetailLevelFollowsTheModelsDistanceFromTheCamera) {
+    struct Level : IObject3D {
+        explicit Level(std::string* log, char name) : log(log), name(name) {}
+        void drawPosed(IPoseControle*) override { *log += name; }
+        void drawAtFrame(int32_t) override { *log += name; }
+        void drawShadowVolumes(IPoseControle*) override { *log += name; }
+        void drawPosedKeepMaterial(IPoseControle*) override { *log += name; }
+        const BoundingBox* boundingBox() override { return &box; }
+        bool hitTest(Segment*, const D3DXMATRIX&, IPoseControle*) override { return false; }
+        std::string* log;
+        char name;
+        BoundingBox box;
+    };
+    std::string log;
+    LODObject3D lod(3);
+    lod.addLevel(new Level(&log, 'a'), 60);
+    lod.addLevel(new Level(&log, 'b'), 200);
+    lod.addLevel(new Level(&log, 'c'), 100000);
+    look({0, 0, -10}, {0, 0, 0});
+    // The model placed by the stack top; the camera 10 in front of the origin.
+    for (float z : {0.0f, 49.0f, 50.0f, 189.0f, 191.0f, 5000.0f}) {
+        context->loadIdentity();
+        context->translate(0, 0, z);
+        lod.drawAtFrame(0);
+    }
+    EXPECT_EQ(log, "aabbcc");
+    log.clear();
+    context->loadIdentity();
+    context->translate(0, 0, 100);
+    lod.drawPosed(nullptr);
+    lod.drawShadowVolumes(nullptr);
+    lod.drawPosedKeepMaterial(nullptr);
+    EXPECT_EQ(log, "bbb");
+}
+
+TEST_F(ModelDrawing, DetailLevelsOfTheSampleTreeDraw) {
+    for (int level = 1; level <= 3; ++level)
+        dir.write("obj/" + resgen::treeLevelFile(level), resgen::writeGdt(resgen::tree(level)));
+    dir.write("obj/tree.lod", resgen::writeLod({{resgen::treeLevelFile(1), 60, true},
+                                                {resgen::treeLevelFile(2), 200, true},
+                                                {resgen::treeLevelFile(3), 100000, false}}));
+    std::unique_ptr<LODObject3D> tree(loadLODScript("obj/tree.lod"));
+    look({0, 3, -12}, {0, 3, 0});
+    const auto pixels = frame([&] { tree->drawAtFrame(0); });
+    // Trunk brown at the foot, crown green above it.
+    const D3DCOLOR trunk = at(pixels, {0, 1.0f, -0.3f}), crown = at(pixels, {0, 3.0f, -1.0f});
+    EXPECT_GT(d3d9test::channel(trunk, 16), d3d9test::channel(trunk, 0)) << std::hex << trunk;
+    EXPECT_GT(d3d9test::channel(crown, 8), d3d9test::channel(crown, 16)) << std::hex << crown;
+    EXPECT_EQ(at(pixels, {4, 1, 0}), kBackground);
+}
