@@ -14,3 +14,4 @@
 #include "win32_shell.h"
 #include "objbase.h"
 #include "win32_window.h"
+#include "win32_display.h"
