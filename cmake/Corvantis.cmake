@@ -13,6 +13,11 @@ endif()
 # Warnings are errors on the project's own code only.
 function(corvantis_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # clang (the fuzz build) asks for `override` on a template member that
+    # overrides in some instantiations only, where the keyword would not compile.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${target} PRIVATE -Wno-inconsistent-missing-override)
+    endif()
 endfunction()
 
 # corvantis_library(<name> DIRS <dir>... [DEPS <target>...] [INCLUDE <dir>...])
