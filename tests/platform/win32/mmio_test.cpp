@@ -1,3 +1,5 @@
+#include "RiffBuilder.h"
+
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 
@@ -7,22 +9,7 @@
 
 namespace {
 
-void put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-// A chunk: id, declared size (the real size unless given), payload, pad byte.
-std::string chunk(const char* id, const std::string& payload, int64_t declared = -1) {
-    std::string out(id, 4);
-    put32(out, declared < 0 ? static_cast<uint32_t>(payload.size()) : static_cast<uint32_t>(declared));
-    out += payload;
-    if (payload.size() & 1) out.push_back('\0');
-    return out;
-}
-
-std::string riff(const std::string& body, int64_t declared = -1) {
-    return chunk("RIFF", "WAVE" + body, declared);
-}
+using riff::chunk;
 
 class Memory {
 public:
@@ -76,7 +63,7 @@ TEST(Mmio, OpensOnlyMemoryBlocks) {
 TEST(Mmio, FindsChunksPastOddPaddedOnesAndReadsTheirData) {
     const std::string body = chunk("LIST", "INFOabc") + chunk("fmt ", std::string(16, 'f')) +
                              chunk("junk", "xyz") + chunk("data", "0123456789");
-    Memory m(riff(body));
+    Memory m(riff::wave(body));
     MMCKINFO data{};
     ASSERT_EQ(findWaveChunks(m.get(), data), MMSYSERR_NOERROR);
     EXPECT_EQ(data.cksize, 10u);
@@ -97,13 +84,13 @@ TEST(Mmio, ChunksThatDoNotFitAreNotFound) {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"no data chunk", riff(fmt)},
+        {"no data chunk", riff::wave(fmt)},
         {"not a WAVE form", chunk("RIFF", "AVI " + fmt + chunk("data", "ab"))},
-        {"RIFF larger than the block", riff(fmt + chunk("data", "abcd"), 1000)},
-        {"data larger than the block", riff(fmt + chunk("data", "abcd", 0x7fffffff))},
-        {"data past its RIFF", riff(fmt + chunk("data", "abcd", 6)) + "xy"},
-        {"fmt size wraps the offset", riff(chunk("fmt ", "", 0xfffffff8u) + chunk("data", "ab"))},
-        {"chunk header cut short", riff(fmt + "dat")},
+        {"RIFF larger than the block", riff::wave(fmt + chunk("data", "abcd"), 1000)},
+        {"data larger than the block", riff::wave(fmt + chunk("data", "abcd", 0x7fffffff))},
+        {"data past its RIFF", riff::wave(fmt + chunk("data", "abcd", 6)) + "xy"},
+        {"fmt size wraps the offset", riff::wave(chunk("fmt ", "", 0xfffffff8u) + chunk("data", "ab"))},
+        {"chunk header cut short", riff::wave(fmt + "dat")},
         {"empty", ""},
     };
     for (const Case& c : cases) {
