@@ -18,7 +18,7 @@ struct Output {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
-    int loopbackHertz = 0;  // non-zero: the next open makes a loopback device
+    int loopbackHertz = 0;  // non-zero: outputs open as loopback devices
     bool reportedSilence = false;
 };
 
@@ -83,7 +83,6 @@ bool open(Output& out) {
         reportSilence(out, "the audio device gives no OpenAL context");
         return false;
     }
-    out.loopbackHertz = 0;
     return true;
 }
 

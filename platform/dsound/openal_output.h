@@ -21,9 +21,10 @@ int outputFrequency();
 
 // ---------------------------------------------------------------- tests
 
-// Makes the next output that opens a loopback device (16-bit stereo at the
-// given rate) that mixes only when renderLoopback asks, so what is played
-// can be checked sample by sample and played sounds end without waiting.
+// Makes every output opened from now on a loopback device (16-bit stereo at
+// the given rate; 0 goes back to the default device) that mixes only when
+// renderLoopback asks, so what is played can be checked sample by sample and
+// played sounds end without waiting. An output already open stays as it is.
 void useLoopbackOutput(int hertz);
 // Mixes the next frames of the loopback output into out (interleaved
 // left, right). False when the open output is not a loopback one.

@@ -148,9 +148,12 @@ TEST_F(SoundBankTest, PlacesSoundsSeenFromTheListenersView) {
         bank->play3D(id, c.at);
         const Rms r = settled();
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z);
-        if (c.side > 0) EXPECT_GT(r.right, 2 * r.left + 50);
-        if (c.side < 0) EXPECT_GT(r.left, 2 * r.right + 50);
-        if (c.side == 0) EXPECT_LT(r.left + r.right, kDither);
+        if (c.side == 0) {
+            EXPECT_LT(r.left + r.right, kDither);
+        } else {
+            const double near = c.side > 0 ? r.right : r.left, far = c.side > 0 ? r.left : r.right;
+            EXPECT_GT(near, 2 * far + 50);
+        }
     }
     // stopAll silences everything and forgets the listener: the world position
     // is then not used, the sound plays where it was stored (at the listener).
