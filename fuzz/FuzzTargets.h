@@ -8,6 +8,7 @@
 #include "commonlib/CsvReader.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/TextScanner.h"
+#include "commonlib/WaveFile.h"
 #include "commonlib/ZStream.h"
 #include "game/app/Preference.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -112,6 +114,25 @@ inline void iniReader(const uint8_t* data, size_t size) {
     p.getBeginCameraMode();
     p.getBattleMode();
     p.getAutoMapLimit();
+}
+
+// The input as a WAV file: parsed, then its data read to the end twice.
+inline void waveFile(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    QZCommonLib::WaveFile wave;
+    if (FAILED(wave.openFromStream(in, static_cast<uint32_t>(size)))) return;
+    const WAVEFORMATEX* format = wave.getFormat();
+    if (format == nullptr) return;
+    // The extra bytes the format announces must be there to read.
+    const BYTE* extra = reinterpret_cast<const BYTE*>(format + 1);
+    const std::vector<BYTE> copy(extra, extra + format->cbSize);
+    BYTE block[257];
+    for (int pass = 0; pass < 2; ++pass) {
+        DWORD read = 0;
+        DWORD total = 0;
+        while (SUCCEEDED(wave.read(block, sizeof block, &read)) && read > 0) total += read;
+        if (total > wave.getSize() || FAILED(wave.resetFile())) std::abort();
+    }
 }
 
 }  // namespace fuzz

@@ -35,3 +35,4 @@ TEST(FuzzRegressions, PackReader) { replay("packReader", fuzz::packReader); }
 TEST(FuzzRegressions, CsvReader) { replay("csvReader", fuzz::csvReader); }
 TEST(FuzzRegressions, TextScanner) { replay("textScanner", fuzz::textScanner); }
 TEST(FuzzRegressions, IniReader) { replay("iniReader", fuzz::iniReader); }
+TEST(FuzzRegressions, WaveFile) { replay("waveFile", fuzz::waveFile); }
