@@ -1,3 +1,4 @@
+#include "MusicMeter.h"
 #include "RiffBuilder.h"
 #include "TempDir.h"
 #include "commonlib/BackgroundMusic.h"
@@ -16,7 +17,7 @@ using QZCommonLib::BackgroundMusic;
 namespace {
 
 constexpr int kRate = 22050;
-constexpr int kBlock = 512;
+constexpr int kBlock = loopback::kMusicBlock;
 
 std::vector<int16_t> tone(int frames) {
     std::vector<int16_t> s(static_cast<size_t>(frames));
@@ -39,22 +40,8 @@ protected:
         platform::uninstallMessageBoxRecorder();
     }
 
-    // Pumps and renders one block; true when it was heard.
-    bool heardBlock() {
-        std::vector<int16_t> out(kBlock * 2);
-        platform::pumpMediaGraphs();
-        platform::openal::renderLoopback(out.data(), kBlock);
-        double sum = 0;
-        for (int16_t s : out) sum += double(s) * s;
-        return std::sqrt(sum / (kBlock * 2)) > 50;
-    }
-    // Seconds heard before the music falls silent (at most limit).
-    double secondsHeard(double limit = 3.0) {
-        int blocks = 0;
-        while (blocks * double(kBlock) / kRate < limit && heardBlock()) ++blocks;
-        for (int i = 0; i < 8; ++i) heardBlock();  // past the end of the stream
-        return blocks * double(kBlock) / kRate;
-    }
+    static bool heardBlock() { return loopback::heardMusicBlock(); }
+    static double secondsHeard() { return loopback::secondsOfMusicHeard(kRate, 3.0); }
 
     TempDir dir;
     BackgroundMusic music;

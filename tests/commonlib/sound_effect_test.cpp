@@ -1,3 +1,4 @@
+#include "LoopbackMeter.h"
 #include "RiffBuilder.h"
 #include "TempDir.h"
 #include "commonlib/CSound.h"
@@ -35,22 +36,8 @@ std::vector<int16_t> tone(int frames) {
     return s;
 }
 
-struct Rms {
-    double left = 0, right = 0;
-};
-
-Rms render(int frames) {
-    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-    EXPECT_TRUE(platform::openal::renderLoopback(out.data(), frames));
-    Rms r;
-    for (int i = 0; i < frames; ++i) {
-        r.left += double(out[2 * i]) * out[2 * i];
-        r.right += double(out[2 * i + 1]) * out[2 * i + 1];
-    }
-    r.left = std::sqrt(r.left / frames);
-    r.right = std::sqrt(r.right / frames);
-    return r;
-}
+using loopback::render;
+using loopback::Rms;
 
 // The loudness of what is heard once the sound has settled.
 Rms settled() {

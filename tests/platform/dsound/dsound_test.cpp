@@ -1,3 +1,5 @@
+#include "LoopbackMeter.h"
+
 #include <dsound.h>
 #include <openal_output.h>
 
@@ -28,9 +30,8 @@ WAVEFORMATEX pcm(WORD channels, WORD bits, DWORD rate) {
     return f;
 }
 
-struct Rms {
-    double left = 0, right = 0;
-};
+using loopback::render;
+using loopback::Rms;
 
 // A DirectSound device over the loopback output, with the 3D buffer set-up
 // the sound bank makes: mono 16-bit, head-relative, distances 50 to 1000.
@@ -81,19 +82,6 @@ protected:
         p.vPosition = at;
         ASSERT_EQ(b3->SetAllParameters(&p, DS3D_IMMEDIATE), DS_OK);
         b3->Release();
-    }
-
-    Rms render(int frames) {
-        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        EXPECT_TRUE(platform::openal::renderLoopback(out.data(), frames));
-        Rms r;
-        for (int i = 0; i < frames; ++i) {
-            r.left += double(out[2 * i]) * out[2 * i];
-            r.right += double(out[2 * i + 1]) * out[2 * i + 1];
-        }
-        r.left = std::sqrt(r.left / frames);
-        r.right = std::sqrt(r.right / frames);
-        return r;
     }
 
     bool playing(IDirectSoundBuffer* buffer) {
