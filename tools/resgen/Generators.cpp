@@ -6,6 +6,8 @@ const std::vector<Generator>& generators() {
     static const std::vector<Generator> list = {
         {"options", generateOptions},
         {"models", generateModels},
+        {"window sounds", generateWindowSounds},
+        {"music", generateMusic},
     };
     return list;
 }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "tools/resgen/ResourceOutput.h"
+#include "tools/resgen/sound/Synth.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace resgen {
@@ -30,5 +33,11 @@ void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
 // The sample models (SampleModels.h) with the tree's detail-level script.
 void generateModels(const GeneratorContext& context, ResourceOutput& output);
+// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
+void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);
+// The music "data/sound/BGM_Title.wma", "BGM_Battle.wma" and "BGM_Result.wma".
+void generateMusic(const GeneratorContext& context, ResourceOutput& output);
+// The scores of the music, by file name.
+std::vector<std::pair<std::string, Score>> musicScores();
 
 }  // namespace resgen

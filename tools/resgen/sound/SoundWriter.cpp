@@ -1,5 +1,7 @@
 // WAV by hand; WMA through avformat_alloc_output_context2("asf") and the
-// wmav2 encoder, both marked bit-exact so that no time or version is stored.
+// wmav2 encoder, both marked bit-exact so that no time or version is stored,
+// into memory through a seekable AVIOContext (the muxer goes back to write
+// the file's size and duration into the header).
 #include "SoundWriter.h"
 
 extern "C" {
@@ -8,6 +10,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 
@@ -31,7 +35,40 @@ void check(int result, const char* what) {
     }
 }
 
+// The bytes written so far and the place of the next write.
+struct MemoryFile {
+    std::string bytes;
+    size_t at = 0;
+
+    static int write(void* opaque, uint8_t* data, int size) {
+        auto* file = static_cast<MemoryFile*>(opaque);
+        const auto count = static_cast<size_t>(size);
+        if (file->bytes.size() < file->at + count) file->bytes.resize(file->at + count);
+        file->bytes.replace(file->at, count, reinterpret_cast<const char*>(data), count);
+        file->at += count;
+        return size;
+    }
+    static int64_t seek(void* opaque, int64_t offset, int whence) {
+        auto* file = static_cast<MemoryFile*>(opaque);
+        const auto size = static_cast<int64_t>(file->bytes.size());
+        int64_t to = offset;
+        switch (whence & ~AVSEEK_FORCE) {
+        case SEEK_SET: break;
+        case SEEK_CUR: to += static_cast<int64_t>(file->at); break;
+        case SEEK_END: to += size; break;
+        case AVSEEK_SIZE: return size;
+        default: return AVERROR(EINVAL);
+        }
+        if (to < 0) return AVERROR(EINVAL);
+        file->at = static_cast<size_t>(to);
+        return to;
+    }
+};
+
+constexpr int kIoBufferSize = 64 * 1024;
+
 struct Encoder {
+    MemoryFile file;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVFrame* frame = nullptr;
@@ -41,7 +78,10 @@ struct Encoder {
         av_frame_free(&frame);
         avcodec_free_context(&codec);
         if (format) {
-            if (format->pb) avio_closep(&format->pb);
+            if (format->pb) {
+                av_freep(&format->pb->buffer);
+                avio_context_free(&format->pb);
+            }
             avformat_free_context(format);
         }
     }
@@ -80,11 +120,10 @@ std::string waveImage(const std::vector<int16_t>& samples, int rate) {
     return out;
 }
 
-void writeWma(const std::filesystem::path& path, const StereoSamples& music, int bitRate) {
+std::string wmaImage(const StereoSamples& music, int bitRate) {
     av_log_set_level(AV_LOG_ERROR);
     Encoder e;
-    const std::string name = path.string();
-    check(avformat_alloc_output_context2(&e.format, nullptr, "asf", name.c_str()), "ASF muxer");
+    check(avformat_alloc_output_context2(&e.format, nullptr, "asf", nullptr), "ASF muxer");
     e.format->flags |= AVFMT_FLAG_BITEXACT;
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
     if (codec == nullptr) throw std::runtime_error("WMA writer: no wmav2 encoder");
@@ -101,7 +140,13 @@ void writeWma(const std::filesystem::path& path, const StereoSamples& music, int
     check(avcodec_open2(e.codec, codec, nullptr), "wmav2 encoder");
     check(avcodec_parameters_from_context(stream->codecpar, e.codec), "stream parameters");
     stream->time_base = e.codec->time_base;
-    check(avio_open(&e.format->pb, name.c_str(), AVIO_FLAG_WRITE), "opening the file");
+    auto* ioBuffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    if (ioBuffer == nullptr) throw std::runtime_error("WMA writer: out of memory");
+    e.format->pb = avio_alloc_context(ioBuffer, kIoBufferSize, 1, &e.file, nullptr, MemoryFile::write, MemoryFile::seek);
+    if (e.format->pb == nullptr) {
+        av_free(ioBuffer);
+        throw std::runtime_error("WMA writer: out of memory");
+    }
     check(avformat_write_header(e.format, nullptr), "ASF header");
 
     e.frame = av_frame_alloc();
@@ -129,6 +174,16 @@ void writeWma(const std::filesystem::path& path, const StereoSamples& music, int
     }
     drain(e, stream, nullptr);
     check(av_write_trailer(e.format), "ASF index");
+    avio_flush(e.format->pb);
+    return std::move(e.file.bytes);
+}
+
+void writeWma(const std::filesystem::path& path, const StereoSamples& music, int bitRate) {
+    const std::string bytes = wmaImage(music, bitRate);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("WMA writer: cannot write " + path.string());
 }
 
 }  // namespace resgen

@@ -21,7 +21,9 @@ struct StereoSamples {
 };
 
 // Encodes to WMA version 2 at the given bit rate in an ASF file. Throws
-// std::runtime_error when FFmpeg cannot write it.
+// std::runtime_error when FFmpeg cannot encode it or the file cannot be
+// written.
+std::string wmaImage(const StereoSamples& music, int bitRate = 128000);
 void writeWma(const std::filesystem::path& path, const StereoSamples& music, int bitRate = 128000);
 
 }  // namespace resgen
