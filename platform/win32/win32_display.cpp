@@ -5,7 +5,9 @@
 
 namespace {
 
-bool desktopMode(SDL_DisplayMode& mode) { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0; }
+bool desktopMode(SDL_DisplayMode& mode) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0;
+}
 
 void fill(DEVMODEA* out, DWORD width, DWORD height, DWORD bits, DWORD frequency) {
     *out = DEVMODEA{sizeof(DEVMODEA), DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY, bits, width,
@@ -16,7 +18,8 @@ void fill(DEVMODEA* out, DWORD width, DWORD height, DWORD bits, DWORD frequency)
 
 BOOL EnumDisplaySettingsA(LPCSTR, DWORD modeIndex, DEVMODEA* mode) {
     SDL_DisplayMode desktop;
-    if (mode == nullptr || !desktopMode(desktop)) return FALSE;
+    // The desktop is asked for before any window exists.
+    if (mode == nullptr || !platform::win32::startVideo() || !desktopMode(desktop)) return FALSE;
     const auto frequency = static_cast<DWORD>(desktop.refresh_rate);
     if (modeIndex == ENUM_CURRENT_SETTINGS) {
         fill(mode, static_cast<DWORD>(desktop.w), static_cast<DWORD>(desktop.h),

@@ -27,7 +27,7 @@ struct DEVMODEA {
 
 // ENUM_CURRENT_SETTINGS: the desktop mode of the primary display. Index 0: the
 // one mode offered for full screen, 1024 x 768 in 32 bits at the desktop's
-// refresh rate; FALSE past it. Needs SDL video (a window made or a device).
+// refresh rate; FALSE past it. Starts SDL video when it does not run yet.
 BOOL EnumDisplaySettingsA(LPCSTR device, DWORD modeIndex, DEVMODEA* mode);
 // As described at the top; a mode of any other size or depth fails.
 LONG ChangeDisplaySettingsA(DEVMODEA* mode, DWORD flags);

@@ -78,6 +78,13 @@ MessageState& messageState() {
     return state;
 }
 
+bool startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    messageState().startedVideo = true;
+    return true;
+}
+
 Window* liveWindow(HWND handle) {
     auto& windows = messageState().windows;
     auto* window = static_cast<Window*>(handle);
@@ -161,12 +168,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     MessageState& state = messageState();
     SDL_Window* sdlWindow = nullptr;
     if (parentWindow == nullptr) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-                SetLastError(ERROR_NOT_SUPPORTED);
-                return nullptr;
-            }
-            state.startedVideo = true;
+        if (!startVideo()) {
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return nullptr;
         }
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
         if ((style & WS_POPUP) != 0) flags |= SDL_WINDOW_BORDERLESS;

@@ -66,6 +66,11 @@ struct MessageState {
 
 MessageState& messageState();
 
+// Starts SDL video unless it runs (SDL_InitSubSystem); the last top-level
+// window to go stops it again when it was started here. False when SDL video
+// cannot start.
+bool startVideo();
+
 // The live window of a handle, or null (last error ERROR_INVALID_WINDOW_HANDLE).
 Window* liveWindow(HWND handle);
 // The top-level window of an SDL window id, or null.
