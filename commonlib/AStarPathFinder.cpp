@@ -1,6 +1,7 @@
 #include "commonlib/AStarPathFinder.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace QZCommonLib {
 
@@ -12,6 +13,13 @@ bool leavesLater(const Entry& a, const Entry& b) {
     return a.f != b.f ? a.f > b.f : a.order > b.order;
 }
 
+// Nodes keep the serial of the last search that reached them, whichever
+// finder ran it, so serials are unique across all finders.
+std::uint64_t nextSearchSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 AStarPathFinder::AStarPathFinder()
@@ -20,7 +28,7 @@ AStarPathFinder::AStarPathFinder()
 AStarPathFinder::~AStarPathFinder() = default;
 
 bool AStarPathFinder::search() {
-    ++searchSerial_;
+    searchSerial_ = nextSearchSerial();
     heap_.clear();
     nextOrder_ = 0;
     found_ = false;
@@ -32,6 +40,7 @@ bool AStarPathFinder::search() {
     start_->h = start_->heuristic(goal_);
     start_->parent = nullptr;
     start_->searchSerial_ = searchSerial_;
+    start_->touchedIn_ = 0;  // before every expansion of this finder
     open(start_);
 
     while (IAStarNode* node = popOpen()) {

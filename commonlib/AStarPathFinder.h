@@ -32,7 +32,7 @@ private:
 
     // Search bookkeeping, valid while searchSerial_ is the running search's.
     std::uint64_t searchSerial_ = 0;
-    std::uint64_t touchedIn_ = 0;  // expansion that last dropped or appended it
+    std::uint64_t touchedIn_ = 0;  // expansion (of the running finder) that last dropped or appended it
     std::uint64_t order_ = 0;      // open-list order among equal f
     State state_ = State::kUnseen;
 };

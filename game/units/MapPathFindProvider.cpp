@@ -7,6 +7,11 @@ using QZCommonLib::AStarNodeAttr;
 using QZCommonLib::GridAddress;
 using QZCommonLib::HeightMap;
 
+MapPathFindProvider& MapPathFindProvider::processWide() {
+    static MapPathFindProvider provider;
+    return provider;
+}
+
 D3DXVECTOR3 MapPathFindProvider::goalPushOffset(int side) {
     switch (side) {
         case 1: return {-5.0f, 0.0f, 0.0f};
@@ -22,7 +27,9 @@ void MapPathFindProvider::process(QZCommonLib::IHeavyTaskClient* client) {
     auto* info = dynamic_cast<IPathInfo*>(client);
     HeightMap* map = heightMap();
     if (info == nullptr || map == nullptr) return;
-    found_ = search(*map, info->getStart(), info->getGoal());
+    const D3DXVECTOR3 start = info->getStart();
+    const D3DXVECTOR3 goal = info->getGoal();
+    found_ = search(*map, start, goal);
 }
 
 bool MapPathFindProvider::search(HeightMap& map, const D3DXVECTOR3& start, const D3DXVECTOR3& goal) {

@@ -16,6 +16,9 @@
 // with it and stops the queue before the provider or a map goes away.
 class MapPathFindProvider : public QZCommonLib::IHeavyTaskProvider {
 public:
+    // The program's one provider, which main gives the process-wide queue.
+    static MapPathFindProvider& processWide();
+
     // How far the ends of a request are moved beyond a wall they were pushed
     // out of, by the side code of HeightMap::collideUnit (0, 1, 2, 4 or 8).
     static D3DXVECTOR3 goalPushOffset(int side);

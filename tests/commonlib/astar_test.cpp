@@ -1,4 +1,5 @@
 #include "LiteralAStar.h"
+#include "TextTerrain.h"
 
 #include "commonlib/AStarNodeAttr.h"
 #include "commonlib/AStarPathFinder.h"
@@ -60,30 +61,8 @@ std::vector<int> ids(const std::vector<IAStarNode*>& path) {
     return out;
 }
 
-// An 8 x 8 cell map whose rows are given as text, z = line, x = column:
-// '#' impassable, anything else passable. Every cell carries an object, so
-// every path node is one cell and a step costs one cell length (20).
-struct TextMap {
-    HeightMap map{2, 4};
-    AStarNodeAttr* start = nullptr;
-    AStarNodeAttr* goal = nullptr;
-
-    explicit TextMap(const std::vector<std::string>& rows) {
-        for (int z = 0; z < 8; ++z) {
-            for (int x = 0; x < 8; ++x) {
-                const char c = rows[z][x];
-                map.cellAt(x, z).setFlags(c == '#' ? HeightMap::kImpassable | HeightMap::kObjectHere
-                                                   : HeightMap::kObjectHere);
-            }
-        }
-        map.buildPathGrid();
-        for (int z = 0; z < 8; ++z) {
-            for (int x = 0; x < 8; ++x) {
-                if (rows[z][x] == 'S') start = map.cellAt(x, z).pathNode();
-                if (rows[z][x] == 'G') goal = map.cellAt(x, z).pathNode();
-            }
-        }
-    }
+const std::vector<std::string> kWallRows = {
+    "........", "...#....", "...#....", "S..#..G.", "...#....", "...#....", "........", "........",
 };
 
 }  // namespace
@@ -96,8 +75,7 @@ TEST(AStarPathFinder, RoutesOnHandMadeGridsHaveTheOptimalLength) {
     };
     const Case cases[] = {
         {"straight", {"........", "........", "........", "S......G", "........", "........", "........", "........"}, 140},
-        {"around a wall",
-         {"........", "...#....", "...#....", "S..#..G.", "...#....", "...#....", "........", "........"}, 240},
+        {"around a wall", kWallRows, 240},
         {"through a gap",
          {"...#....", "...#....", "...#....", "S..#..G.", "...#....", "........", "...#....", "...#...."}, 200},
         {"unreachable",
@@ -107,18 +85,20 @@ TEST(AStarPathFinder, RoutesOnHandMadeGridsHaveTheOptimalLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TextMap text(c.rows);
+        TextTerrain text(c.rows);
+        AStarNodeAttr* start = text.node('S');
+        AStarNodeAttr* goal = text.node('G');
         AStarPathFinder finder;
-        finder.setStart(text.start);
-        finder.setGoal(text.goal);
+        finder.setStart(start);
+        finder.setGoal(goal);
         const bool found = finder.search();
         ASSERT_EQ(found, c.length >= 0);
         if (!found) continue;
-        EXPECT_EQ(text.goal->g, c.length);
+        EXPECT_EQ(goal->g, c.length);
         const auto& path = finder.path();
         ASSERT_EQ(static_cast<int>(path.size()), c.length / 20 + 1);
-        EXPECT_EQ(path.front(), text.start);
-        EXPECT_EQ(path.back(), text.goal);
+        EXPECT_EQ(path.front(), start);
+        EXPECT_EQ(path.back(), goal);
         for (std::size_t k = 1; k < path.size(); ++k) {
             const auto* a = static_cast<const AStarNodeAttr*>(path[k - 1]);
             const auto* b = static_cast<const AStarNodeAttr*>(path[k]);
@@ -129,12 +109,12 @@ TEST(AStarPathFinder, RoutesOnHandMadeGridsHaveTheOptimalLength) {
 }
 
 TEST(AStarPathFinder, StartEqualToGoalIsASingleNodePath) {
-    TextMap text({"........", "........", "........", "...S....", "........", "........", "........", "........"});
+    TextTerrain text({"........", "........", "........", "...S....", "........", "........", "........", "........"});
     AStarPathFinder finder;
-    finder.setStart(text.start);
-    finder.setGoal(text.start);
+    finder.setStart(text.node('S'));
+    finder.setGoal(text.node('S'));
     ASSERT_TRUE(finder.search());
-    EXPECT_EQ(finder.path(), std::vector<IAStarNode*>{text.start});
+    EXPECT_EQ(finder.path(), std::vector<IAStarNode*>{text.node('S')});
 }
 
 TEST(AStarPathFinder, AFailedSearchKeepsThePreviousPath) {
@@ -249,5 +229,56 @@ TEST(AStarPathFinder, FindsTheRoutesOfTheStablySortedListOnRandomTerrain) {
                 ASSERT_EQ(finder.path(), literalPath) << "round " << round << " pair " << pair;
             }
         }
+    }
+}
+
+// Every cell is covered by exactly one node whose square holds it; single
+// cells sit round the objects, larger squares in open ground; a single cell
+// links only its four edge neighbours, a larger square its corners as well.
+TEST(AStarPathFinder, ThePathGridTilesTheFieldAndLinksItsSquares) {
+    HeightMap map(2, 8);
+    map.cellAt(7, 7).setFlags(HeightMap::kImpassable | HeightMap::kObjectHere);
+    map.buildPathGrid();
+    const int side = map.cellsPerSide();
+    int covered = 0;
+    for (const auto& node : map.pathNodes()) covered += node->size() * node->size();
+    EXPECT_EQ(covered, side * side);
+    for (int z = 0; z < side; ++z) {
+        for (int x = 0; x < side; ++x) {
+            const AStarNodeAttr* node = map.cellAt(x, z).pathNode();
+            ASSERT_NE(node, nullptr);
+            EXPECT_TRUE(x >= node->x() && x < node->x() + node->size() && z >= node->z() && z < node->z() + node->size())
+                << x << "," << z;
+        }
+    }
+    const AStarNodeAttr* seed = map.cellAt(7, 7).pathNode();
+    EXPECT_EQ(seed->size(), 1);
+    EXPECT_EQ(map.cellAt(0, 0).pathNode()->size(), 4);
+    auto diagonal = [](const AStarNodeAttr& a, const AStarNodeAttr& b) {
+        const bool besideX = b.x() + b.size() == a.x() || a.x() + a.size() == b.x();
+        const bool besideZ = b.z() + b.size() == a.z() || a.z() + a.size() == b.z();
+        return besideX && besideZ;
+    };
+    bool largeHasDiagonal = false;
+    for (const auto& node : map.pathNodes()) {
+        for (const AStarNodeAttr* next : node->neighbours()) {
+            if (node->size() == 1) EXPECT_FALSE(diagonal(*node, *next)) << node->x() << "," << node->z();
+            else largeHasDiagonal = largeHasDiagonal || diagonal(*node, *next);
+        }
+    }
+    EXPECT_TRUE(largeHasDiagonal);
+    EXPECT_EQ(seed->neighbours().size(), 4u);
+}
+
+// Nodes keep the marks of the last search that reached them: a second finder
+// (a test's, a benchmark's) must not take them for its own.
+TEST(AStarPathFinder, FindersTakeTurnsOverTheSameNodes) {
+    TextTerrain text(kWallRows);
+    for (int round = 0; round < 3; ++round) {
+        AStarPathFinder finder;
+        finder.setStart(text.node('S'));
+        finder.setGoal(text.node('G'));
+        ASSERT_TRUE(finder.search()) << "round " << round;
+        EXPECT_EQ(text.node('G')->g, 240);
     }
 }
