@@ -18,6 +18,7 @@
 #include <deque>
 #include <forward_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace QZCommonLib {
@@ -142,6 +143,8 @@ public:
     void buildPathGrid();
     // Marks each vertex whose ray toward the light (direction) meets the ground.
     void castTerrainShadows(const D3DXVECTOR3& direction);
+    // A road's points, in the order its ribbon follows them.
+    void addRoad(std::vector<D3DXVECTOR3> points) { roads_.push_back(std::move(points)); }
 
     // ------------------------------------------------------------ layout
 
@@ -154,6 +157,7 @@ public:
     bool isShadowed(int i, int j) const { return shadows_[j * verticesPerSide_ + i] != 0; }
     IFieldCatalogs* catalogs() const { return catalogs_.get(); }
     const std::vector<std::unique_ptr<AStarNodeAttr>>& pathNodes() const { return pathNodes_; }
+    const std::vector<std::vector<D3DXVECTOR3>>& roads() const { return roads_; }
 
     // ------------------------------------------------------------ queries
 
@@ -209,6 +213,7 @@ private:
     std::vector<std::unique_ptr<HeightQuadrant>> blocks_;  // row-major, row = block z
     std::unique_ptr<IFieldCatalogs> catalogs_;
     std::vector<std::unique_ptr<AStarNodeAttr>> pathNodes_;
+    std::vector<std::vector<D3DXVECTOR3>> roads_;
     // Guards the map objects' instances and the cell lists' decisions.
     CriticalSection lock_;
 };
