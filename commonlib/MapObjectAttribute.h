@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
+#include <map>
 #include <string>
 
 namespace QZCommonLib {
@@ -28,5 +30,22 @@ struct MapObjectAttribute {
     // Units walking in knock it over.
     bool collidable() const { return walkThrough && obstacle; }
 };
+
+// "Resource\field\mapobjects\objectAttr.csv"
+inline constexpr const char* kMapObjectAttributeFile = "Resource\\field\\mapobjects\\objectAttr.csv";
+
+// Reads the attribute file: rows of up to 21 comma-separated columns, one a
+// line, each row stored when its line ends (a row the file ends in without a
+// line feed is dropped); "# ..." rows are comments; an optional "!version,1"
+// row may stand anywhere. Columns: name (a word that is no keyword), kind
+// (pack, destroy, loop or nonHitrect), the frame ranges of stages 0..2 (x 160;
+// "asGDT" in column 3, 5 or 7 makes a single-model object and ends the row),
+// hit points, three thresholds, three LOD distances, walk-through and obstacle
+// (TRUE/true, FALSE/false), and the footprint. Empty columns keep their
+// defaults. Throws std::runtime_error with the file's messages: "CSV VERSION
+// ERROR", "Illegal command mode in CVS", "CSV name field error", "CSV animType
+// field error (...)", "field type error.", "CSV field size error",
+// "MapObjectAttribute has same name tag".
+std::map<std::string, MapObjectAttribute> readMapObjectAttributes(std::istream& in);
 
 }  // namespace QZCommonLib

@@ -40,4 +40,8 @@ void generateMusic(const GeneratorContext& context, ResourceOutput& output);
 // The scores of the music, by file name.
 std::vector<std::pair<std::string, Score>> musicScores();
 
+// The battlefield (SampleBattlefield.h) with its map-object attribute table
+// and catalogue from sample-data/Resource/field/mapobjects/.
+void generateField(const GeneratorContext& context, ResourceOutput& output);
+
 }  // namespace resgen
