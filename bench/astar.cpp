@@ -1,7 +1,8 @@
-// Route searches per second over a battlefield-sized path grid: the program's
-// search beside a plain textbook A* with a binary heap and the classic search
-// that stably re-sorts its whole open list, all on the same grid in one run.
+// Route searches per second over the sample battlefield's path grid: the
+// program's search beside a plain textbook A* with a binary heap and the
+// classic search that stably re-sorts its whole open list, in one run.
 #include "../tests/commonlib/LiteralAStar.h"
+#include "SampleTerrain.h"
 
 #include "commonlib/AStarNodeAttr.h"
 #include "commonlib/AStarPathFinder.h"
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <queue>
 #include <random>
@@ -25,41 +25,15 @@ using QZCommonLib::IAStarNode;
 
 namespace {
 
-// 8 x 8 blocks of 16 cells (2560 units a side): rolling ground, a town of
-// walled blocks of houses across the middle, and woods of walk-through trees.
-std::unique_ptr<HeightMap> makeBattlefield() {
-    auto map = std::make_unique<HeightMap>(8, 16);
-    for (int j = 0; j < map->verticesPerSide(); ++j) {
-        for (int i = 0; i < map->verticesPerSide(); ++i)
-            map->vertex(i, j).y = 40.0f * std::sin(0.05f * static_cast<float>(i)) * std::cos(0.04f * static_cast<float>(j));
-    }
-    const int side = map->cellsPerSide();
-    std::mt19937 random(7);
-    for (int by = 20; by < 108; by += 8) {
-        for (int bx = 30; bx < 98; bx += 8) {
-            if (random() % 5 == 0) continue;  // a square or a crossing
-            for (int z = by; z < by + 5; ++z) {
-                for (int x = bx; x < bx + 5; ++x)
-                    map->cellAt(x, z).setFlags(HeightMap::kImpassable | HeightMap::kObjectHere);
-            }
-        }
-    }
-    for (int k = 0; k < 300; ++k) {
-        const int x = static_cast<int>(random() % side), z = static_cast<int>(random() % side);
-        if (map->cellAt(x, z).flags() == 0) map->cellAt(x, z).setFlags(HeightMap::kObjectHere);
-    }
-    map->buildPathGrid();
-    return map;
-}
-
 HeightMap& battlefield() {
-    static std::unique_ptr<HeightMap> map = makeBattlefield();
+    static std::unique_ptr<HeightMap> map = loadSampleBattlefield();
     return *map;
 }
 
 using Route = std::pair<IAStarNode*, IAStarNode*>;
 
-// Corner to corner (through the town), or many short hops of up to 12 cells.
+// Corner to corner (south-west to north-east, round the town), or many
+// short hops of up to 12 cells.
 std::vector<Route> routes(bool shortHops) {
     HeightMap& map = battlefield();
     const int side = map.cellsPerSide();

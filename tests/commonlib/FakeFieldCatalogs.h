@@ -1,5 +1,6 @@
-// Catalogues for terrain tests: a few map-object kinds with fixed attribute
-// rows and boxes, and a number of texture names.
+// Catalogues for terrain tests and benchmarks: a few map-object kinds with
+// fixed attribute rows (or the rows of an attribute table) and boxes, and a
+// number of texture names.
 //   house  an obstacle of 2 x 2 cells from its own, 50 hit points, box 20 x 30 x 20
 //   shed   an obstacle of its own cell, 3 hit points
 //   tree   walk-through and obstacle: knocked over by units, one cell
@@ -10,6 +11,7 @@
 #include "commonlib/FieldFile.h"
 #include "commonlib/IFieldCatalogs.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +28,16 @@ public:
         add("sign", Attribute::kNonHitrect, 5.0f, false, true, {0, 0, 1, 1});
     }
 
+    // Every row of the table, in name order.
+    FakeFieldCatalogs(const std::map<std::string, Attribute>& table, int textures) : textures_(textures) {
+        for (const auto& [name, row] : table) rows_.push_back(row);
+    }
+
     static QZCommonLib::FieldCatalogsFactory factory(int textures = 4) {
         return [textures] { return std::make_unique<FakeFieldCatalogs>(textures); };
+    }
+    static QZCommonLib::FieldCatalogsFactory factory(const std::map<std::string, Attribute>& table, int textures) {
+        return [table, textures] { return std::make_unique<FakeFieldCatalogs>(table, textures); };
     }
 
     int registerObject(const std::string& name) override {

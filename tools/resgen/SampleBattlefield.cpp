@@ -19,7 +19,7 @@ constexpr float kCellSize = 20.0f;
 constexpr float kHalf = kBlocks * (kBlockVertices - 1) * kCellSize / 2.0f;  // 1280
 
 // The town: a square of houses round two streets crossing at its centre.
-constexpr float kTownX = 600.0f, kTownZ = 500.0f, kTownHalf = 250.0f;
+constexpr float kTownX = 650.0f, kTownZ = 500.0f, kTownHalf = 250.0f;
 // The river's course and the half width of its valley floor and banks.
 float riverZ(float x) { return -700.0f + 180.0f * std::sin(x / 400.0f); }
 constexpr float kRiverFloor = 50.0f, kRiverBank = 170.0f;
