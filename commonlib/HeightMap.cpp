@@ -189,6 +189,20 @@ void HeightMap::forFootprint(const MapObjectPlacement& placement, Visit visit) c
     }
 }
 
+// ---------------------------------------------------------------- animation
+
+void HeightMap::setGatheredBlocks(std::vector<HeightQuadrant*> blocks) {
+    CriticalSection::Guard guard(lock_);
+    gathered_ = std::move(blocks);
+}
+
+void HeightMap::tick(std::int32_t units) {
+    CriticalSection::Guard guard(lock_);
+    for (HeightQuadrant* block : gathered_) {
+        for (MapObjectPlacement& placement : block->placements_) placement.instance.advance(units);
+    }
+}
+
 // ---------------------------------------------------------------- self-shadow
 
 bool HeightMap::blockHitByRay(const HeightQuadrant& block, const D3DXVECTOR3& origin,

@@ -10,6 +10,7 @@
 #include "commonlib/GridAddress.h"
 #include "commonlib/IFieldCatalogs.h"
 #include "commonlib/MapObjectInstance.h"
+#include "commonlib/TimeKeeper.h"
 
 #include <d3dx9math.h>
 
@@ -30,9 +31,10 @@ class AStarNodeAttr;
 // half width = n x m x cell size / 2; every query uses that one origin.
 //
 // Threads: built on the set-up thread; queried by the battle logic and the
-// background worker (route searches). Cell flags are atomic, so a search may
-// read them while a bullet clears them; map-object state is changed and read
-// only under the map's lock.
+// background worker (route searches); ticked by the time keeper. Cell flags
+// are atomic, so a search may read them while a bullet clears them;
+// map-object state and the gathered blocks are changed and read only under
+// the map's object lock.
 class HeightMap {
 public:
     // ------------------------------------------------------------ cells
@@ -146,6 +148,17 @@ public:
     // A road's points, in the order its ribbon follows them.
     void addRoad(std::vector<D3DXVECTOR3> points) { roads_.push_back(std::move(points)); }
 
+    // ------------------------------------------------------------ animation
+
+    // The blocks whose map objects move on with time: those the last drawing
+    // pass chose round the camera. Kept as a copy.
+    void setGatheredBlocks(std::vector<HeightQuadrant*> blocks);
+    // Advances the map objects of the gathered blocks by time-keeper units;
+    // the time keeper calls it from the map's construction to its destruction.
+    void tick(std::int32_t units);
+    // Held while map-object state is read (drawing) or written.
+    const CriticalSection& objectLock() const { return lock_; }
+
     // ------------------------------------------------------------ layout
 
     int blocksPerSide() const { return blocksPerSide_; }
@@ -214,8 +227,22 @@ private:
     std::unique_ptr<IFieldCatalogs> catalogs_;
     std::vector<std::unique_ptr<AStarNodeAttr>> pathNodes_;
     std::vector<std::vector<D3DXVECTOR3>> roads_;
-    // Guards the map objects' instances and the cell lists' decisions.
+    std::vector<HeightQuadrant*> gathered_;
+    // Guards the map objects' instances, the cell lists' decisions and the
+    // gathered blocks.
     CriticalSection lock_;
+
+    // The map's registration with the time keeper, made last and dropped
+    // first, so that no tick meets a map half built or half destroyed.
+    class Ticker : public ATimeTicker {
+    public:
+        explicit Ticker(HeightMap& map) : map_(map) {}
+        void tick(std::int32_t units) override { map_.tick(units); }
+
+    private:
+        HeightMap& map_;
+    };
+    Ticker ticker_{*this};
 };
 
 }  // namespace QZCommonLib
