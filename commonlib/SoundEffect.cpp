@@ -1,5 +1,6 @@
 #include "commonlib/SoundEffect.h"
 
+#include "commonlib/AbstractCamera.h"
 #include "commonlib/ArcStream.h"
 #include "commonlib/CriticalSection.h"
 #include "commonlib/SoundVolume.h"
@@ -147,10 +148,10 @@ void SoundEffect::setVolume(int percent) {
     for (auto& sound : sounds_) sound->setVolume(volume_);
 }
 
-void SoundEffect::setListener(const D3DXMATRIX* view) {
+void SoundEffect::setListener(const AbstractCamera* camera) {
     CriticalSection::Guard guard(lock());
-    if (view != nullptr)
-        listenerView_ = *view;
+    if (camera != nullptr)
+        listenerView_ = camera->getViewMatrix();
     else
         listenerView_.reset();
 }

@@ -20,6 +20,7 @@
 
 namespace QZCommonLib {
 
+class AbstractCamera;
 class CriticalSection;
 
 class SoundEffect {
@@ -48,11 +49,11 @@ public:
     // volumeFromPercent).
     void setVolume(int percent);
 
-    // The view that places 3D sounds: a copy of the listener camera's view
-    // matrix, taken on the thread that moves the camera (the battle scenes
-    // set it every frame), so play3D never reads a moving or deleted camera.
-    // Null clears it.
-    static void setListener(const D3DXMATRIX* view);
+    // The camera whose view places 3D sounds (the battle scenes set it every
+    // frame on the main thread). The bank keeps a copy of its view matrix,
+    // so play3D on the logic thread never reads a camera that moves or is
+    // gone. Null clears it.
+    static void setListener(const AbstractCamera* camera);
 
     // The bank of the application, null while there is none.
     static SoundEffect* applicationBank();

@@ -1,6 +1,7 @@
 #include "LoopbackMeter.h"
 #include "RiffBuilder.h"
 #include "TempDir.h"
+#include "commonlib/AbstractCamera.h"
 #include "commonlib/CSound.h"
 #include "commonlib/SoundDevice.h"
 #include "commonlib/SoundEffect.h"
@@ -18,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+using QZCommonLib::AbstractCamera;
 using QZCommonLib::CSound;
 using QZCommonLib::SoundDevice;
 using QZCommonLib::SoundEffect;
@@ -63,12 +65,10 @@ protected:
     std::unique_ptr<SoundEffect> bank;
 };
 
-// A view from the origin looking down world +x: world -z is to its right.
-D3DXMATRIX viewAlongX() {
-    D3DXMATRIX view;
-    const D3DXVECTOR3 eye(0, 0, 0), at(1, 0, 0), up(0, 1, 0);
-    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-    return view;
+// A camera at the eye looking down world +x (or -x): world -z is to its right.
+void lookAlongX(AbstractCamera& camera, float eyeX = 0, float direction = 1) {
+    camera.setLookAt({eyeX + direction, 0, 0}, {eyeX, 0, 0}, {0, 1, 0});
+    camera.updateView();
 }
 
 }  // namespace
@@ -121,8 +121,8 @@ TEST_F(SoundBankTest, RefusesWhatItCannotPlaceIn3D) {
 
 TEST_F(SoundBankTest, PlacesSoundsSeenFromTheListenersView) {
     const int id = bank->load("Resource/sound/se001.wav", 4);
-    const D3DXMATRIX view = viewAlongX();
-    SoundEffect::setListener(&view);
+    AbstractCamera camera;
+    lookAlongX(camera);
     const struct {
         D3DXVECTOR3 at;
         int side;  // 1 right, -1 left, 0 silent
@@ -131,7 +131,7 @@ TEST_F(SoundBankTest, PlacesSoundsSeenFromTheListenersView) {
     };
     for (const auto& c : cases) {
         bank->stopAll();
-        SoundEffect::setListener(&view);
+        SoundEffect::setListener(&camera);
         bank->play3D(id, c.at);
         const Rms r = settled();
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z);
@@ -142,6 +142,15 @@ TEST_F(SoundBankTest, PlacesSoundsSeenFromTheListenersView) {
             EXPECT_GT(near, 2 * far + 50);
         }
     }
+    // The bank places sounds by the view it was given: the camera turning
+    // round afterwards changes nothing until it is set again.
+    bank->stopAll();
+    lookAlongX(camera, 0, -1);
+    SoundEffect::setListener(&camera);
+    lookAlongX(camera);
+    bank->play3D(id, {0, 0, -100});
+    const Rms turned = settled();
+    EXPECT_GT(turned.left, 2 * turned.right + 50);  // seen from the turned view: on the left
     // stopAll silences everything and forgets the listener: the world position
     // is then not used, the sound plays where it was stored (at the listener).
     bank->stopAll();
@@ -237,10 +246,10 @@ TEST(ThreadedSoundBank, LogicAndMainThreadsShareTheBank) {
         }
         done = true;
     });
-    D3DXMATRIX view = viewAlongX();
+    AbstractCamera camera;
     for (int i = 0; !done; ++i) {
-        view._41 = float(i % 50);
-        SoundEffect::setListener(&view);
+        lookAlongX(camera, float(i % 50));
+        SoundEffect::setListener(&camera);
         bank.play(SoundResourceMap::getInstance()->getSoundId("se00" + std::to_string(1 + i % 6)));
         if (i % 7 == 0) bank.setVolume(i % 100);
         if (i % 11 == 0) bank.stopAll();
