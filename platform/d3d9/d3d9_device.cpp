@@ -345,8 +345,17 @@ void Device::resetStates() {
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
     if (params == nullptr || !onGlThread()) return D3DERR_INVALIDCALL;
     collectRetired();
+    // The back buffer and depth surface may be made anew below: let go of
+    // them first (the default states bind the new ones).
+    assign(renderTarget_, static_cast<Surface*>(nullptr));
+    assign(depthStencil_, static_cast<Surface*>(nullptr));
     const HRESULT result = applyPresentParameters(params);
-    if (FAILED(result)) return result;
+    if (FAILED(result)) {
+        // Refused before anything changed: the old targets stay.
+        assign(renderTarget_, backBuffer_);
+        assign(depthStencil_, autoDepth_);
+        return result;
+    }
     resetStates();
     loss_ = Loss::None;
     return D3D_OK;
