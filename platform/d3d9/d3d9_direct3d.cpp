@@ -58,8 +58,9 @@ void fillCaps(D3DCAPS9& caps) {
     caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
     caps.PrimitiveMiscCaps = D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW |
                              D3DPMISCCAPS_COLORWRITEENABLE | D3DPMISCCAPS_BLENDOP | D3DPMISCCAPS_SEPARATEALPHABLEND;
+    // Table fog runs on the view distance (w), as with WFOG hardware.
     caps.RasterCaps = D3DPRASTERCAPS_SCISSORTEST | D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGVERTEX |
-                      D3DPRASTERCAPS_FOGRANGE;
+                      D3DPRASTERCAPS_FOGRANGE | D3DPRASTERCAPS_WFOG;
     caps.StencilCaps = D3DSTENCILCAPS_TWOSIDED;
     caps.MaxTextureWidth = 4096;  // GL 3.3 promises 1024; every GL 3.3 driver offers 4096
     caps.MaxTextureHeight = 4096;
