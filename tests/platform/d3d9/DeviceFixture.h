@@ -10,6 +10,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,19 @@ struct ColorVertex {
 constexpr DWORD kColorFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 
 inline int channel(D3DCOLOR c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+// A colour as the formulas of the tests compute it: r, g, b, a in 0..1.
+using Color = std::array<double, 4>;
+
+inline Color unpack(D3DCOLOR c) {
+    return {channel(c, 16) / 255.0, channel(c, 8) / 255.0, channel(c, 0) / 255.0, channel(c, 24) / 255.0};
+}
+
+// Clamped to 0..1 and rounded to bytes, as the target stores it.
+inline D3DCOLOR pack(const Color& c) {
+    auto byte = [](double v) { return static_cast<DWORD>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return D3DCOLOR_ARGB(byte(c[3]), byte(c[0]), byte(c[1]), byte(c[2]));
+}
 
 class DeviceFixture : public ::testing::Test {
 protected:

@@ -37,10 +37,7 @@ constexpr float kQuadZ = 0.5f;
 const Vec3 kCorner{1, 1, kQuadZ};
 const Vec3 kNormal{0, 0, -1};  // towards the viewer
 
-D3DCOLOR toColor(double r, double g, double b, double a = 1.0) {
-    auto byte = [](double v) { return static_cast<DWORD>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-    return D3DCOLOR_ARGB(byte(a), byte(r), byte(g), byte(b));
-}
+D3DCOLOR toColor(double r, double g, double b, double a = 1.0) { return pack({r, g, b, a}); }
 
 D3DCOLORVALUE value(float r, float g, float b, float a = 1.f) { return {r, g, b, a}; }
 
@@ -76,20 +73,27 @@ D3DMATERIAL9 testMaterial() {
 
 }  // namespace
 
-using LightingTest = PipelineTest;
+// Lit scenes: the test material, and one light as given, enabled. Vertex
+// colours stay out of the material unless asked for.
+class LightingTest : public PipelineTest {
+protected:
+    void useLight(const D3DLIGHT9& light, bool colorVertex = false) {
+        const D3DMATERIAL9 m = testMaterial();
+        device->SetMaterial(&m);
+        device->SetRenderState(D3DRS_COLORVERTEX, colorVertex);
+        device->SetLight(0, &light);
+        device->LightEnable(0, TRUE);
+    }
+};
 
 TEST_F(LightingTest, DirectionalLightFollowsLambertWithAmbientAndEmissive) {
-    const D3DMATERIAL9 m = testMaterial();
-    device->SetMaterial(&m);
     device->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(51, 51, 51));  // 0.2
-    device->SetRenderState(D3DRS_COLORVERTEX, FALSE);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse = value(1.f, 0.5f, 1.f);
     light.Ambient = value(0.1f, 0.2f, 0.f);
     light.Direction = {0.6f, 0.f, 0.8f};  // shines away from the viewer, at an angle
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    useLight(light);
     drawQuad();
 
     const double nDotL = dot(kNormal, Vec3{-0.6, 0, -0.8});
@@ -101,25 +105,18 @@ TEST_F(LightingTest, DirectionalLightFollowsLambertWithAmbientAndEmissive) {
 }
 
 TEST_F(LightingTest, LightFacingAwayGivesAmbientAndEmissiveOnly) {
-    const D3DMATERIAL9 m = testMaterial();
-    device->SetMaterial(&m);
-    device->SetRenderState(D3DRS_COLORVERTEX, FALSE);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse = value(1.f, 1.f, 1.f);
     light.Specular = value(1.f, 1.f, 1.f);
     light.Direction = {0.f, 0.f, -1.f};  // lights the back of the quad
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    useLight(light);
     device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
     drawQuad();
     EXPECT_TRUE(near(centre(), toColor(0.05, 0.0, 0.1, 0.5)));
 }
 
 TEST_F(LightingTest, PointLightAttenuatesWithDistanceAndAddsSpecular) {
-    const D3DMATERIAL9 m = testMaterial();
-    device->SetMaterial(&m);
-    device->SetRenderState(D3DRS_COLORVERTEX, FALSE);
     device->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_POINT;
@@ -131,8 +128,7 @@ TEST_F(LightingTest, PointLightAttenuatesWithDistanceAndAddsSpecular) {
     light.Attenuation0 = 0.5f;
     light.Attenuation1 = 0.2f;
     light.Attenuation2 = 0.1f;
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    useLight(light);
     drawQuad();
 
     const Vec3 position{0, 0, -1};
@@ -152,9 +148,6 @@ TEST_F(LightingTest, PointLightAttenuatesWithDistanceAndAddsSpecular) {
 }
 
 TEST_F(LightingTest, PointLightOutOfRangeGivesNothing) {
-    const D3DMATERIAL9 m = testMaterial();
-    device->SetMaterial(&m);
-    device->SetRenderState(D3DRS_COLORVERTEX, FALSE);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_POINT;
     light.Diffuse = value(1.f, 1.f, 1.f);
@@ -162,21 +155,17 @@ TEST_F(LightingTest, PointLightOutOfRangeGivesNothing) {
     light.Position = {0.f, 0.f, -1.f};
     light.Range = 1.5f;  // the corners are 2.06 away
     light.Attenuation0 = 1.f;
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    useLight(light);
     drawQuad();
     EXPECT_TRUE(near(centre(), toColor(0.05, 0.0, 0.1, 0.5)));
 }
 
 TEST_F(LightingTest, VertexColourReplacesTheMaterialWhereTheSourceStatesSay) {
-    const D3DMATERIAL9 m = testMaterial();
-    device->SetMaterial(&m);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse = value(1.f, 1.f, 1.f);
     light.Direction = {0.f, 0.f, 1.f};
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    useLight(light, true);
     device->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(255, 255, 255));
     const D3DCOLOR vertex = D3DCOLOR_ARGB(0x40, 0x20, 0x40, 0x60);
     const double vr = 0x20 / 255.0, vg = 0x40 / 255.0, vb = 0x60 / 255.0, va = 0x40 / 255.0;
@@ -206,15 +195,11 @@ TEST_F(LightingTest, WorldTransformTurnsNormals) {
     // The quad turned 90 degrees about y by the world matrix faces +x: a light
     // shining along -x lights it fully, one along -z not at all. The quad is
     // drawn as its turned-back geometry so that it still faces the viewer.
-    const D3DMATERIAL9 m = testMaterial();
-    device->SetMaterial(&m);
-    device->SetRenderState(D3DRS_COLORVERTEX, FALSE);
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse = value(1.f, 1.f, 1.f);
     light.Direction = {-1.f, 0.f, 0.f};
-    device->SetLight(0, &light);
-    device->LightEnable(0, TRUE);
+    useLight(light);
     const D3DMATRIX world = {{{0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}}};
     device->SetTransform(D3DTS_WORLD, &world);
     // (x, y, z) -> (-z, y, x): the model's plane x = 0.5 lands at depth 0.5

@@ -13,17 +13,6 @@ using namespace d3d9test;
 
 namespace {
 
-using Color = std::array<double, 4>;  // r, g, b, a in 0..1
-
-Color unpack(D3DCOLOR c) {
-    return {channel(c, 16) / 255.0, channel(c, 8) / 255.0, channel(c, 0) / 255.0, channel(c, 24) / 255.0};
-}
-
-D3DCOLOR pack(const Color& c) {
-    auto byte = [](double v) { return static_cast<DWORD>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-    return D3DCOLOR_ARGB(byte(c[3]), byte(c[0]), byte(c[1]), byte(c[2]));
-}
-
 const D3DCOLOR kTexel = D3DCOLOR_ARGB(0x80, 0x40, 0x80, 0xC0);
 const D3DCOLOR kDiffuse = D3DCOLOR_ARGB(0x40, 0xC0, 0x60, 0x20);
 const D3DCOLOR kFactor = D3DCOLOR_ARGB(0xC0, 0x20, 0x40, 0x80);
