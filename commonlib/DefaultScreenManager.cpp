@@ -260,13 +260,18 @@ HRESULT DefaultScreenManager::draw() {
 
 // ---------------------------------------------------------------- input
 
-bool DefaultScreenManager::mousePressed(const QZMouseEvent* event) {
+bool DefaultScreenManager::offerToWidgets(const QZMouseEvent* event, WidgetDispatch dispatch) {
     bool taken = false;
     forTopScenesFromLast([&](AbstractScene* s) {
         bool handled = false;
-        taken = s->dispatchMousePressed(event, &handled);
+        taken = (s->*dispatch)(event, &handled);
         return !taken && !handled;
     });
+    return taken;
+}
+
+bool DefaultScreenManager::mousePressed(const QZMouseEvent* event) {
+    const bool taken = offerToWidgets(event, &AbstractQZComponentLayer::dispatchMousePressed);
     Lock lock(*this);
     SceneCall call(*this);
     if (!taken && listener_ != nullptr) listener_->mousePressed(event);
@@ -274,12 +279,7 @@ bool DefaultScreenManager::mousePressed(const QZMouseEvent* event) {
 }
 
 bool DefaultScreenManager::mouseReleased(const QZMouseEvent* event) {
-    bool taken = false;
-    forTopScenesFromLast([&](AbstractScene* s) {
-        bool handled = false;
-        taken = s->dispatchMouseReleased(event, &handled);
-        return !taken && !handled;
-    });
+    const bool taken = offerToWidgets(event, &AbstractQZComponentLayer::dispatchMouseReleased);
     Lock lock(*this);
     SceneCall call(*this);
     if (!taken && listener_ != nullptr) listener_->mouseReleased(event);
@@ -287,12 +287,7 @@ bool DefaultScreenManager::mouseReleased(const QZMouseEvent* event) {
 }
 
 bool DefaultScreenManager::mouseMoved(const QZMouseEvent* event, bool buttonHeld) {
-    bool taken = false;
-    forTopScenesFromLast([&](AbstractScene* s) {
-        bool handled = false;
-        taken = s->dispatchMouseMoved(event, &handled);
-        return !taken && !handled;
-    });
+    const bool taken = offerToWidgets(event, &AbstractQZComponentLayer::dispatchMouseMoved);
     Lock lock(*this);
     SceneCall call(*this);
     if (buttonHeld && listener_ != nullptr) listener_->mouseDragged(event);

@@ -94,7 +94,13 @@ private:
         DefaultScreenManager& layer_;
     };
 
+    using WidgetDispatch = bool (AbstractQZComponentLayer::*)(const QZMouseEvent*, bool*);
+
     static IFrameEventListener* listenerOf(AbstractScene* scene);
+    // Offers the event to the widgets of the top screen's scenes from the
+    // last, stopping at the first scene whose widgets took it or lay under
+    // the cursor; true when taken.
+    bool offerToWidgets(const QZMouseEvent* event, WidgetDispatch dispatch);
     void pushScreen(AbstractScene* scene);
     // Takes the scene out of the input listener's place and queues it for
     // deletion.

@@ -2,6 +2,7 @@
 #include "SceneLog.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/IUnManagedDeviceClient.h"
 
 #include <SDL.h>
 #include <cp932.h>
@@ -473,6 +474,33 @@ TEST_F(FrameworkTest, TheDeviceIsSetUpWithFontsSpriteAndWhiteTexture) {
     }
     EXPECT_EQ(QZCommonLib::ICameraHost::current(), framework.get());
     EXPECT_EQ(framework->getScreenWidth(), 1024);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameworkTest, MinimisingNeitherResizesNorResetsButARestoreResets) {
+    struct Client : QZCommonLib::IUnManagedDeviceClient {
+        void onLostDevice() override { ++lost; }
+        void onResetDevice() override { ++reset; }
+        int lost = 0, reset = 0;
+    } client;
+    send(WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(client.reset, 0);
+    EXPECT_EQ(framework->getPresentParameters().BackBufferWidth, 1024u);
+    send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1024, 768));
+    EXPECT_EQ(client.lost, 1);
+    EXPECT_EQ(client.reset, 1);
+    ASSERT_TRUE(framework->frame());
+
+    framework->toggleFullScreen();
+    EXPECT_FALSE(framework->isWindowed());
+    pump();
+    framework->toggleFullScreen();
+    EXPECT_TRUE(framework->isWindowed());
+    pump();
+    ASSERT_TRUE(framework->frame());
 }
 
 }  // namespace
