@@ -1,6 +1,7 @@
 #include "commonlib/Material.h"
 
 #include "commonlib/RenderContext.h"
+#include "commonlib/3Denv/IEffectHook.h"
 
 namespace QZCommonLib {
 
@@ -69,6 +70,10 @@ void SimpleMaterial::setSpecular(float r, float g, float b, float a, float power
 // ---------------------------------------------------------------- applying
 
 void SimpleMaterial::apply(DWORD) {
+    if (IEffectHook* hook = installedEffectHook()) {
+        hook->setMaterial(material_, specular_, nullptr);
+        return;
+    }
     IDirect3DDevice9* device = RenderContext::current()->device();
     device->SetMaterial(&material_);
     device->SetRenderState(D3DRS_SPECULARENABLE, specular_ ? TRUE : FALSE);
@@ -85,9 +90,13 @@ void Material::setTextureRecord(std::unique_ptr<TextureRecord> record) {
 }
 
 void Material::apply(DWORD op) {
-    SimpleMaterial::apply(op);
     IDirect3DDevice9* device = RenderContext::current()->device();
     if (texture_ && !deviceTexture_) deviceTexture_ = texture_->createTexture(device);
+    if (IEffectHook* hook = installedEffectHook()) {
+        hook->setMaterial(material_, specular_, deviceTexture_);
+        return;
+    }
+    SimpleMaterial::apply(op);
     if (!deviceTexture_) {
         device->SetTexture(0, nullptr);
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);

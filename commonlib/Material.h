@@ -24,6 +24,7 @@ public:
     // Sets the material and the specular switch on the current context's
     // device, with op the texture stage operation (the engine passes
     // D3DTOP_MODULATE). SimpleMaterial leaves the texture stages alone.
+    // While an effect hook is installed the hook gets the material instead.
     virtual void apply(DWORD op);
 
     void setAmbient(float r, float g, float b, float a);

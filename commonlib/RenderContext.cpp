@@ -1,5 +1,7 @@
 #include "commonlib/RenderContext.h"
 
+#include "commonlib/3Denv/IEffectHook.h"
+
 #include <atomic>
 #include <stdexcept>
 
@@ -55,6 +57,11 @@ const D3DXMATRIX& RenderContext::top() const {
 }
 
 void RenderContext::applyWorldMatrix() {
+    // While a render pass is installed its effect takes the matrix.
+    if (IEffectHook* hook = installedEffectHook()) {
+        hook->setWorldMatrix(*stack_->GetTop());
+        return;
+    }
     device_->SetTransform(D3DTS_WORLD, stack_->GetTop());
 }
 

@@ -34,7 +34,8 @@ public:
     void translate(float x, float y, float z);
     void multMatrix(const D3DXMATRIX& matrix);
     const D3DXMATRIX& top() const;
-    // Sets the top of the stack as the device's world transform.
+    // Sets the top of the stack as the device's world transform, or hands it
+    // to the installed effect hook.
     void applyWorldMatrix();
 
     // ------------------------------------------------------------ camera

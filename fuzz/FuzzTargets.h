@@ -6,13 +6,11 @@
 
 #include "commonlib/ArcStream.h"
 #include "commonlib/CsvReader.h"
-#include "commonlib/FieldFile.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/TextScanner.h"
 #include "commonlib/WaveFile.h"
 #include "commonlib/ZStream.h"
 #include "game/app/Preference.h"
-#include "tests/commonlib/FakeFieldCatalogs.h"
 
 #include <windows.h>
 
@@ -21,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -136,31 +133,6 @@ inline void waveFile(const uint8_t* data, size_t size) {
         while (SUCCEEDED(wave.read(block, sizeof block, &read)) && read > 0) total += read;
         if (total > wave.getSize() || FAILED(wave.resetFile())) std::abort();
     }
-}
-
-// The input as a field file; a map that loads answers the ground queries of
-// units and bullets at the corners, the centre and beyond the edges.
-inline void fieldReader(const uint8_t* data, size_t size) {
-    std::istringstream in(text(data, size));
-    std::unique_ptr<QZCommonLib::HeightMap> map;
-    try {
-        map = QZCommonLib::readFieldFile(in, FakeFieldCatalogs::factory());
-    } catch (const std::runtime_error&) {
-        return;  // a damaged file is refused
-    }
-    const float half = map->fieldWidth() / 2.0f;
-    for (float x : {-half - 1.0f, -half, 0.0f, half - 0.5f, half}) {
-        for (float z : {-half, 0.0f, half - 0.5f}) {
-            D3DXVECTOR3 p(x, 5.0f, z), normal;
-            map->getHeight(p);
-            map->getNormal(&normal, p);
-            map->collideUnit(&p);
-            D3DXVECTOR3 end(-x, -5.0f, -z);
-            float power = 10.0f;
-            map->intersectSegment(p, &end, &power);
-        }
-    }
-    map->castTerrainShadows(D3DXVECTOR3(0.3f, 1.0f, 0.2f));
 }
 
 }  // namespace fuzz

@@ -320,6 +320,8 @@ TEST_F(FrameworkTest, ABoxAskedForOnAnotherThreadIsAnsweredAtOnceAndShownAtTheNe
 TEST_F(FrameworkTest, MatricesGoToTheDeviceOrToAnInstalledEffectHook) {
     struct Hook : QZCommonLib::IEffectHook {
         void setWorldMatrix(const D3DXMATRIX& world) override { got = world; }
+        void setTexture(IDirect3DBaseTexture9*) override {}
+        void setMaterial(const D3DMATERIAL9&, bool, IDirect3DBaseTexture9*) override {}
         D3DXMATRIX got{};
     } hook;
     framework->loadIdentity();

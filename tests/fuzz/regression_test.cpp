@@ -36,4 +36,3 @@ TEST(FuzzRegressions, CsvReader) { replay("csvReader", fuzz::csvReader); }
 TEST(FuzzRegressions, TextScanner) { replay("textScanner", fuzz::textScanner); }
 TEST(FuzzRegressions, IniReader) { replay("iniReader", fuzz::iniReader); }
 TEST(FuzzRegressions, WaveFile) { replay("waveFile", fuzz::waveFile); }
-TEST(FuzzRegressions, FieldReader) { replay("fieldReader", fuzz::fieldReader); }

@@ -6,6 +6,7 @@
 #include <tools/resgen/Generators.h>
 
 #include <cp932.h>
+#include <effect_reader.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -78,4 +79,21 @@ TEST_F(Resgen, ShippedOptionFileTurnsVSyncOffAndKeepsEveryDefault) {
                             "IsEnemyAI", "AutoMapLimit", "IsEliteMatchArea"})
         EXPECT_EQ(shipped.getString(key), defaults.getString(key)) << key;
     EXPECT_TRUE(defaults.isVSync());
+}
+
+TEST_F(Resgen, ShippedEffectsArePackedUnderTheEffectFolderAndRead) {
+    resgen::ResourceOutput output;
+    resgen::generateEffects({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    iweakstream in("Resource/effect/fx/viewDepth.fxo", std::ios::binary);
+    ASSERT_TRUE(in);
+    platform::d3dx::EffectDescription effect;
+    std::string error;
+    ASSERT_TRUE(platform::d3dx::readEffect(readAll(in), effect, error)) << error;
+    ASSERT_EQ(effect.techniques.size(), 1u);
+    EXPECT_EQ(effect.techniques[0].name, "RenderViewDepth");
+    std::vector<std::string> names;
+    for (const auto& parameter : effect.parameters) names.push_back(parameter.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"g_mWVP", "g_Zmax", "g_txScene"}));
 }

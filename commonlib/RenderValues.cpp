@@ -1,0 +1,10 @@
+#include "commonlib/RenderValues.h"
+
+namespace QZCommonLib {
+
+AbstractCamera* currentRenderCamera = nullptr;
+float globalLightPosition[3] = {0.f, 0.f, 0.f};
+bool isDrawingReflection = false;
+int reflectionLevel = 4;
+
+}  // namespace QZCommonLib
