@@ -2,10 +2,13 @@
 // matrix stack. Window procedure and input routing: AbstractDX9Wrapper_input.cpp.
 #include "commonlib/AbstractDX9Wrapper.h"
 
+#include "commonlib/BackgroundMusic.h"
 #include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/SoundEffect.h"
 
 #include <cp932.h>
 #include <d3dx9tex.h>
+#include <dshow.h>
 #include <dxerr.h>
 #include <messagebox.h>
 #include <mmsystem.h>
@@ -44,7 +47,8 @@ AbstractDX9Wrapper::AbstractDX9Wrapper(const char* name, int iconId, int acceler
       toggleCommandId_(toggleCommandId),
       exitCommandId_(exitCommandId),
       startTime_(timeGetTime()),
-      lastFrameTime_(startTime_) {
+      lastFrameTime_(startTime_),
+      music_(std::make_unique<BackgroundMusic>()) {
     std::srand(startTime_);
     composition_.reserve(1024);
     compositionAttributes_.reserve(1024);
@@ -59,6 +63,8 @@ AbstractDX9Wrapper::~AbstractDX9Wrapper() {
     for (std::unique_ptr<DefaultScreenManager>& layer : layers_) layer.reset();
     layers_.clear();
     if (menu_ != nullptr) DestroyMenu(menu_);
+    soundEffect_.reset();
+    music_.reset();
     if (classRegistered_) UnregisterClassA(name_.c_str(), instanceHandle_);
     if (savedMode_.dmSize != 0) ChangeDisplaySettingsA(&savedMode_, 0);
     if (instance_ == this) {
@@ -143,6 +149,7 @@ HRESULT AbstractDX9Wrapper::createMainWindow(HINSTANCE instance) {
                         : CreateWindowExA(0, name_.c_str(), name_.c_str(), style, 0, 0, fullScreenWidth_,
                                           fullScreenHeight_, nullptr, nullptr, instance, nullptr);
     if (window_ == nullptr) return static_cast<HRESULT>(GetLastError() != 0 ? GetLastError() : E_FAIL);
+    soundEffect_ = std::make_unique<SoundEffect>(window_);
     if (SetTimer(window_, 0, 3000, timerTrampoline) == 0) return E_FAIL;
     ShowWindow(window_, SW_SHOWNORMAL);
     UpdateWindow(window_);
@@ -492,6 +499,7 @@ WPARAM AbstractDX9Wrapper::run() {
     repeatCountdown_ = 0.4f;
     MSG msg{};
     while (msg.message != WM_QUIT) {
+        platform::pumpMediaGraphs();
         const BOOL got = alwaysRun_ || active_ ? PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)
                                                : (GetMessageA(&msg, nullptr, 0, 0), TRUE);
         if (got) {
@@ -599,7 +607,7 @@ void AbstractDX9Wrapper::setWorldMatrix(const D3DXMATRIX& world) {
 // ---------------------------------------------------------------- hooks
 
 void AbstractDX9Wrapper::onFrame(float) {}
-void AbstractDX9Wrapper::onTimer(HWND, UINT, UINT_PTR, DWORD) {}
+void AbstractDX9Wrapper::onTimer(HWND, UINT, UINT_PTR, DWORD) { music_->onTimer(); }
 void AbstractDX9Wrapper::onCtlColor(HWND, WPARAM, LPARAM, LRESULT*) {}
 
 }  // namespace QZCommonLib

@@ -6,6 +6,7 @@
 // Frame step: queued message boxes of other threads; device-lost handling; dt
 // from timeGetTime; onFrame; update of every layer in index order; clear;
 // draw of every layer; the framework's own components; present; Sleep(1).
+// Every turn of the run loop also feeds the music decoder.
 //
 // Input: the framework's own components first, then the layers from the last
 // to the first (a modal layer blocks every other), and within a layer the
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace QZCommonLib {
+
+class BackgroundMusic;
+class SoundEffect;
 
 class AbstractDX9Wrapper : public AbstractQZComponentLayer, public ICameraHost {
 public:
@@ -155,13 +159,17 @@ public:
     const std::string& getCompositionAttributes() const { return compositionAttributes_; }
     bool isComposing() const { return composing_; }
     float getLastDt() const { return lastDt_; }
+    // The music player, from construction on; the sound bank, from window
+    // creation on (null before).
+    BackgroundMusic* getBGMPlayer() const { return music_.get(); }
+    SoundEffect* getSoundEffect() const { return soundEffect_.get(); }
 
 protected:
     // Per frame, before the layers update; does nothing here.
     virtual void onFrame(float dt);
     virtual LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT editChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // Every 3 seconds.
+    // Every 3 seconds: lets the music player restart a looping piece that has ended.
     virtual void onTimer(HWND window, UINT message, UINT_PTR id, DWORD time);
     // Control colour of the edit child; the result slot starts at 0.
     virtual void onCtlColor(HWND window, WPARAM wParam, LPARAM lParam, LRESULT* result);
@@ -263,6 +271,9 @@ private:
 
     std::vector<std::unique_ptr<DefaultScreenManager>> layers_;
     IScreenManager* modalLayer_ = nullptr;
+
+    std::unique_ptr<BackgroundMusic> music_;
+    std::unique_ptr<SoundEffect> soundEffect_;
 };
 
 }  // namespace QZCommonLib
