@@ -104,3 +104,43 @@ TEST_F(FormatTest, ResetSwitchesToDesktopFullScreenAndBack) {
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF123456, 1.f, 0), D3D_OK);
     EXPECT_EQ(pixel(0, 0), 0xFF123456u);
 }
+
+TEST_F(FormatTest, MipLevelsFollowTheDrawnSizeAndTheLargestLevelAllowed) {
+    // Level 0 red (4 x 4), level 1 green (2 x 2), level 2 blue (1 x 1).
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    ASSERT_EQ(texture->GetLevelCount(), 3u);
+    const D3DCOLOR colors[3] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    for (UINT level = 0; level < 3; ++level) {
+        D3DSURFACE_DESC desc;
+        ASSERT_EQ(texture->GetLevelDesc(level, &desc), D3D_OK);
+        EXPECT_EQ(desc.Width, 4u >> level);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < desc.Height; ++y)
+            for (UINT x = 0; x < desc.Width; ++x)
+                reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = colors[level];
+        texture->UnlockRect(level);
+    }
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTexture(0, texture);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    drawScreenRect(0, 0, 4, 4, 0xFFFFFFFF);  // texel for pixel: level 0
+    drawScreenRect(10, 0, 12, 2, 0xFFFFFFFF);  // half size: level 1
+    drawScreenRect(20, 0, 21, 1, 0xFFFFFFFF);  // quarter: level 2
+    EXPECT_EQ(pixel(1, 1), colors[0]);
+    EXPECT_EQ(pixel(10, 0), colors[1]);
+    EXPECT_EQ(pixel(20, 0), colors[2]);
+    // The largest level allowed is 1: the full-size draw shows level 1.
+    device->SetSamplerState(0, D3DSAMP_MAXMIPLEVEL, 1);
+    drawScreenRect(0, 0, 4, 4, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(1, 1), colors[1]);
+    // Without a mip filter only level 0 is read.
+    device->SetSamplerState(0, D3DSAMP_MAXMIPLEVEL, 0);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    drawScreenRect(20, 0, 21, 1, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(20, 0), colors[0]);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}

@@ -147,6 +147,37 @@ TEST_F(LightingTest, PointLightAttenuatesWithDistanceAndAddsSpecular) {
     EXPECT_TRUE(near(centre(), toColor(r, g, b, 0.5)));
 }
 
+TEST_F(LightingTest, SpotLightFallsOffBetweenItsCones) {
+    D3DLIGHT9 light{};
+    light.Type = D3DLIGHT_SPOT;
+    light.Diffuse = value(1.f, 1.f, 1.f);
+    light.Position = {0.f, 0.f, -1.f};
+    light.Direction = {0.f, 0.f, 1.f};
+    light.Range = 10.f;
+    light.Attenuation0 = 1.f;
+    light.Theta = 2 * std::acos(0.9f);  // inner cone: cos 0.9
+    light.Phi = 2 * std::acos(0.5f);    // outer cone: cos 0.5
+    light.Falloff = 2.f;
+    useLight(light);
+    drawQuad();
+
+    // rho: the cosine between the spot's direction and the way to the corner.
+    const Vec3 toCorner = unit(kCorner - Vec3{0, 0, -1});
+    const double rho = dot(toCorner, Vec3{0, 0, 1});
+    ASSERT_GT(rho, 0.5);
+    ASSERT_LT(rho, 0.9);
+    const double spot = std::pow((rho - 0.5) / (0.9 - 0.5), 2.0);
+    const double nDotL = dot(kNormal, Vec3{-toCorner.x, -toCorner.y, -toCorner.z});
+    EXPECT_TRUE(near(centre(), toColor(0.05 + 0.8 * nDotL * spot, 0.6 * nDotL * spot, 0.1 + 0.4 * nDotL * spot, 0.5)));
+
+    // Narrowed so that the corners fall outside the outer cone: dark.
+    light.Phi = 2 * std::acos(0.8f);
+    light.Theta = 2 * std::acos(0.95f);
+    useLight(light);
+    drawQuad();
+    EXPECT_TRUE(near(centre(), toColor(0.05, 0.0, 0.1, 0.5)));
+}
+
 TEST_F(LightingTest, PointLightOutOfRangeGivesNothing) {
     D3DLIGHT9 light{};
     light.Type = D3DLIGHT_POINT;

@@ -306,3 +306,26 @@ TEST_F(RasterTest, ClipPlanesCutInWorldSpace) {
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColorVertex)), D3D_OK);
     EXPECT_EQ(pixel(100, 384), 0xFFFFFFFFu);
 }
+
+TEST_F(RasterTest, FlatShadingTakesTheFirstVertexAndWireframeDrawsTheEdges) {
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    const ScreenVertex triangle[3] = {{10, 10, 0.5f, 1, 0xFFFF0000, 0, 0}, {90, 10, 0.5f, 1, 0xFF00FF00, 0, 0},
+                                      {10, 90, 0.5f, 1, 0xFF0000FF, 0, 0}};
+    device->SetFVF(kScreenFvf);
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(pixel(30, 30), 0xFFFF0000u);
+    EXPECT_EQ(pixel(70, 15), 0xFFFF0000u);
+
+    // Wireframe: the edges only.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_WIREFRAME);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_EQ(pixel(30, 30), 0xFF000000u);
+    EXPECT_EQ(pixel(50, 10), 0xFFFF0000u);
+    EXPECT_EQ(pixel(10, 50), 0xFFFF0000u);
+    device->SetRenderState(D3DRS_FILLMODE, D3DFILL_SOLID);
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)), D3D_OK);
+    EXPECT_NE(pixel(70, 15), 0xFFFF0000u);  // blended towards green
+}
