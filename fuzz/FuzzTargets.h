@@ -11,6 +11,7 @@
 #include "commonlib/WaveFile.h"
 #include "commonlib/ZStream.h"
 #include "game/app/Preference.h"
+#include "platform/d3dx9/image_readers.h"
 
 #include <windows.h>
 
@@ -134,5 +135,15 @@ inline void waveFile(const uint8_t* data, size_t size) {
         if (total > wave.getSize() || FAILED(wave.resetFile())) std::abort();
     }
 }
+
+// The input as an image file of the reader: its header only, then decoded.
+inline void imageReader(bool (*reader)(std::span<const uint8_t>, platform::d3dx::Image&, bool), const uint8_t* data,
+                        size_t size) {
+    const std::span<const uint8_t> file(data, size);
+    platform::d3dx::Image image;
+    if (reader(file, image, false)) reader(file, image, true);
+}
+inline void ddsReader(const uint8_t* data, size_t size) { imageReader(platform::d3dx::readDds, data, size); }
+inline void bmpReader(const uint8_t* data, size_t size) { imageReader(platform::d3dx::readBmp, data, size); }
 
 }  // namespace fuzz

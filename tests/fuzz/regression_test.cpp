@@ -36,3 +36,5 @@ TEST(FuzzRegressions, CsvReader) { replay("csvReader", fuzz::csvReader); }
 TEST(FuzzRegressions, TextScanner) { replay("textScanner", fuzz::textScanner); }
 TEST(FuzzRegressions, IniReader) { replay("iniReader", fuzz::iniReader); }
 TEST(FuzzRegressions, WaveFile) { replay("waveFile", fuzz::waveFile); }
+TEST(FuzzRegressions, DdsReader) { replay("ddsReader", fuzz::ddsReader); }
+TEST(FuzzRegressions, BmpReader) { replay("bmpReader", fuzz::bmpReader); }
