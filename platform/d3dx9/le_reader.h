@@ -41,12 +41,11 @@ public:
         pos_ += static_cast<size_t>(n);
         return true;
     }
-    // True when n more bytes follow the read position.
-    bool has(uint64_t n) const {
-        return n <= data_.size() - pos_;
-    }
+    // True when n more bytes follow the read position (none do when a reader
+    // was made at a position past the end).
+    bool has(uint64_t n) const { return pos_ <= data_.size() && n <= data_.size() - pos_; }
     size_t pos() const { return pos_; }
-    std::span<const uint8_t> rest() const { return data_.subspan(pos_); }
+    std::span<const uint8_t> rest() const { return pos_ <= data_.size() ? data_.subspan(pos_) : data_.last(0); }
 
 private:
     std::span<const uint8_t> data_;

@@ -112,6 +112,7 @@ TEST_F(TextureTest, ColourKeyedFileClearsTheKeyedTexels) {
     keyed.apply(D3DTOP_MODULATE);
     drawScreenRect(0, 0, 16, 16, 0xFFFFFFFF);
     device->EndScene();
+    device->SetTexture(0, nullptr);
     EXPECT_EQ(pixel(8, 8), 0xFF0000FFu);
 }
 
