@@ -1,6 +1,7 @@
 #include "commonlib/Texture.h"
 
 #include "commonlib/3Denv/DxUtils.h"
+#include "commonlib/3Denv/IEffectHook.h"
 #include "commonlib/CompressTexSupportChecker.h"
 #include "commonlib/RenderContext.h"
 #include "commonlib/TextureRecord.h"
@@ -67,6 +68,10 @@ IDirect3DDevice9* Texture::contextDevice(const char* failure) {
 }
 
 void Texture::apply(DWORD op) const {
+    if (IEffectHook* hook = installedEffectHook()) {
+        hook->setTexture(texture_);
+        return;
+    }
     IDirect3DDevice9* device = RenderContext::current()->device();
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     device->SetTextureStageState(0, D3DTSS_COLOROP, op);

@@ -38,7 +38,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // Stage 0 on the current render context's device: linear magnification,
+    // With an effect hook installed, the texture goes to the hook alone.
+    // Otherwise stage 0 on the current render context's device: linear magnification,
     // colour and alpha = op(texture, diffuse), alpha blending on, the alpha
     // test (reference 1, greater-or-equal) exactly when keyed; then the texture.
     void apply(DWORD op) const;
