@@ -9,8 +9,8 @@ namespace platform::d3dx {
 
 // The special size and level values (D3DX_DEFAULT, D3DX_DEFAULT_NONPOW2, D3DX_FROM_FILE).
 constexpr uint32_t sizeDefault = 0xFFFFFFFFu, sizeDefaultNonPow2 = 0xFFFFFFFEu, sizeFromFile = 0xFFFFFFFDu;
-// Filter numbers in the low byte of a D3DX filter (D3DX_FILTER_NONE, _POINT).
-constexpr uint32_t filterNone = 1, filterPoint = 2;
+// Filter numbers in the low byte of a D3DX filter (D3DX_FILTER_NONE, _POINT, _BOX).
+constexpr uint32_t filterNone = 1, filterPoint = 2, filterBox = 5;
 
 // Texels equal to key (ARGB, alpha included) become transparent black; key 0 is none.
 void applyColourKey(std::vector<uint32_t>& argb, uint32_t key);
