@@ -106,6 +106,39 @@ TEST_F(PlacementTest, PointSpriteIsItsSizeInPixelsWithTheTextureUpright) {
     texture->Release();
 }
 
+TEST_F(PlacementTest, PointSizeFromTheVertexAndLinesOnTheirPixels) {
+    // A size in the vertex wins over the state's.
+    struct SizedPoint {
+        float x, y, z, rhw;
+        float size;
+        D3DCOLOR color;
+    };
+    device->SetRenderState(D3DRS_POINTSIZE, bits(8.f));
+    const SizedPoint point{50, 50, 0.5f, 1, 4.f, 0xFFFFFFFF};
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_PSIZE | D3DFVF_DIFFUSE);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &point, sizeof(SizedPoint)), D3D_OK);
+    expectBox(litBox(), 48, 48, 52, 52);
+
+    // A horizontal line list and a strip along row and column centres.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+    const ScreenVertex line[2] = {{10, 20, 0.5f, 1, 0xFFFFFFFF, 0, 0}, {30, 20, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    device->SetFVF(kScreenFvf);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_LINELIST, 1, line, sizeof(ScreenVertex)), D3D_OK);
+    const ScreenVertex strip[3] = {{60, 10, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                   {60, 30, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                   {80, 30, 0.5f, 1, 0xFFFFFFFF, 0, 0}};
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_LINESTRIP, 2, strip, sizeof(ScreenVertex)), D3D_OK);
+    UINT width = 0;
+    const std::vector<D3DCOLOR> all = readTarget(&width);
+    auto at = [&](int x, int y) { return all[static_cast<size_t>(y) * width + x]; };
+    EXPECT_EQ(at(20, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(at(20, 19), 0xFF000000u);
+    EXPECT_EQ(at(20, 21), 0xFF000000u);
+    EXPECT_EQ(at(60, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(at(70, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(at(70, 20), 0xFF000000u);
+}
+
 TEST_F(PlacementTest, PointScaleShrinksSpritesWithDistance) {
     // Size = viewport height x size x sqrt(1 / (A + B d + C d^2)); with C = 1
     // that is 768 x size / d: 768 / 128 / 0.75 = 8 pixels at distance 0.75.
