@@ -3,22 +3,17 @@
 // pass is installed; what the camera looks at is drawn at the screen centre,
 // picking rays through drawn pixels meet what was drawn there, and mouse moves
 // turn the view as the pixels show.
-#include "GlDriverPin.h"
 #include "MathsMatchers.h"
+#include "OffscreenFramework.h"
 
 #include "commonlib/3Denv/IEffectHook.h"
-#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/Camera.h"
 #include "commonlib/Geometry.h"
-
-#include <SDL.h>
-#include <messagebox.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 using namespace QZCommonLib;
@@ -51,28 +46,15 @@ struct PixelSpot {
     float x = 0, y = 0;  // centroid
 };
 
-class CameraDrawing : public ::testing::Test {
+class CameraDrawing : public OffscreenFramework {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pinGlDriver()) << SDL_GetError();
-        platform::setMainThread();
-        platform::installMessageBoxRecorder();
-        framework = std::make_unique<AbstractDX9Wrapper>("CameraTest", 107, 109, 0, 32771, 105);
-        ASSERT_EQ(framework->create(nullptr), 0);
-        device = AbstractDX9Wrapper::getDevice();
+        OffscreenFramework::SetUp();
+        ASSERT_NE(device, nullptr);
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         camera.setPerspective(60, static_cast<float>(kWidth) / kHeight, 0.5f, 1000);
         camera.updateView();
-    }
-
-    void TearDown() override {
-        if (framework->getWindow() != nullptr) {
-            PostMessageA(framework->getWindow(), WM_CLOSE, 0, 0);
-            EXPECT_EQ(framework->run(), 0u);
-        }
-        framework.reset();
-        platform::uninstallMessageBoxRecorder();
     }
 
     // A square of half-size r about centre, facing the camera.
@@ -140,8 +122,6 @@ protected:
         return spot;
     }
 
-    std::unique_ptr<AbstractDX9Wrapper> framework;
-    IDirect3DDevice9* device = nullptr;
     Camera camera;
 };
 
