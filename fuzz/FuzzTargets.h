@@ -6,12 +6,14 @@
 
 #include "commonlib/ArcStream.h"
 #include "commonlib/CsvReader.h"
+#include "commonlib/FieldFile.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/TextScanner.h"
 #include "commonlib/WaveFile.h"
 #include "commonlib/ZStream.h"
 #include "game/app/Preference.h"
 #include "platform/d3dx9/image_readers.h"
+#include "tests/commonlib/FakeFieldCatalogs.h"
 
 #include <windows.h>
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -145,5 +148,30 @@ inline void imageReader(bool (*reader)(std::span<const uint8_t>, platform::d3dx:
 }
 inline void ddsReader(const uint8_t* data, size_t size) { imageReader(platform::d3dx::readDds, data, size); }
 inline void bmpReader(const uint8_t* data, size_t size) { imageReader(platform::d3dx::readBmp, data, size); }
+
+// The input as a field file; a map that loads answers the ground queries of
+// units and bullets at the corners, the centre and beyond the edges.
+inline void fieldReader(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    std::unique_ptr<QZCommonLib::HeightMap> map;
+    try {
+        map = QZCommonLib::readFieldFile(in, FakeFieldCatalogs::factory());
+    } catch (const std::runtime_error&) {
+        return;  // a damaged file is refused
+    }
+    const float half = map->fieldWidth() / 2.0f;
+    for (float x : {-half - 1.0f, -half, 0.0f, half - 0.5f, half}) {
+        for (float z : {-half, 0.0f, half - 0.5f}) {
+            D3DXVECTOR3 p(x, 5.0f, z), normal;
+            map->getHeight(p);
+            map->getNormal(&normal, p);
+            map->collideUnit(&p);
+            D3DXVECTOR3 end(-x, -5.0f, -z);
+            float power = 10.0f;
+            map->intersectSegment(p, &end, &power);
+        }
+    }
+    map->castTerrainShadows(D3DXVECTOR3(0.3f, 1.0f, 0.2f));
+}
 
 }  // namespace fuzz

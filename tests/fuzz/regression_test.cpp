@@ -38,3 +38,4 @@ TEST(FuzzRegressions, IniReader) { replay("iniReader", fuzz::iniReader); }
 TEST(FuzzRegressions, WaveFile) { replay("waveFile", fuzz::waveFile); }
 TEST(FuzzRegressions, DdsReader) { replay("ddsReader", fuzz::ddsReader); }
 TEST(FuzzRegressions, BmpReader) { replay("bmpReader", fuzz::bmpReader); }
+TEST(FuzzRegressions, FieldReader) { replay("fieldReader", fuzz::fieldReader); }

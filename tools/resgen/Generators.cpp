@@ -8,6 +8,7 @@ const std::vector<Generator>& generators() {
         {"models", generateModels},
         {"window sounds", generateWindowSounds},
         {"music", generateMusic},
+        {"field", generateField},
         {"effects", generateEffects},
     };
     return list;

@@ -40,6 +40,10 @@ void generateMusic(const GeneratorContext& context, ResourceOutput& output);
 // The scores of the music, by file name.
 std::vector<std::pair<std::string, Score>> musicScores();
 
+// The battlefield (SampleBattlefield.h) with its map-object attribute table
+// and catalogue from sample-data/Resource/field/mapobjects/.
+void generateField(const GeneratorContext& context, ResourceOutput& output);
+
 // Every file of sample-data/Resource/effect/fx as it stands, into pack 1.
 void generateEffects(const GeneratorContext& context, ResourceOutput& output);
 

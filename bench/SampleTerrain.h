@@ -1,0 +1,25 @@
+// The sample battlefield as the program reads it, for the terrain benchmarks:
+// resgen's field file read with the shipped attribute table's rows.
+#pragma once
+
+#include "../tests/commonlib/FakeFieldCatalogs.h"
+
+#include "commonlib/FieldFile.h"
+#include "tools/resgen/SampleBattlefield.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+inline QZCommonLib::FieldCatalogsFactory sampleCatalogs() {
+    std::ifstream in(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/field/mapobjects/objectAttr.csv");
+    if (!in) throw std::runtime_error("no objectAttr.csv in the sample data");
+    return FakeFieldCatalogs::factory(QZCommonLib::readMapObjectAttributes(in), 4);
+}
+
+inline std::unique_ptr<QZCommonLib::HeightMap> loadSampleBattlefield() {
+    std::istringstream in(QZCommonLib::writeFieldFile(resgen::sampleBattlefield()));
+    return QZCommonLib::readFieldFile(in, sampleCatalogs());
+}

@@ -1,0 +1,139 @@
+#include "../../commonlib/FakeFieldCatalogs.h"
+#include "../../commonlib/LiteralAStar.h"
+#include "TempDir.h"
+
+#include <commonlib/AStarNodeAttr.h>
+#include <commonlib/AStarPathFinder.h>
+#include <commonlib/ArcStream.h>
+#include <commonlib/FieldFile.h>
+#include <commonlib/PackFileSystem.h>
+#include <tools/resgen/Generators.h>
+#include <tools/resgen/SampleBattlefield.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+using namespace QZCommonLib;
+
+namespace {
+
+std::map<std::string, MapObjectAttribute> shippedAttributes() {
+    std::ifstream in(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/field/mapobjects/objectAttr.csv");
+    return readMapObjectAttributes(in);
+}
+
+std::unique_ptr<HeightMap> battlefield() {
+    std::istringstream in(writeFieldFile(resgen::sampleBattlefield()));
+    return readFieldFile(in, FakeFieldCatalogs::factory(shippedAttributes(), 4));
+}
+
+class SampleBattlefield : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { map_ = battlefield().release(); }
+    static void TearDownTestSuite() {
+        delete map_;
+        map_ = nullptr;
+    }
+    static HeightMap* map_;
+};
+HeightMap* SampleBattlefield::map_ = nullptr;
+
+}  // namespace
+
+// The pack holds the field and the attribute table the catalogue reads; the
+// field loads through the resource name.
+TEST(ResgenBattlefield, ShipsTheBattlefieldInAPack) {
+    TempDir dir;
+    PackFileSystem::instance().unmountAll();
+    resgen::ResourceOutput output;
+    resgen::generateField({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    auto map = loadFieldFile("Resource\\Benchmark\\MapData1.map", FakeFieldCatalogs::factory(shippedAttributes(), 4));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->blocksPerSide(), 8);
+    EXPECT_EQ(map->cellsPerBlockSide(), 16);
+    EXPECT_EQ(map->fieldWidth(), 2560.0f);
+    iweakstream attributes(kMapObjectAttributeFile, std::ios::in);
+    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 4u);
+    EXPECT_EQ(loadFieldFile("Resource\\Benchmark\\MapData2.map", nullptr), nullptr);
+    PackFileSystem::instance().unmountAll();
+}
+
+// Hills, a river valley below the water line, a level town full of houses
+// that block their cells, woods, and open ground without objects.
+TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
+    HeightMap& map = *map_;
+    int houses = 0, trees = 0;
+    for (int z = 0; z < 8; ++z) {
+        for (int x = 0; x < 8; ++x) {
+            for (const auto& placement : map.getBlock(x, z)->placements()) {
+                const std::string& name = placement.instance.attribute()->name;
+                houses += name == "house01";
+                trees += name == "tree01";
+                GridAddress cell;
+                map.toGridAddress(&cell, placement.position);
+                EXPECT_TRUE(name != "house01" || map.getBlockOf(cell)->isImpassable());
+                EXPECT_FALSE(placement.position.x > -450.0f && placement.position.x < 350.0f &&
+                             placement.position.z > -350.0f && placement.position.z < 420.0f)
+                    << name << " in the open ground";
+            }
+        }
+    }
+    EXPECT_GT(houses, 20);
+    EXPECT_GT(trees, 100);
+    EXPECT_LT(map.getHeight(D3DXVECTOR3(0.0f, 0.0f, -700.0f)), -20.0f);  // the river bed
+    EXPECT_EQ(map.getHeight(D3DXVECTOR3(650.0f, 0.0f, 500.0f)), map.getHeight(D3DXVECTOR3(550.0f, 0.0f, 400.0f)));
+    EXPECT_EQ(map.roads().size(), 2u);
+}
+
+// A route through the town keeps to the streets and alleys: no node of it
+// holds a house's cell, and it is no shorter than the straight line.
+TEST_F(SampleBattlefield, RoutesThroughTheTownAvoidItsHouses) {
+    HeightMap& map = *map_;
+    int blocked = 0;
+    for (int z = 0; z < map.cellsPerSide(); ++z) {
+        for (int x = 0; x < map.cellsPerSide(); ++x) blocked += map.cellAt(x, z).isImpassable();
+    }
+    EXPECT_GT(blocked, 80);  // houses take 2 x 2 cells
+    GridAddress from, to;
+    map.toGridAddress(&from, D3DXVECTOR3(350.0f, 0.0f, 250.0f));  // south-west of the town
+    map.toGridAddress(&to, D3DXVECTOR3(950.0f, 0.0f, 750.0f));    // north-east of it
+    AStarNodeAttr* start = map.getBlockOf(from)->pathNode();
+    AStarNodeAttr* goal = map.getBlockOf(to)->pathNode();
+    AStarPathFinder finder;
+    finder.setStart(start);
+    finder.setGoal(goal);
+    ASSERT_TRUE(finder.search());
+    for (const IAStarNode* step : finder.path()) {
+        const auto* node = static_cast<const AStarNodeAttr*>(step);
+        for (int dz = 0; dz < node->size(); ++dz) {
+            for (int dx = 0; dx < node->size(); ++dx)
+                EXPECT_FALSE(map.cellAt(node->x() + dx, node->z() + dz).isImpassable()) << node->x() << "," << node->z();
+        }
+    }
+    EXPECT_GE(goal->g, static_cast<int>(std::hypot(600.0f, 500.0f)) - 40);
+}
+
+// The heap-ordered search takes the routes of the stably re-sorted list here too.
+TEST_F(SampleBattlefield, RoutesAreThoseOfTheStablySortedSearch) {
+    HeightMap& map = *map_;
+    std::mt19937 random(5);
+    AStarPathFinder finder;
+    const int side = map.cellsPerSide();
+    for (int pair = 0; pair < 40; ++pair) {
+        AStarNodeAttr* start = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
+        AStarNodeAttr* goal = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
+        std::vector<IAStarNode*> literal;
+        const bool literalFound = literalAStarSearch(start, goal, &literal);
+        finder.setStart(start);
+        finder.setGoal(goal);
+        ASSERT_EQ(finder.search(), literalFound) << "pair " << pair;
+        if (literalFound) {
+            ASSERT_EQ(finder.path(), literal) << "pair " << pair;
+        }
+    }
+}

@@ -1,0 +1,22 @@
+// The benchmark's battlefield, "Resource\Benchmark\MapData1.map": 8 x 8
+// blocks of 16 cells of 20 units (2560 units a side). Rolling hills; a river
+// valley across the south; a small town of houses along two streets in the
+// north-east; woods in the west, the north-west and the south-east; open
+// ground in the middle, where the battle is fought; roads through the town,
+// west to the open ground and south over the river.
+#pragma once
+
+#include "commonlib/FieldFile.h"
+
+namespace resgen {
+
+// Object-name slots of the field, matching the rows of objectAttr.csv.
+enum SampleFieldObject : std::uint32_t { kHouse, kTree, kBush, kRock };
+
+// Block texture indexes into the map-texture catalogue.
+enum SampleFieldTexture : std::uint32_t { kGrassTexture, kTownTexture, kRiverTexture, kWoodTexture };
+
+// The same on every run.
+QZCommonLib::FieldFileData sampleBattlefield();
+
+}  // namespace resgen
