@@ -17,6 +17,7 @@
 #include <messagebox.h>
 
 #include <sstream>
+#include <thread>
 
 using namespace QZCommonLib;
 
@@ -274,6 +275,33 @@ TEST(DxUtils, PowersOfTwoAndRecords) {
     EXPECT_FLOAT_EQ(material.Ambient.a, 0.4f);
     EXPECT_FLOAT_EQ(material.Specular.r, 0.f);
     EXPECT_FLOAT_EQ(material.Power, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// The background loader and the main thread share the manager: gets, copies
+// and releases of the same names from two threads leave every count balanced.
+using ThreadedTextureManager = TextureTest;
+
+TEST_F(ThreadedTextureManager, GetsAndReleasesFromTwoThreadsBalance) {
+    dir.write("Resource/a.bmp", bmpFile(16, 16));
+    dir.write("Resource/b.bmp", bmpFile(8, 8));
+    TextureManager* manager = TextureManager::getInstance();
+    auto work = [&](const char* first, const char* second) {
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_NE(manager->get(first, device), nullptr);
+            EXPECT_NE(manager->loadSizedCopy(second, device, 4, 4, D3DX_FILTER_POINT), nullptr);
+            EXPECT_TRUE(manager->release(first));
+            EXPECT_TRUE(manager->release(second));
+        }
+    };
+    std::thread loader(work, "Resource\\a.bmp", "Resource\\b.bmp");
+    work("Resource\\b.bmp", "Resource\\a.bmp");
+    loader.join();
+    EXPECT_FALSE(manager->release("Resource\\a.bmp"));
+    EXPECT_FALSE(manager->release("Resource\\b.bmp"));
 }
 
 }  // namespace
