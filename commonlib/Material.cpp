@@ -1,6 +1,7 @@
 #include "commonlib/Material.h"
 
 #include "commonlib/RenderContext.h"
+#include "commonlib/Texture.h"
 #include "commonlib/3Denv/IEffectHook.h"
 
 namespace QZCommonLib {
@@ -102,22 +103,7 @@ void Material::apply(DWORD op) {
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
         return;
     }
-    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, op);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, op);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    if (texture_->colourKeyed) {
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-        device->SetRenderState(D3DRS_ALPHAREF, 1);
-        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-    } else {
-        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
-    }
-    device->SetTexture(0, deviceTexture_);
+    applyTextureStage(device, deviceTexture_, op, texture_->colourKeyed);
 }
 
 }  // namespace QZCommonLib

@@ -72,7 +72,10 @@ void Texture::apply(DWORD op) const {
         hook->setTexture(texture_);
         return;
     }
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    applyTextureStage(RenderContext::current()->device(), texture_, op, colourKeyed_);
+}
+
+void applyTextureStage(IDirect3DDevice9* device, IDirect3DBaseTexture9* texture, DWORD op, bool colourKeyed) {
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     device->SetTextureStageState(0, D3DTSS_COLOROP, op);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
@@ -81,14 +84,14 @@ void Texture::apply(DWORD op) const {
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    if (colourKeyed_) {
+    if (colourKeyed) {
         device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
         device->SetRenderState(D3DRS_ALPHAREF, 1);
         device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
     } else {
         device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     }
-    device->SetTexture(0, texture_);
+    device->SetTexture(0, texture);
 }
 
 bool Texture::canUseDxt5(const char* fileName) {

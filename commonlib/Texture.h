@@ -38,10 +38,8 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    // With an effect hook installed, the texture goes to the hook alone.
-    // Otherwise stage 0 on the current render context's device: linear magnification,
-    // colour and alpha = op(texture, diffuse), alpha blending on, the alpha
-    // test (reference 1, greater-or-equal) exactly when keyed; then the texture.
+    // With an effect hook installed, the texture goes to the hook alone;
+    // otherwise applyTextureStage on the current render context's device.
     void apply(DWORD op) const;
 
     // Compression allowed and supported by the device, and the file's sides
@@ -67,6 +65,12 @@ protected:
     uint32_t height_ = 0;
     bool colourKeyed_ = false;
 };
+
+// What a texture's apply sets on stage 0 of the device, the texture last:
+// linear magnification, colour and alpha = op(texture, diffuse), alpha
+// blending on, the alpha test (reference 1, greater-or-equal) exactly when
+// colourKeyed. Shared by textures and model materials.
+void applyTextureStage(IDirect3DDevice9* device, IDirect3DBaseTexture9* texture, DWORD op, bool colourKeyed);
 
 // The colour key D3DX takes for a keyed texture (opaque key) or none.
 inline D3DCOLOR d3dxColourKey(bool colourKeyed, uint32_t colourKey) {
