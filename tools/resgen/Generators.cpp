@@ -10,6 +10,7 @@ const std::vector<Generator>& generators() {
         {"music", generateMusic},
         {"field", generateField},
         {"effects", generateEffects},
+        {"render parameters", generateShaderEnvParams},
     };
     return list;
 }

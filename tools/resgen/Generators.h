@@ -46,5 +46,7 @@ void generateField(const GeneratorContext& context, ResourceOutput& output);
 
 // Every file of sample-data/Resource/effect/fx as it stands, into pack 1.
 void generateEffects(const GeneratorContext& context, ResourceOutput& output);
+// Every file of sample-data/Resource/ShaderEnvParams as it stands, into pack 2.
+void generateShaderEnvParams(const GeneratorContext& context, ResourceOutput& output);
 
 }  // namespace resgen

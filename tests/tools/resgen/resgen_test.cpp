@@ -1,7 +1,11 @@
 #include "TempDir.h"
 
 #include <commonlib/ArcStream.h>
+#include <commonlib/AutoTermination.h>
+#include <commonlib/CFogParameterManager.h>
+#include <commonlib/CLightParameterManager.h>
 #include <commonlib/PackFileSystem.h>
+#include <commonlib/TextParamReader.h>
 #include <game/app/Preference.h>
 #include <tools/resgen/Generators.h>
 
@@ -96,4 +100,29 @@ TEST_F(Resgen, ShippedEffectsArePackedUnderTheEffectFolderAndRead) {
     std::vector<std::string> names;
     for (const auto& parameter : effect.parameters) names.push_back(parameter.name);
     EXPECT_EQ(names, (std::vector<std::string>{"g_mWVP", "g_Zmax", "g_txScene"}));
+}
+
+TEST_F(Resgen, ShippedRenderParametersGiveASlantedLightAndTheDefaultFogColour) {
+    resgen::ResourceOutput output;
+    resgen::generateShaderEnvParams({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    CLightParameterManager* light = CLightParameterManager::getInstance();
+    light->load("Resource\\ShaderEnvParams\\lightinfo.txt");
+    const float* p = light->getLightPosition();
+    EXPECT_GT(p[1], 0.f);
+    EXPECT_GT(p[0] * p[0] + p[2] * p[2], 0.f);  // not straight above: the light has a slant
+    EXPECT_NE(light->getShadowPower(), 0.2f);   // read from the file, not the default
+    CFogParameterManager* fog = CFogParameterManager::getInstance();
+    fog->load("Resource\\ShaderEnvParams\\foginfo.txt");
+    EXPECT_EQ(fog->getFogColor(), 0x000A392Au);
+    // The shadow effect reads the same file as key=value pairs.
+    TextParamReader pairs("Resource\\ShaderEnvParams\\lightinfo.txt");
+    float shadow = 0.f;
+    EXPECT_TRUE(pairs.getFloat("shadow_pow", shadow));
+    EXPECT_EQ(shadow, light->getShadowPower());
+    float position[3];
+    EXPECT_TRUE(pairs.getFloat3("light_pos", position));
+    EXPECT_EQ(position[0], p[0]);
+    autoTerminationSweep();
 }
