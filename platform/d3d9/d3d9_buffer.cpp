@@ -64,10 +64,10 @@ GLuint BufferStore::upload(Device& device, GLenum target) {
         D3DGL(glGenBuffers(1, &name_));
         created_ = true;
     }
+    if (lock_ == Lock::InPlace || dirtyBegin_ == dirtyEnd_) return name_;
     GlState& gl = device.gl();
     if (target == GL_ARRAY_BUFFER) gl.bindArrayBuffer(name_);
     else gl.bindElementBuffer(name_);
-    if (lock_ == Lock::InPlace || dirtyBegin_ == dirtyEnd_) return name_;
     if (orphan_ || dirtyEnd_ - dirtyBegin_ == bytes_.size()) {
         // A fresh store lets the driver keep drawing from the old one.
         D3DGL(glBufferData(target, static_cast<GLsizeiptr>(bytes_.size()), nullptr, GL_DYNAMIC_DRAW));

@@ -26,8 +26,8 @@ public:
     UINT size() const { return static_cast<UINT>(bytes_.size()); }
 
     // GL thread: the GL buffer with the pending changes uploaded (glGenBuffers,
-    // glBufferData to create or orphan, glBufferSubData for the changed range),
-    // bound to target. While an in-place lock is held the draw uses what GL
+    // glBufferData to create or orphan, glBufferSubData for the changed range,
+    // bound to target for that). While an in-place lock is held the draw uses what GL
     // holds; a discarding lock in progress does not hold the upload back.
     GLuint upload(Device& device, GLenum target);
     void retire(Device& device);

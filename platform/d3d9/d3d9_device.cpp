@@ -98,7 +98,8 @@ HRESULT Device::initGl() {
     Direct3D9::noteDxtSupport(dxt_);
 
     D3DGL(glGenVertexArrays(1, &vao_));
-    D3DGL(glBindVertexArray(vao_));
+    gl_.setDefaultVertexArray(vao_);
+    gl_.bindVertexArray(vao_);
     D3DGL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     D3DGL(glPixelStorei(GL_PACK_ALIGNMENT, 1));
     // Flat shading takes the first vertex's colour, as in Direct3D; point
@@ -134,6 +135,7 @@ Device::~Device() {
         collectRetired();
         for (auto& entry : programs_) D3DGL(glDeleteProgram(entry.second.program));
         for (auto& entry : framebuffers_) D3DGL(glDeleteFramebuffers(1, &entry.second));
+        for (auto& entry : vertexArrays_) D3DGL(glDeleteVertexArrays(1, &entry.second));
         const GLuint buffers[] = {fixedBuffer_, viewBuffer_, streamVertices_, streamIndices_};
         D3DGL(glDeleteBuffers(4, buffers));
         D3DGL(glDeleteSamplers(kStages, samplers_));
@@ -162,6 +164,10 @@ void Device::retire(GlObject kind, GLuint name) {
     }
     switch (kind) {
     case GlObject::Buffer:
+        forgetVertexArrays(name);
+        // Deleting unbinds from the current vertex array only: let that be
+        // the default one, which the shadow follows.
+        gl_.bindVertexArray(vao_);
         D3DGL(glDeleteBuffers(1, &name));
         gl_.bufferDeleted(name);
         break;

@@ -165,6 +165,11 @@ private:
     void applySampler(int stage);
     // stream0 overrides stream 0 (draws from memory through the streaming buffer).
     void bindVertexInput(GLuint stream0, UINT stream0Offset, UINT stream0Stride);
+    // The bound streams and index buffer (0 for none): a vertex array made
+    // once per declaration, buffer, offset, stride and index buffer and bound
+    // again after (one GL call), else the attributes one by one.
+    void bindStreams(GLuint indices);
+    void forgetVertexArrays(GLuint buffer);
     FixedFunctionKey fixedFunctionKey(D3DPRIMITIVETYPE type) const;
     GLuint framebufferFor(Surface* color, Surface* depth);
     void forgetFramebuffers(GlObject kind, GLuint name);
@@ -261,6 +266,19 @@ private:
     D3DPRIMITIVETYPE lastKeyPrimitive_ = D3DPT_TRIANGLELIST;
 
     std::map<std::tuple<GLuint, UINT, GLuint>, GLuint> framebuffers_;
+
+    struct VertexArrayKey {
+        uint64_t declaration;
+        GLuint vertices;
+        UINT offset;
+        UINT stride;
+        GLuint indices;
+        bool operator<(const VertexArrayKey& other) const {
+            return std::tie(declaration, vertices, offset, stride, indices) <
+                   std::tie(other.declaration, other.vertices, other.offset, other.stride, other.indices);
+        }
+    };
+    std::map<VertexArrayKey, GLuint> vertexArrays_;
 
     std::mutex retiredMutex_;
     std::vector<std::pair<GlObject, GLuint>> retired_;

@@ -537,6 +537,7 @@ void Device::bindVertexInput(GLuint stream0, UINT stream0Offset, UINT stream0Str
             Stream& s = streams_[a.stream];
             if (s.buffer == nullptr) continue;  // reads the attribute's default
             buffer = s.buffer->store().upload(*this, GL_ARRAY_BUFFER);
+            gl_.bindArrayBuffer(buffer);
             offset = s.offset;
             stride = s.stride;
         }
@@ -544,6 +545,46 @@ void Device::bindVertexInput(GLuint stream0, UINT stream0Offset, UINT stream0Str
         mask |= 1u << a.location;
     }
     gl_.keepAttributes(mask);
+}
+
+void Device::bindStreams(GLuint indices) {
+    const Stream& s = streams_[0];
+    if (!gl_.shadowing() || !declaration_->singleStream() || s.buffer == nullptr) {
+        bindVertexInput(0, 0, 0);
+        if (indices != 0) gl_.bindElementBuffer(indices);
+        return;
+    }
+    const GLuint vertices = s.buffer->store().upload(*this, GL_ARRAY_BUFFER);
+    const VertexArrayKey key{declaration_->serial(), vertices, s.offset, s.stride, indices};
+    auto found = vertexArrays_.find(key);
+    if (found != vertexArrays_.end()) {
+        gl_.bindVertexArray(found->second);
+        return;
+    }
+    GLuint vao = 0;
+    D3DGL(glGenVertexArrays(1, &vao));
+    gl_.bindVertexArray(vao);
+    gl_.bindArrayBuffer(vertices);
+    for (const VertexAttribute& a : declaration_->attributes()) {
+        D3DGL(glVertexAttribPointer(a.location, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE,
+                                    static_cast<GLsizei>(s.stride),
+                                    reinterpret_cast<const void*>(static_cast<uintptr_t>(s.offset + a.offset))));
+        D3DGL(glEnableVertexAttribArray(a.location));
+    }
+    D3DGL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices));
+    vertexArrays_.emplace(key, vao);
+}
+
+void Device::forgetVertexArrays(GLuint buffer) {
+    for (auto it = vertexArrays_.begin(); it != vertexArrays_.end();) {
+        if (it->first.vertices == buffer || it->first.indices == buffer) {
+            gl_.bindVertexArray(vao_);  // never delete the bound one: GL would fall back to none
+            D3DGL(glDeleteVertexArrays(1, &it->second));
+            it = vertexArrays_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 HRESULT Device::beginDraw() {
@@ -579,7 +620,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     if (primitiveCount == 0) return D3D_OK;
     if (!bindProgram(type)) return D3DERR_INVALIDCALL;
     uploadBlocks();
-    bindVertexInput(0, 0, 0);
+    bindStreams(0);
     D3DGL(glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices)));
     ++GlState::current().drawCalls;
     return D3D_OK;
@@ -595,9 +636,9 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
     if (primitiveCount == 0) return D3D_OK;
     if (!bindProgram(type)) return D3DERR_INVALIDCALL;
     uploadBlocks();
-    bindVertexInput(0, 0, 0);
     const bool wide = indices_->format() == D3DFMT_INDEX32;
-    indices_->store().upload(*this, GL_ELEMENT_ARRAY_BUFFER);
+    // Uploaded first: an upload binds the buffer in the default vertex array.
+    bindStreams(indices_->store().upload(*this, GL_ELEMENT_ARRAY_BUFFER));
     D3DGL(glDrawElementsBaseVertex(mode, static_cast<GLsizei>(vertices), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                    reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * (wide ? 4 : 2)),
                                    baseVertex));

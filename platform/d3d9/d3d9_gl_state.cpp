@@ -3,7 +3,7 @@
 // glCullFace, glPolygonMode, glStencilFuncSeparate, glStencilOpSeparate,
 // glStencilMaskSeparate, glViewport, glDepthRange, glScissor, glUseProgram,
 // glBindFramebuffer, glActiveTexture, glBindTexture, glBindSampler,
-// glBindBuffer, glBindBufferBase, glVertexAttribPointer,
+// glBindBuffer, glBindBufferBase, glBindVertexArray, glVertexAttribPointer,
 // glEnable/DisableVertexAttribArray.
 #include "d3d9_gl_state.h"
 
@@ -16,8 +16,10 @@ FrameCounters& GlState::current() {
 
 void GlState::invalidate() {
     const bool shadowing = shadowing_;
+    const GLuint defaultVertexArray = defaultVertexArray_;
     *this = GlState();
     shadowing_ = shadowing;
+    defaultVertexArray_ = defaultVertexArray;
     caps_.fill(-1);
 }
 
@@ -110,6 +112,10 @@ void GlState::scissor(GLint x, GLint y, GLsizei w, GLsizei h) {
     if (differs(scissor_, {x, y, w, h})) D3DGL(glScissor(x, y, w, h));
 }
 
+void GlState::bindVertexArray(GLuint vao) {
+    if (differs(vertexArray_, vao)) D3DGL(glBindVertexArray(vao));
+}
+
 void GlState::useProgram(GLuint program) {
     if (!differs(program_, program)) return;
     D3DGL(glUseProgram(program));
@@ -138,6 +144,7 @@ void GlState::bindArrayBuffer(GLuint buffer) {
 }
 
 void GlState::bindElementBuffer(GLuint buffer) {
+    bindVertexArray(defaultVertexArray_);
     if (differs(elementBuffer_, buffer)) D3DGL(glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer));
 }
 
@@ -165,6 +172,7 @@ void GlState::programDeleted(GLuint program) {
 }
 
 void GlState::attribute(int location, GLint size, GLenum type, bool normalized, GLsizei stride, uintptr_t offset) {
+    bindVertexArray(defaultVertexArray_);
     Attribute wanted{size, type, normalized, stride, offset, arrayBuffer_, true};
     Attribute& held = attributes_[location];
     const bool wasEnabled = held.enabled;
@@ -177,6 +185,7 @@ void GlState::attribute(int location, GLint size, GLenum type, bool normalized, 
 }
 
 void GlState::keepAttributes(uint32_t mask) {
+    bindVertexArray(defaultVertexArray_);
     uint32_t off = enabledAttributes_ & ~mask;
     for (int location = 0; off != 0; ++location, off >>= 1) {
         if ((off & 1) == 0) continue;

@@ -54,15 +54,20 @@ public:
     void scissor(GLint x, GLint y, GLsizei w, GLsizei h);
 
     // ------------------------------------------------------------ objects
+    // The vertex array the attribute and element-buffer setters work on; the
+    // other vertex arrays are filled once by their maker and only bound.
+    void setDefaultVertexArray(GLuint vao) { defaultVertexArray_ = vao; }
+    void bindVertexArray(GLuint vao);
     void useProgram(GLuint program);  // counts a program switch when it changes
     void bindFramebuffer(GLuint fbo);
     void bindTexture(int unit, GLuint texture);
     void bindSampler(int unit, GLuint sampler);
     void bindArrayBuffer(GLuint buffer);
-    void bindElementBuffer(GLuint buffer);
+    void bindElementBuffer(GLuint buffer);  // in the default vertex array
     void bindUniformBuffer(GLuint buffer);
-    // One vertex attribute: components, type, normalised, stride, byte offset in
-    // the bound array buffer. Enables the attribute.
+    // One vertex attribute of the default vertex array: components, type,
+    // normalised, stride, byte offset in the bound array buffer. Enables the
+    // attribute.
     void attribute(int location, GLint size, GLenum type, bool normalized, GLsizei stride, uintptr_t offset);
     // Disables every attribute whose bit is not in the mask.
     void keepAttributes(uint32_t mask);
@@ -105,6 +110,8 @@ private:
     std::array<GLint, 4> viewport_{-1, -1, -1, -1};
     std::array<float, 2> depthRange_{-1.f, -1.f};
     std::array<GLint, 4> scissor_{-1, -1, -1, -1};
+    GLuint defaultVertexArray_ = 0;
+    GLuint vertexArray_ = ~0u;
     GLuint program_ = ~0u;
     GLuint framebuffer_ = ~0u;
     std::array<GLuint, kUnits> textures_{};

@@ -2,6 +2,8 @@
 // size, so GL hands it to programs as (r, g, b, a).
 #include "d3d9_vertex_declaration.h"
 
+#include <atomic>
+
 namespace platform::d3d9 {
 
 namespace {
@@ -30,6 +32,11 @@ bool typeInfo(BYTE type, TypeInfo& out) {
 
 }  // namespace
 
+VertexDeclaration::VertexDeclaration(Device* device, bool holdDevice) : DeviceResource(device, holdDevice) {
+    static std::atomic<uint64_t> serials{0};
+    serial_ = ++serials;
+}
+
 bool VertexDeclaration::add(const D3DVERTEXELEMENT9& element) {
     TypeInfo info;
     if (!typeInfo(element.Type, info) || element.Stream >= 16) return false;
@@ -57,6 +64,7 @@ bool VertexDeclaration::add(const D3DVERTEXELEMENT9& element) {
     }
     if (location < 0) return false;
     attributes_.push_back({element.Stream, element.Offset, location, info.size, info.type, info.normalized});
+    if (element.Stream != 0) singleStream_ = false;
     layout_.locationMask |= 1u << location;
     elements_.push_back(element);
     return true;

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace platform::d3d9 {
@@ -59,11 +60,14 @@ public:
     DWORD fvf() const { return fvf_; }
     // The vertex size of stream 0 as the FVF code gives it (0 for declarations).
     UINT fvfStride() const { return fvfStride_; }
+    // Unique among every declaration ever made (a key that no later one reuses).
+    uint64_t serial() const { return serial_; }
+    bool singleStream() const { return singleStream_; }
 
     void destroyOwned() { delete this; }
 
 private:
-    VertexDeclaration(Device* device, bool holdDevice) : DeviceResource(device, holdDevice) {}
+    VertexDeclaration(Device* device, bool holdDevice);
     ~VertexDeclaration() override = default;
     bool add(const D3DVERTEXELEMENT9& element);
 
@@ -72,6 +76,8 @@ private:
     VertexLayout layout_;
     DWORD fvf_ = 0;
     UINT fvfStride_ = 0;
+    uint64_t serial_;
+    bool singleStream_ = true;  // every element reads stream 0
 };
 
 }  // namespace platform::d3d9

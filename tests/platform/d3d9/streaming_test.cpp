@@ -104,3 +104,40 @@ TEST_F(StreamingTest, NoOverwriteLocksUpdateOnlyTheirRange) {
     device->SetStreamSource(0, nullptr, 0, 0);
     vertices->Release();
 }
+
+TEST_F(StreamingTest, VertexInputFollowsTheBufferAndOffsetBound) {
+    // What the layer keeps per buffer and offset (a vertex array) serves
+    // neither a buffer made after the first is released (GL may give it the
+    // old name) nor another offset into the same buffer.
+    device->SetFVF(kScreenFvf);
+    auto makeQuad = [&](float x, D3DCOLOR color) {
+        IDirect3DVertexBuffer9* vertices = nullptr;
+        EXPECT_EQ(device->CreateVertexBuffer(8 * sizeof(ScreenVertex), 0, kScreenFvf, D3DPOOL_MANAGED, &vertices,
+                                             nullptr), D3D_OK);
+        void* data = nullptr;
+        vertices->Lock(0, 0, &data, 0);
+        quad(static_cast<ScreenVertex*>(data), 0, 0, 1, 1, 0xFFFFFFFF);  // a dot at the top-left
+        quad(static_cast<ScreenVertex*>(data) + 4, x, 10, x + 8, 18, color);
+        vertices->Unlock();
+        return vertices;
+    };
+    IDirect3DVertexBuffer9* first = makeQuad(0, 0xFFFF0000);
+    device->SetStreamSource(0, first, 4 * sizeof(ScreenVertex), sizeof(ScreenVertex));
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    EXPECT_EQ(pixel(4, 14), 0xFFFF0000u);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    first->Release();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);  // the old buffer goes here
+
+    IDirect3DVertexBuffer9* second = makeQuad(20, 0xFF00FF00);
+    device->SetStreamSource(0, second, 4 * sizeof(ScreenVertex), sizeof(ScreenVertex));
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    EXPECT_EQ(pixel(4, 14), 0xFF000000u);
+    EXPECT_EQ(pixel(24, 14), 0xFF00FF00u);
+    // The same buffer at another offset: the other quad.
+    device->SetStreamSource(0, second, 0, sizeof(ScreenVertex));
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+    EXPECT_EQ(pixel(0, 0), 0xFFFFFFFFu);
+    device->SetStreamSource(0, nullptr, 0, 0);
+    second->Release();
+}
