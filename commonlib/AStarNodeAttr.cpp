@@ -6,9 +6,13 @@ namespace QZCommonLib {
 
 namespace {
 
+// trunc of the distance, at most kMaxCost: the heights of a map can be any
+// finite floats, whose distances need not fit an int.
 std::int32_t truncatedDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    const D3DXVECTOR3 d = a - b;
-    return static_cast<std::int32_t>(std::sqrt(vec3Dot(d, d)));
+    constexpr double kMaxCost = 1 << 24;
+    const double dx = double{a.x} - b.x, dy = double{a.y} - b.y, dz = double{a.z} - b.z;
+    const double distance = std::sqrt(dz * dz + dy * dy + dx * dx);
+    return distance < kMaxCost ? static_cast<std::int32_t>(distance) : static_cast<std::int32_t>(kMaxCost);
 }
 
 // The grid of node pointers that buildPathGrid fills, one entry per cell.

@@ -13,6 +13,13 @@ bool leavesLater(const Entry& a, const Entry& b) {
     return a.f != b.f ? a.f > b.f : a.order > b.order;
 }
 
+// Sums of costs stop at a ceiling far below the int range, so that no graph,
+// however wild its costs, overflows them; ordinary maps never reach it.
+std::int32_t addCosts(std::int32_t a, std::int32_t b) {
+    constexpr std::int64_t kCeiling = std::int64_t{1} << 30;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{a} + b, kCeiling));
+}
+
 // Nodes keep the serial of the last search that reached them, whichever
 // finder ran it, so serials are unique across all finders.
 std::uint64_t nextSearchSerial() {
@@ -82,22 +89,25 @@ void AStarPathFinder::expand(IAStarNode* node) {
     for (int i = 0; i < count; ++i) {
         IAStarNode* next = node->neighbour(i);
         if (next == nullptr) continue;
-        const std::int32_t g = node->g + node->edgeCost(i);
+        const std::int32_t g = addCosts(node->g, node->edgeCost(i));
         if (next->searchSerial_ != searchSerial_) {
             next->searchSerial_ = searchSerial_;
             next->g = g;
             next->h = next->heuristic(goal_);
             next->parent = node;
-            next->f = g + next->h;
+            next->f = addCosts(g, next->h);
             next->state_ = IAStarNode::State::kOpen;
             next->touchedIn_ = expansion_;
             appended_.push_back(next);
-        } else if (next->state_ == IAStarNode::State::kOpen) {
+            continue;
+        }
+        const std::int32_t f = addCosts(g, next->h);
+        if (next->state_ == IAStarNode::State::kOpen) {
             if (g < next->g) {
                 next->g = g;
                 next->parent = node;
             }
-            if (g + next->h < next->f) {
+            if (f < next->f) {
                 // It keeps its place until the expansion ends; remember where
                 // that was (an entry appended in this expansion keeps its turn
                 // among the appended ones).
@@ -105,13 +115,13 @@ void AStarPathFinder::expand(IAStarNode* node) {
                     dropped_.push_back({next->f, next->order_, next});
                     next->touchedIn_ = expansion_;
                 }
-                next->f = g + next->h;
+                next->f = f;
                 next->parent = node;
             }
-        } else if (g + next->h < next->f) {
+        } else if (f < next->f) {
             // Closed, and reached more cheaply: reopened at the end of the list.
             next->g = g;
-            next->f = g + next->h;
+            next->f = f;
             next->parent = node;
             next->state_ = IAStarNode::State::kOpen;
             next->touchedIn_ = expansion_;

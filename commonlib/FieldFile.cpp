@@ -2,6 +2,7 @@
 
 #include "commonlib/ArcStream.h"
 #include "commonlib/DebugStream.h"
+#include "commonlib/FieldCatalogs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +179,10 @@ std::unique_ptr<HeightMap> loadFieldFile(const std::string& path, const FieldCat
     iweakstream in(path, std::ios::in | std::ios::binary);
     if (!in) return nullptr;
     return readFieldFile(in, catalogs);
+}
+
+std::unique_ptr<HeightMap> loadFieldFile(const std::string& path) {
+    return loadFieldFile(path, [] { return std::make_unique<FieldCatalogs>(); });
 }
 
 std::unique_ptr<HeightMap> readFieldFile(std::istream& stream, const FieldCatalogsFactory& catalogs) {

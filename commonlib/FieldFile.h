@@ -51,6 +51,8 @@ using FieldCatalogsFactory = std::function<std::unique_ptr<IFieldCatalogs>()>;
 // Reads the field file of that resource name (a pack entry or the loose
 // file). Null when it cannot be opened; otherwise as readFieldFile.
 std::unique_ptr<HeightMap> loadFieldFile(const std::string& path, const FieldCatalogsFactory& catalogs);
+// With the map's own catalogues (FieldCatalogs).
+std::unique_ptr<HeightMap> loadFieldFile(const std::string& path);
 
 // Builds the map: heights, objects (placed on the ground; an object whose
 // name slot has no name or whose name the catalogue lacks is dropped, noted
