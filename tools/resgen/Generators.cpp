@@ -11,6 +11,7 @@ const std::vector<Generator>& generators() {
         {"field", generateField},
         {"effects", generateEffects},
         {"render parameters", generateShaderEnvParams},
+        {"map objects", generateMapObjectModels},
     };
     return list;
 }

@@ -49,4 +49,8 @@ void generateEffects(const GeneratorContext& context, ResourceOutput& output);
 // Every file of sample-data/Resource/ShaderEnvParams as it stands, into pack 2.
 void generateShaderEnvParams(const GeneratorContext& context, ResourceOutput& output);
 
+// The map objects' models that the field's attribute table names (the tree's
+// come with the sample models).
+void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
+
 }  // namespace resgen

@@ -5,6 +5,7 @@
 #include <commonlib/AStarNodeAttr.h>
 #include <commonlib/AStarPathFinder.h>
 #include <commonlib/ArcStream.h>
+#include <commonlib/FieldCatalogs.h>
 #include <commonlib/FieldFile.h>
 #include <commonlib/PackFileSystem.h>
 #include <tools/resgen/Generators.h>
@@ -60,6 +61,46 @@ TEST(ResgenBattlefield, ShipsTheBattlefieldInAPack) {
     iweakstream attributes(kMapObjectAttributeFile, std::ios::in);
     EXPECT_EQ(readMapObjectAttributes(attributes).size(), 4u);
     EXPECT_EQ(loadFieldFile("Resource\\Benchmark\\MapData2.map", nullptr), nullptr);
+    PackFileSystem::instance().unmountAll();
+}
+
+// With the map's own catalogues every object finds its attribute row and its
+// models; a bullet meets a house where the house's model stands.
+TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
+    TempDir dir;
+    PackFileSystem::instance().unmountAll();
+    fieldCatalogNames() = {};
+    resgen::ResourceOutput output;
+    const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
+    resgen::generateModels(context, output);
+    resgen::generateField(context, output);
+    resgen::generateMapObjectModels(context, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    auto map = loadFieldFile("Resource\\Benchmark\\MapData1.map");
+    ASSERT_NE(map, nullptr);
+    std::size_t placed = 0;
+    const HeightMap::MapObjectPlacement* house = nullptr;
+    for (int z = 0; z < 8; ++z) {
+        for (int x = 0; x < 8; ++x) {
+            for (const auto& placement : map->getBlock(x, z)->placements()) {
+                ++placed;
+                if (house == nullptr && placement.instance.attribute()->name == "house01") house = &placement;
+            }
+        }
+    }
+    std::size_t listed = 0;
+    for (const auto& block : resgen::sampleBattlefield().blocks) listed += block.objects.size();
+    EXPECT_EQ(placed, listed);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(dynamic_cast<FieldCatalogs*>(map->catalogs())->textureCount(), 0);  // no map textures yet
+
+    const D3DXVECTOR3 start = house->position + D3DXVECTOR3(-10.0f, 10.0f, 20.0f);
+    D3DXVECTOR3 end = house->position + D3DXVECTOR3(20.0f, 10.0f, 20.0f);
+    float power = 10.0f;
+    EXPECT_TRUE(map->intersectSegment(start, &end, &power));
+    EXPECT_NEAR(end.x, house->position.x, 1e-3f);
+    EXPECT_EQ(house->instance.hitPoints(), 40.0f);
     PackFileSystem::instance().unmountAll();
 }
 
