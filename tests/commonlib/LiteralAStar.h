@@ -3,9 +3,12 @@
 // is the reference that AStarPathFinder must reproduce (tests and benchmark).
 #pragma once
 
+#include "commonlib/AStarNodeAttr.h"
 #include "commonlib/AStarPathFinder.h"
+#include "commonlib/HeightMap.h"
 
 #include <list>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -69,4 +72,22 @@ inline bool literalAStarSearch(QZCommonLib::IAStarNode* start, QZCommonLib::IASt
         path->insert(path->begin(), start);
     }
     return found;
+}
+
+// Routes between `pairs` random cells of the map by both searches: the index
+// of the first pair whose result or path differs, or -1 when all agree.
+inline int firstRouteDifference(QZCommonLib::HeightMap& map, std::uint32_t seed, int pairs) {
+    std::mt19937 random(seed);
+    QZCommonLib::AStarPathFinder finder;
+    const auto side = static_cast<std::uint32_t>(map.cellsPerSide());
+    for (int pair = 0; pair < pairs; ++pair) {
+        QZCommonLib::AStarNodeAttr* start = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
+        QZCommonLib::AStarNodeAttr* goal = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
+        std::vector<QZCommonLib::IAStarNode*> literal;
+        const bool literalFound = literalAStarSearch(start, goal, &literal);
+        finder.setStart(start);
+        finder.setGoal(goal);
+        if (finder.search() != literalFound || (literalFound && finder.path() != literal)) return pair;
+    }
+    return -1;
 }

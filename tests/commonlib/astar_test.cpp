@@ -216,19 +216,7 @@ TEST(AStarPathFinder, FindsTheRoutesOfTheStablySortedListOnRandomTerrain) {
         EXPECT_GT(sizes[2], 0);
         EXPECT_GT(sizes[4], 0);
 
-        AStarPathFinder finder;
-        for (int pair = 0; pair < 30; ++pair) {
-            AStarNodeAttr* start = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
-            AStarNodeAttr* goal = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
-            std::vector<IAStarNode*> literalPath;
-            const bool literalFound = literalAStarSearch(start, goal, &literalPath);
-            finder.setStart(start);
-            finder.setGoal(goal);
-            ASSERT_EQ(finder.search(), literalFound) << "round " << round << " pair " << pair;
-            if (literalFound) {
-                ASSERT_EQ(finder.path(), literalPath) << "round " << round << " pair " << pair;
-            }
-        }
+        EXPECT_EQ(firstRouteDifference(map, 100 + round, 30), -1) << "round " << round;
     }
 }
 

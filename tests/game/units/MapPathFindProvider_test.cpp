@@ -70,6 +70,18 @@ const std::vector<std::string> kWall = {
     "........", "...#....", "...#....", "S..#..G.", "...#....", "...#....", "........", "........",
 };
 
+// The provider on a worker over the walled map, for as long as it lives.
+template <class Queue>
+struct RouteWorker {
+    RouteWorker() {
+        provider.setHeightMap(&text.map());
+        EXPECT_TRUE(queue.start(&provider));
+    }
+    TextTerrain text{kWall};
+    MapPathFindProvider provider;
+    Queue queue;  // stopped first
+};
+
 std::vector<D3DXVECTOR3> routeOf(MapPathFindProvider& provider, HeavyTaskQueue& queue, D3DXVECTOR3 start,
                                  D3DXVECTOR3 goal, bool* found) {
     Requester requester(queue, start, goal);
@@ -130,28 +142,22 @@ TEST(MapPathFindProvider, FindsNoRouteOffTheMapIntoAWallOrToAnUnreachableGoal) {
 // The worker runs the search and hands the waypoints back in the completion;
 // the requester's thread sees them once the ready flag is up.
 TEST(ThreadedMapPathFindProvider, TheCompletionReachesARequesterPollingItsReadyFlag) {
-    TextTerrain text(kWall);
-    MapPathFindProvider provider;
-    provider.setHeightMap(&text.map());
-    HeavyTaskQueue queue;
-    ASSERT_TRUE(queue.start(&provider));
-    Requester requester(queue, text.centre('S'), text.centre('G'));
-    queue.request(&requester);
+    RouteWorker<HeavyTaskQueue> worker;
+    TextTerrain& text = worker.text;
+    Requester requester(worker.queue, text.centre('S'), text.centre('G'));
+    worker.queue.request(&requester);
     while (!requester.ready.load(std::memory_order_acquire)) Sleep(1);
     EXPECT_TRUE(requester.found);
     ASSERT_EQ(requester.waypoints.size(), 13u);
     EXPECT_EQ(requester.waypoints.back(), text.centre('G'));
-    queue.stop();
 }
 
 // A requester destroyed while its search runs cancels first: the cancel waits
 // for the search, no completion arrives, and the requester is then freed.
 TEST(ThreadedMapPathFindProvider, ARequesterDestroyedMidSearchGetsNoCompletion) {
-    TextTerrain text(kWall);
-    MapPathFindProvider provider;
-    provider.setHeightMap(&text.map());
-    CancelAwareQueue queue;
-    ASSERT_TRUE(queue.start(&provider));
+    RouteWorker<CancelAwareQueue> worker;
+    TextTerrain& text = worker.text;
+    CancelAwareQueue& queue = worker.queue;
     std::atomic<int> completions{0};
     auto requester = std::make_unique<Requester>(queue, text.centre('S'), text.centre('G'));
     requester->holdGoal = true;

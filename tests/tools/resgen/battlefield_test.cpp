@@ -161,20 +161,5 @@ TEST_F(SampleBattlefield, RoutesThroughTheTownAvoidItsHouses) {
 
 // The heap-ordered search takes the routes of the stably re-sorted list here too.
 TEST_F(SampleBattlefield, RoutesAreThoseOfTheStablySortedSearch) {
-    HeightMap& map = *map_;
-    std::mt19937 random(5);
-    AStarPathFinder finder;
-    const int side = map.cellsPerSide();
-    for (int pair = 0; pair < 40; ++pair) {
-        AStarNodeAttr* start = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
-        AStarNodeAttr* goal = map.cellAt(static_cast<int>(random() % side), static_cast<int>(random() % side)).pathNode();
-        std::vector<IAStarNode*> literal;
-        const bool literalFound = literalAStarSearch(start, goal, &literal);
-        finder.setStart(start);
-        finder.setGoal(goal);
-        ASSERT_EQ(finder.search(), literalFound) << "pair " << pair;
-        if (literalFound) {
-            ASSERT_EQ(finder.path(), literal) << "pair " << pair;
-        }
-    }
+    EXPECT_EQ(firstRouteDifference(*map_, 5, 40), -1);
 }
