@@ -506,3 +506,53 @@ TEST_F(FrameworkTest, MinimisingNeitherResizesNorResetsButARestoreResets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameworkTest, ARightPressNobodyTakesDragsTheWindowUntilItsRelease) {
+    framework->layerPushScene(0, scene("L0"));
+    RECT before{};
+    GetWindowRect(window, &before);
+    send(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+    log.clear();
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(150, 120));
+    EXPECT_THAT(log, IsEmpty());  // the layers do not see a window drag
+    pump();
+    RECT after{};
+    GetWindowRect(window, &after);
+    EXPECT_EQ(after.left - before.left, 50);
+    EXPECT_EQ(after.top - before.top, 20);
+    send(WM_RBUTTONUP, 0, MAKELPARAM(100, 100));
+    log.clear();
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(160, 120));
+    EXPECT_THAT(log, ElementsAre("L0 mouseMoved"));
+
+    // A right press a layer's widget takes starts no drag.
+    RecordingWidget grip("grip", log, 0, 0, 300, 300);
+    static_cast<ListeningScene*>(framework->layerTopScene(0))->addComponent(&grip);
+    send(WM_RBUTTONDOWN, 0, MAKELPARAM(100, 100));
+    log.clear();
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(120, 100));
+    EXPECT_THAT(log, ElementsAre("L0 mouseDragged", "L0 mouseMoved"));
+    send(WM_RBUTTONUP, 0, MAKELPARAM(120, 100));
+    static_cast<ListeningScene*>(framework->layerTopScene(0))->removeComponent(&grip);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameworkTiming, TheFirstFramesDtCoversTheStartUpSinceConstruction) {
+    ASSERT_TRUE(pinGlDriver()) << SDL_GetError();
+    platform::setMainThread();
+    Log log;
+    TestFramework framework(log);
+    Sleep(60);
+    ASSERT_EQ(framework.create(nullptr), 0);
+    ASSERT_TRUE(framework.frame());
+    EXPECT_GE(framework.getLastDt(), 0.06f);
+    PostMessageA(framework.getWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(framework.run(), 0u);
+}
+
+}  // namespace
