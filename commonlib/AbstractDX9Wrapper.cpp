@@ -111,6 +111,12 @@ void AbstractDX9Wrapper::setVSync(bool on) {
     presentInterval_ = on ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
 }
 
+void AbstractDX9Wrapper::setHardwareCursor(HardwareCursor* cursor) {
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    if (cursor_ != nullptr && device_ != nullptr) cursor_->apply();
+}
+
 void AbstractDX9Wrapper::endLoadingCursor() { SetCursor(nullptr); }
 
 // ---------------------------------------------------------------- window
@@ -372,6 +378,7 @@ HRESULT AbstractDX9Wrapper::restoreDevice() {
     for (ID3DXFont* font : fonts_)
         if (font != nullptr) font->OnResetDevice();
     IUnManagedDeviceClient::resetAll();
+    if (cursor_ != nullptr) cursor_->apply();
     return D3D_OK;
 }
 

@@ -17,6 +17,7 @@
 #include "commonlib/AbstractQZComponentLayer.h"
 #include "commonlib/AbstractScene.h"
 #include "commonlib/DefaultScreenManager.h"
+#include "commonlib/HardwareCursor.h"
 #include "commonlib/ICameraHost.h"
 #include "commonlib/IScreenManager.h"
 
@@ -71,6 +72,9 @@ public:
     // Takes effect at device creation: one vertical blank, or immediate.
     void setVSync(bool on);
     void setClearColor(D3DCOLOR color) { clearColor_ = color; }
+    // Makes the cursor current (not owned; null for none) and applies it at
+    // once when the device exists; the current one again does nothing.
+    void setHardwareCursor(HardwareCursor* cursor);
     // Removes the Windows cursor; the device's cursor shows instead.
     void endLoadingCursor();
     // Copies the front buffer's client area to a BMP file ("save.bmp" in the
@@ -249,6 +253,7 @@ private:
     D3DCOLOR clearColor_ = 0x0080C0FF;
     ID3DXMatrixStack* matrixStack_ = nullptr;
     ID3DXSprite* sprite_ = nullptr;
+    HardwareCursor* cursor_ = nullptr;
     ID3DXFont* fonts_[3] = {};
 
     // Frame and input state.

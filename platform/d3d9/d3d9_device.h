@@ -42,7 +42,12 @@ public:
 
     // ------------------------------------------------------------ for the layer's resources
     GlState& gl() { return gl_; }
-    bool onGlThread() const { return std::this_thread::get_id() == glThread_; }
+    // The GL thread with the device's context still current: once the window
+    // is destroyed (and its context with it), GL is not called any more and
+    // resources released late leave their GL objects to the context.
+    bool onGlThread() const {
+        return std::this_thread::get_id() == glThread_ && SDL_GL_GetCurrentContext() == context_;
+    }
     // Deletes a GL object now on the GL thread, else at the GL thread's next call.
     void retire(GlObject kind, GLuint name);
     bool supportsDxt() const { return dxt_; }
