@@ -2,7 +2,8 @@
 # Builds and runs every test headless (SDL's offscreen driver, OpenAL's null
 # output): the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the threaded suites under ThreadSanitizer.
-#   ./test.sh            both builds
+#   ./test.sh            both builds, and the Release build of the program,
+#                        resgen and the benchmarks (what ./run.sh builds)
 #   ./test.sh --asan     the AddressSanitizer build only
 #   ./test.sh --tsan     the ThreadSanitizer build only
 #   ./test.sh --bench    the Release build of the benchmarks, run once
@@ -18,8 +19,11 @@ esac
 ./scripts/deps.sh
 jobs=${JOBS:-$(nproc)}
 
-if [ "$mode" = bench ]; then
+if [ "$mode" = all ] || [ "$mode" = bench ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANTIS_BENCH=ON
+    cmake --build build -j "$jobs"
+fi
+if [ "$mode" = bench ]; then
     cmake --build build --target bench
     exit 0
 fi

@@ -18,6 +18,12 @@ function(corvantis_warnings target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         target_compile_options(${target} PRIVATE -Wno-inconsistent-missing-override)
     endif()
+    # GCC 12 at -O3 reports std::string's own inlined copies as overlapping
+    # (-Wrestrict) or its short-string buffer as uninitialised; the -O2 test
+    # builds keep both checks.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-maybe-uninitialized>)
+    endif()
 endfunction()
 
 # corvantis_library(<name> DIRS <dir>... [DEPS <target>...] [INCLUDE <dir>...])
