@@ -48,6 +48,8 @@ void generateField(const GeneratorContext& context, ResourceOutput& output);
 void generateEffects(const GeneratorContext& context, ResourceOutput& output);
 // Every file of sample-data/Resource/ShaderEnvParams as it stands, into pack 2.
 void generateShaderEnvParams(const GeneratorContext& context, ResourceOutput& output);
+// The clouds' texture "Resource\SkyObject\cloud.dds".
+void generateSkyTextures(const GeneratorContext& context, ResourceOutput& output);
 
 // The map objects' models that the field's attribute table names (the tree's
 // come with the sample models).

@@ -98,9 +98,11 @@ ModelNode limb(const std::string& side, const char* joint, const char* part, con
 
 ModelFile skyDome() {
     // From a little below the horizon to the zenith, seen from inside; the
-    // texture runs from pale at the horizon to deep blue overhead.
+    // texture runs from pale at the horizon to deep blue overhead. The dome
+    // is drawn round the eye, so it must lie within the cameras' far plane
+    // (1000).
     std::vector<std::pair<float, float>> profile;
-    const float radius = 2000.0f;
+    const float radius = 800.0f;
     for (int i = -1; i <= 6; ++i) {
         const float elevation = kPi / 2 * static_cast<float>(i) / 6;
         profile.push_back({radius * std::cos(elevation), radius * std::sin(elevation)});
