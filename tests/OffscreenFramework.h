@@ -17,7 +17,7 @@ protected:
         ASSERT_TRUE(pinGlDriver());
         platform::setMainThread();
         platform::installMessageBoxRecorder();
-        framework = std::make_unique<QZCommonLib::AbstractDX9Wrapper>("FrameworkTest", 107, 109, 0, 32771, 105);
+        framework = makeFramework();
         ASSERT_EQ(framework->create(nullptr), 0);
         device = QZCommonLib::AbstractDX9Wrapper::getDevice();
         platform::installMessageBoxRecorder();  // only what the test itself shows
@@ -29,6 +29,11 @@ protected:
         }
         framework.reset();
         platform::uninstallMessageBoxRecorder();
+    }
+
+    // The framework the fixture creates; a suite may make a derived one.
+    virtual std::unique_ptr<QZCommonLib::AbstractDX9Wrapper> makeFramework() {
+        return std::make_unique<QZCommonLib::AbstractDX9Wrapper>("FrameworkTest", 107, 109, 0, 32771, 105);
     }
 
     std::unique_ptr<QZCommonLib::AbstractDX9Wrapper> framework;

@@ -1,4 +1,5 @@
 #include "GlDriverPin.h"
+#include "OffscreenFramework.h"
 #include "SceneLog.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
@@ -52,28 +53,17 @@ private:
     Log& log_;
 };
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public OffscreenFramework {
 protected:
+    std::unique_ptr<AbstractDX9Wrapper> makeFramework() override { return std::make_unique<TestFramework>(log); }
+
     void SetUp() override {
-        ASSERT_TRUE(pinGlDriver()) << SDL_GetError();
-        platform::setMainThread();
-        platform::installMessageBoxRecorder();
-        framework = std::make_unique<TestFramework>(log);
-        ASSERT_EQ(framework->create(nullptr), 0);
+        OffscreenFramework::SetUp();
         ASSERT_EQ(framework->addScreenLayer(), 1);
         ASSERT_EQ(framework->addScreenLayer(), 2);
         window = framework->getWindow();
         ASSERT_NE(window, nullptr);
         pump();
-    }
-
-    void TearDown() override {
-        if (framework->getWindow() != nullptr) {
-            PostMessageA(framework->getWindow(), WM_CLOSE, 0, 0);
-            EXPECT_EQ(framework->run(), 0u);
-        }
-        framework.reset();
-        platform::uninstallMessageBoxRecorder();
     }
 
     // Dispatches what waits, as the run loop does, without running frames.
@@ -98,7 +88,6 @@ protected:
 
     // The front buffer (what the last Present showed), ARGB.
     D3DCOLOR frontPixel(int x, int y) {
-        IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
         IDirect3DSurface9* copy = nullptr;
         EXPECT_EQ(device->CreateOffscreenPlainSurface(1024, 768, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &copy, nullptr),
                   D3D_OK);
@@ -115,7 +104,6 @@ protected:
     void send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { SendMessageA(window, message, wParam, lParam); }
 
     Log log;
-    std::unique_ptr<TestFramework> framework;
     HWND window = nullptr;
 };
 
