@@ -7,6 +7,8 @@
 #include "commonlib/ArcStream.h"
 #include "commonlib/CsvReader.h"
 #include "commonlib/FieldFile.h"
+#include "commonlib/LODObject3D.h"
+#include "commonlib/Object3D.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/TextScanner.h"
 #include "commonlib/WaveFile.h"
@@ -172,6 +174,53 @@ inline void fieldReader(const uint8_t* data, size_t size) {
         }
     }
     map->castTerrainShadows(D3DXVECTOR3(0.3f, 1.0f, 0.2f));
+}
+
+// A valid binary model with one empty root node: what the scripts refer to.
+inline void writeBareModel(const char* name) {
+    static const uint8_t bare[] = {'p', 4, 0, 0, 0, 0, 0, 0, 0, 'e', 'N', 0, 0, 0, 0, 'r', 0, 'E'};
+    writeFile(name, bare, sizeof bare);
+}
+
+// Loads a model; malformed input throws the reader's text or, for a missing
+// file, std::runtime_error. A model that loads is collapsed as a packed
+// detail level would be.
+inline void loadModel(const char* name) {
+    try {
+        QZCommonLib::Object3D model(name);
+        model.collapse();
+    } catch (const char*) {
+    } catch (const std::runtime_error&) {
+    }
+}
+
+inline void gdtReader(const uint8_t* data, size_t size) {
+    writeFile("m.gdt", data, size);
+    loadModel("m.gdt");
+}
+
+// The input as a model script next to a model it may name.
+inline void gdsScript(const uint8_t* data, size_t size) {
+    writeBareModel("p.gdt");
+    writeFile("m.gds", data, size);
+    loadModel("m.gds");
+}
+
+// The input as a detail-level script in a folder with a model it may name,
+// read in each detail mode.
+inline void lodScript(const uint8_t* data, size_t size) {
+    std::filesystem::create_directories("d");
+    writeBareModel("d/p.gdt");
+    for (int32_t mode : {0, 1, 2}) {
+        QZCommonLib::setLODMode(mode);
+        std::istringstream in(text(data, size));
+        try {
+            delete QZCommonLib::readLODScript(in, "d/");
+        } catch (const char*) {
+        } catch (const std::runtime_error&) {
+        }
+    }
+    QZCommonLib::setLODMode(2);
 }
 
 }  // namespace fuzz

@@ -7,6 +7,7 @@
 #include <commonlib/IPoseControle.h>
 #include <commonlib/LODObject3D.h>
 #include <commonlib/Object3D.h>
+#include <commonlib/glLikeObject.h>
 #include <commonlib/RenderContext.h>
 #include <tools/resgen/ModelWriter.h>
 #include <tools/resgen/SampleModels.h>
@@ -211,4 +212,66 @@ TEST_F(ModelDrawing, DetailLevelsOfTheSampleTreeDraw) {
     EXPECT_GT(d3d9test::channel(trunk, 16), d3d9test::channel(trunk, 0)) << std::hex << trunk;
     EXPECT_GT(d3d9test::channel(crown, 8), d3d9test::channel(crown, 16)) << std::hex << crown;
     EXPECT_EQ(at(pixels, {4, 1, 0}), kBackground);
+}
+
+// ---------------------------------------------------------------- immediate geometry
+
+TEST_F(ModelDrawing, ImmediateGeometryCountsPrimitivesByType) {
+    glLikeObject strip(false);
+    strip.begin(D3DPT_TRIANGLESTRIP);
+    strip.vertex(0, 0, 0);
+    strip.vertex(1, 0, 0);
+    strip.end();
+    EXPECT_FALSE(strip.hasBuffer()) << "two vertices make no triangle";
+    EXPECT_EQ(strip.listedVertices(), 2u) << "and the list is kept";
+    strip.vertex(0, 1, 0);
+    strip.vertex(1, 1, 0);
+    strip.end();
+    EXPECT_TRUE(strip.hasBuffer());
+    EXPECT_EQ(strip.primitiveCount(), 2u);
+    EXPECT_EQ(strip.listedVertices(), 0u);
+    const std::pair<D3DPRIMITIVETYPE, UINT> cases[] = {
+        {D3DPT_LINELIST, 3}, {D3DPT_LINESTRIP, 6}, {D3DPT_TRIANGLELIST, 2}, {D3DPT_TRIANGLEFAN, 5}};
+    for (const auto& [type, count] : cases) {
+        glLikeObject object(true);
+        object.begin(type);
+        for (int i = 0; i < 7; ++i) object.vertex(static_cast<float>(i), 0, 0);
+        object.end();
+        EXPECT_EQ(object.primitiveCount(), count) << type;
+    }
+}
+
+TEST_F(ModelDrawing, ImmediateGeometryDrawsAndRecolours) {
+    look({0, 0, -5}, {0, 0, 0});
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetTexture(0, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    for (bool textured : {false, true}) {
+        SCOPED_TRACE(textured);
+        glLikeObject quad(textured);
+        quad.begin(D3DPT_TRIANGLESTRIP);
+        quad.color(0, 255, 0, 255);
+        quad.normal(0, 0, -1);
+        quad.texCoord(0, 0);
+        // Clockwise on screen: the front face.
+        quad.vertex(-1, 1, 0);
+        quad.vertex(1, 1, 0);
+        quad.vertex(-1, -1, 0);
+        quad.vertex(1, -1, 0);
+        quad.end();
+        const auto green = frame([&] {
+            context->applyWorldMatrix();
+            quad.draw();
+        });
+        EXPECT_TRUE(d3d9test::near(at(green, {0.5f, 0.5f, 0}), 0xFF00FF00));
+        EXPECT_TRUE(d3d9test::near(at(green, {-0.5f, -0.5f, 0}), 0xFF00FF00));
+        EXPECT_EQ(at(green, {1.5f, 0, 0}), kBackground);
+        quad.recolor(0xFFFF0000);
+        const auto red = frame([&] {
+            context->applyWorldMatrix();
+            quad.draw();
+        });
+        EXPECT_TRUE(d3d9test::near(at(red, {0.5f, -0.5f, 0}), 0xFFFF0000));
+    }
 }

@@ -39,3 +39,6 @@ TEST(FuzzRegressions, WaveFile) { replay("waveFile", fuzz::waveFile); }
 TEST(FuzzRegressions, DdsReader) { replay("ddsReader", fuzz::ddsReader); }
 TEST(FuzzRegressions, BmpReader) { replay("bmpReader", fuzz::bmpReader); }
 TEST(FuzzRegressions, FieldReader) { replay("fieldReader", fuzz::fieldReader); }
+TEST(FuzzRegressions, GdtReader) { replay("gdtReader", fuzz::gdtReader); }
+TEST(FuzzRegressions, GdsScript) { replay("gdsScript", fuzz::gdsScript); }
+TEST(FuzzRegressions, LodScript) { replay("lodScript", fuzz::lodScript); }
