@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
+#include <commonlib/Billboard3D.h>
 #include <commonlib/IPoseControle.h>
 #include <commonlib/LODObject3D.h>
 #include <commonlib/Object3D.h>
@@ -273,5 +274,33 @@ TEST_F(ModelDrawing, ImmediateGeometryDrawsAndRecolours) {
             quad.draw();
         });
         EXPECT_TRUE(d3d9test::near(at(red, {0.5f, -0.5f, 0}), 0xFFFF0000));
+    }
+}
+
+TEST_F(ModelDrawing, BillboardWritesOnlyTheTextureRectangle) {
+    Billboard3DWithD3DBuffer board;
+    EXPECT_EQ(board.width, 5.0f);
+    auto read = [&] {
+        std::vector<Billboard3DWithD3DBuffer::Vertex> vertices(4);
+        void* bytes = nullptr;
+        EXPECT_EQ(board.buffer()->Lock(0, 0, &bytes, 0), D3D_OK);
+        std::memcpy(vertices.data(), bytes, 4 * sizeof(Billboard3DWithD3DBuffer::Vertex));
+        board.buffer()->Unlock();
+        return vertices;
+    };
+    EXPECT_EQ(read()[3].u, 1.0f);
+    EXPECT_EQ(read()[3].v, 1.0f);
+    // The owner's positions survive a new texture rectangle.
+    void* bytes = nullptr;
+    board.buffer()->Lock(0, 0, &bytes, 0);
+    static_cast<Billboard3DWithD3DBuffer::Vertex*>(bytes)[1].x = 7.0f;
+    board.buffer()->Unlock();
+    board.setUV(0.25f, 0.5f, 0.75f, 1.0f);
+    const auto v = read();
+    EXPECT_EQ(v[1].x, 7.0f);
+    const float expected[4][2] = {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.25f, 1.0f}, {0.75f, 1.0f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i].u, expected[i][0]) << i;
+        EXPECT_EQ(v[i].v, expected[i][1]) << i;
     }
 }
