@@ -1,27 +1,30 @@
 // Little-endian reads of fixed-width fields from a model stream whose size is
 // known, so that every count can be checked against the bytes left before
 // anything is allocated. A read past the end throws the current failure text
-// as a plain C string, as the model readers report malformed input.
+// as a plain C string, as the model readers report malformed input. The
+// bytes are taken from the stream in one read and parsed from memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace QZCommonLib {
 
 class ModelReader {
 public:
-    // size: the bytes the stream holds from its current position.
+    // size: the bytes the stream holds from its current position; a stream
+    // that holds fewer ends early.
     ModelReader(std::istream& in, uint64_t size, const char* failure);
 
     // The text thrown by a short read or a failed check from now on.
     void setFailure(const char* failure) { failure_ = failure; }
     const char* failure() const { return failure_; }
 
-    uint64_t remaining() const { return remaining_; }
-    bool atEnd() const { return remaining_ == 0; }
+    uint64_t remaining() const { return bytes_.size() - position_; }
+    bool atEnd() const { return position_ == bytes_.size(); }
 
     uint8_t u8();
     uint32_t u32();
@@ -38,8 +41,8 @@ public:
     [[noreturn]] void fail() const;
 
 private:
-    std::istream& in_;
-    uint64_t remaining_;
+    std::vector<uint8_t> bytes_;
+    size_t position_ = 0;
     const char* failure_;
 };
 
