@@ -7,15 +7,15 @@
 //   Models/drawStatic     reference: the same triangles pre-placed in one
 //                         static buffer, drawn in one call
 // Per frame: CPU time and, as a counter, the draw calls.
+#include <commonlib/AbstractDX9Wrapper.h>
 #include <commonlib/ArcStream.h>
 #include <commonlib/IPoseControle.h>
 #include <commonlib/Object3D.h>
-#include <commonlib/RenderContext.h>
 #include <tools/resgen/Modeller.h>
 #include <tools/resgen/SampleModels.h>
 
 #include <d3d9.h>
-#include <win32_window.h>
+#include <messagebox.h>
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -83,36 +83,21 @@ public:
     int32_t frame_ = 0;
 };
 
-// The device on an offscreen window, a lit camera above a field of figures.
+// The framework on an offscreen window, a lit camera above a field of
+// figures.
 class Field {
 public:
     Field() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window_ = SDL_CreateWindow("models benchmark", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_ == nullptr) return;
-        hwnd_ = platform::win32::wrapSdlWindow(window_);
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.hDeviceWindow = hwnd_;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        if (d3d_ == nullptr || FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                                         &params, &device_)))
-            return;
-        context_ = std::make_unique<RenderContext>(device_);
-        RenderContext::setCurrent(context_.get());
+        platform::setMainThread();
+        framework_ = std::make_unique<AbstractDX9Wrapper>("models benchmark", 107, 109, 0, 32771, 105);
+        if (framework_->create(nullptr) != 0) return;
+        device_ = AbstractDX9Wrapper::getDevice();
         D3DXMATRIX projection, view;
         D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, 4.0f / 3.0f, 0.5f, 500.0f);
-        device_->SetTransform(D3DTS_PROJECTION, &projection);
         const D3DXVECTOR3 eye(0, 30, -45), at(0, 0, 0), up(0, 1, 0);
         D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-        context_->setViewMatrix(view);
+        framework_->setViewProjection(view, projection);
         D3DLIGHT9 light{};
         light.Type = D3DLIGHT_DIRECTIONAL;
         light.Diffuse = {1, 1, 1, 1};
@@ -131,11 +116,10 @@ public:
         }
         if (static_) static_->Release();
         figure_.reset();
-        context_.reset();
-        if (device_) device_->Release();
-        if (d3d_) d3d_->Release();
-        if (hwnd_) platform::win32::releaseWindowHandle(hwnd_);
-        if (window_) SDL_DestroyWindow(window_);
+        if (framework_->getWindow()) {
+            PostMessageA(framework_->getWindow(), WM_CLOSE, 0, 0);
+            framework_->run();
+        }
     }
 
     bool ready() const { return figure_ != nullptr; }
@@ -152,8 +136,8 @@ public:
         for (int i = 0; i < kInstances; ++i) {
             pose.frame_ = static_cast<int32_t>((tick * 160 + i * 320) % resgen::kWalkLength);
             const D3DXVECTOR3 at = place(i);
-            context_->loadIdentity();
-            context_->translate(at.x, at.y, at.z);
+            framework_->loadIdentity();
+            framework_->translate(at.x, at.y, at.z);
             figure_->drawPosed(&pose);
         }
         end();
@@ -163,8 +147,8 @@ public:
     int drawStatic(int) {
         begin();
         figure_->applyMaterial(0);
-        context_->loadIdentity();
-        context_->applyWorldMatrix();
+        framework_->loadIdentity();
+        framework_->applyWorldMatrix();
         device_->SetStreamSource(0, static_, 0, sizeof(MeshVertex));
         device_->SetFVF(Mesh::kFvf);
         device_->DrawPrimitive(D3DPT_TRIANGLELIST, 0, staticTriangles_);
@@ -207,11 +191,8 @@ private:
         static_->Unlock();
     }
 
-    SDL_Window* window_ = nullptr;
-    HWND hwnd_ = nullptr;
-    IDirect3D9* d3d_ = nullptr;
+    std::unique_ptr<AbstractDX9Wrapper> framework_;
     IDirect3DDevice9* device_ = nullptr;
-    std::unique_ptr<RenderContext> context_;
     std::unique_ptr<Object3D> figure_;
     IDirect3DVertexBuffer9* static_ = nullptr;
     UINT staticTriangles_ = 0;

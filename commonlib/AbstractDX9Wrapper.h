@@ -128,6 +128,8 @@ public:
     void setEffectHook(IEffectHook* hook) { effectHook_ = hook; }
     IEffectHook* getEffectHook() const { return effectHook_; }
     const D3DXMATRIX& getWorldMatrix() const { return world_; }
+    // The top of the matrix stack: where the next draw will be placed.
+    const D3DXMATRIX& getMatrixTop() const { return *matrixStack_->GetTop(); }
 
     // The camera's matrices: kept, and set on the device unless an effect
     // hook is installed.

@@ -1,6 +1,6 @@
 #include "commonlib/Billboard3D.h"
 
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 namespace QZCommonLib {
 
@@ -14,7 +14,7 @@ Billboard3DWithD3DBuffer::~Billboard3DWithD3DBuffer() {
 }
 
 void Billboard3DWithD3DBuffer::initBuffer() {
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (FAILED(device->CreateVertexBuffer(4 * sizeof(Vertex), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &buffer_,
                                           nullptr))) {
         buffer_ = nullptr;

@@ -29,7 +29,7 @@ public:
     static_assert(sizeof(Vertex) == 20);
     static constexpr DWORD kFvf = D3DFVF_XYZ | D3DFVF_TEX1;
 
-    // Makes the buffer on the current render context's device, with the
+    // Makes the buffer on the framework's device, with the
     // texture rectangle (0, 0)-(1, 1). Throws
     // "Billboard3DWithD3DBuffer::initbuff,CreateVertexBuffer".
     Billboard3DWithD3DBuffer();

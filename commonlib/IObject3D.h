@@ -14,8 +14,8 @@ class IPoseControle;
 class IObject3D {
 public:
     virtual ~IObject3D() = default;
-    // Draws the model posed node by node, through the current render
-    // context (main thread).
+    // Draws the model posed node by node, through the framework's matrix
+    // stack and device (main thread).
     virtual void drawPosed(IPoseControle* pose) = 0;
     // Draws every node at that key frame of its tracks.
     virtual void drawAtFrame(int32_t frame) = 0;

@@ -4,7 +4,7 @@
 #include "commonlib/ModelFormat.h"
 #include "commonlib/ModelScript.h"
 #include "commonlib/Object3D.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/TextScanner.h"
 
 #include <algorithm>
@@ -80,8 +80,8 @@ IObject3D* LODObject3D::levelForCamera() const {
     if (levels_.empty()) return nullptr;
     // The matrix being drawn with, not the world matrix the device holds:
     // that one belongs to the previous draw.
-    const RenderContext* context = RenderContext::current();
-    const D3DXMATRIX placed = context->top() * context->viewMatrix();
+    const AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+    const D3DXMATRIX placed = framework->getMatrixTop() * framework->getViewMatrix();
     const D3DXVECTOR3 origin(placed._41, placed._42, placed._43);
     return levelFor(D3DXVec3Length(&origin));
 }

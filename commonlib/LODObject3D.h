@@ -30,7 +30,7 @@ public:
     float threshold(int32_t index) const { return thresholds_[static_cast<size_t>(index)]; }
 
     // Each draw goes to the same draw of the level for the distance of the
-    // model's origin (the current render context's stack top) from the
+    // model's origin (the framework's matrix-stack top) from the
     // camera; without levels nothing is drawn.
     void drawPosed(IPoseControle* pose) override;
     void drawAtFrame(int32_t frame) override;

@@ -2,7 +2,7 @@
 
 #include "commonlib/IPoseControle.h"
 #include "commonlib/ModelFormat.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 #include <cctype>
 #include <limits>
@@ -152,26 +152,26 @@ void LinkedMesh::drawPosed(IPoseControle* pose) const {
 }
 
 void LinkedMesh::draw(int32_t frame, IPoseControle* pose) const {
-    RenderContext* context = RenderContext::current();
-    context->pushMatrix();
+    AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+    framework->pushMatrix();
     if (pose) {
-        if (const D3DXMATRIX* p = pose->parentMatrix(this)) context->multMatrix(*p);
+        if (const D3DXMATRIX* p = pose->parentMatrix(this)) framework->multMatrix(*p);
         frame = hasAnyTrack() ? pose->frame(this) : 0;
     }
     if (mesh_ && isVisibleAt(frame)) mesh_->draw();
     if (!children_.empty()) {
         if (!hasTrack()) {
-            context->multMatrix(baseMatrix_);
+            framework->multMatrix(baseMatrix_);
         } else {
             const D3DXVECTOR3 p = positionAt(frame);
-            context->translate(p.x, p.y, p.z);
-            context->multMatrix(rotationMatrix(rotationAt(frame)));
+            framework->translate(p.x, p.y, p.z);
+            framework->multMatrix(rotationMatrix(rotationAt(frame)));
         }
         if (pose)
-            if (const D3DXMATRIX* l = pose->localMatrix(this)) context->multMatrix(*l);
+            if (const D3DXMATRIX* l = pose->localMatrix(this)) framework->multMatrix(*l);
         for (const auto& child : children_) child->draw(frame, pose);
     }
-    context->popMatrix();
+    framework->popMatrix();
 }
 
 // ---------------------------------------------------------------- matrices

@@ -46,7 +46,7 @@ public:
     LinkedMesh& operator=(const LinkedMesh&) = delete;
 
     // ------------------------------------------------------------ drawing
-    // Through the current render context's matrix stack, on the main thread.
+    // Through the framework's matrix stack and device, on the main thread.
 
     // Draws every visible mesh of the tree at the key frame.
     void drawAtFrame(int32_t frame) const;

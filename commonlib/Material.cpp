@@ -1,6 +1,6 @@
 #include "commonlib/Material.h"
 
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/Texture.h"
 #include "commonlib/3Denv/IEffectHook.h"
 
@@ -75,7 +75,7 @@ void SimpleMaterial::apply(DWORD) {
         hook->setMaterial(material_, specular_, nullptr);
         return;
     }
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->SetMaterial(&material_);
     device->SetRenderState(D3DRS_SPECULARENABLE, specular_ ? TRUE : FALSE);
 }
@@ -91,7 +91,7 @@ void Material::setTextureRecord(std::unique_ptr<TextureRecord> record) {
 }
 
 void Material::apply(DWORD op) {
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (texture_ && !deviceTexture_) deviceTexture_ = texture_->createTexture(device);
     if (IEffectHook* hook = installedEffectHook()) {
         hook->setMaterial(material_, specular_, deviceTexture_);

@@ -21,8 +21,7 @@ public:
     SimpleMaterial(ModelReader& in, int32_t flag);
     virtual ~SimpleMaterial() = default;
 
-    // Sets the material and the specular switch on the current context's
-    // device, with op the texture stage operation (the engine passes
+    // Sets the material and the specular switch on the framework's device, with op the texture stage operation (the engine passes
     // D3DTOP_MODULATE). SimpleMaterial leaves the texture stages alone.
     // While an effect hook is installed the hook gets the material instead.
     virtual void apply(DWORD op);

@@ -1,7 +1,7 @@
 #include "commonlib/Mesh.h"
 
 #include "commonlib/ModelFormat.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -114,10 +114,9 @@ void Mesh::upload(IDirect3DDevice9* device) const {
 
 void Mesh::draw() const {
     if (vertices_.empty()) return;
-    RenderContext* context = RenderContext::current();
-    IDirect3DDevice9* device = context->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (!buffer_) upload(device);
-    context->applyWorldMatrix();
+    AbstractDX9Wrapper::instance()->applyWorldMatrix();
     device->SetStreamSource(0, buffer_, 0, sizeof(MeshVertex));
     device->SetFVF(kFvf);
     device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangleCount_);

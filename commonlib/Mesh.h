@@ -43,7 +43,7 @@ public:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
-    // Sets the world matrix from the current context's stack top and draws
+    // Sets the world matrix from the framework's stack top and draws
     // the triangle list; nothing for an empty mesh. A buffer the device
     // cannot make or fill throws "Mesh::readFromStream,CreateVertexBuffer",
     // "...,Lock" or "...,Unlock".

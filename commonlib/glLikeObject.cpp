@@ -1,6 +1,6 @@
 #include "commonlib/glLikeObject.h"
 
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 #include <cstddef>
 #include <cstring>
@@ -82,7 +82,7 @@ void glLikeObject::end() {
         return;
     }
     releaseBuffer();
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     const UINT length = stride_ * static_cast<UINT>(n);
     IDirect3DVertexBuffer9* buffer = nullptr;
     if (FAILED(device->CreateVertexBuffer(length, D3DUSAGE_WRITEONLY, fvf_, D3DPOOL_MANAGED, &buffer, nullptr)))
@@ -104,7 +104,7 @@ void glLikeObject::end() {
 
 void glLikeObject::draw() {
     if (!buffer_) return;
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->SetStreamSource(0, buffer_, 0, stride_);
     device->SetFVF(fvf_);
     device->DrawPrimitive(type_, 0, primitiveCount_);

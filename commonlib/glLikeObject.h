@@ -33,8 +33,7 @@ public:
     void normal(float x, float y, float z);
     // Sets the current position and appends a copy of the current vertex.
     void vertex(float x, float y, float z);
-    // Makes the buffer from the list (on the current render context's
-    // device) when the list holds at least one primitive; otherwise leaves
+    // Makes the buffer from the list (on the framework's device) when the list holds at least one primitive; otherwise leaves
     // the list as it is. A refused buffer throws
     // "glLikeObject::end,CreateVertexBuffer".
     void end();

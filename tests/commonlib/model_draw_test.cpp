@@ -1,17 +1,20 @@
 // Models drawn on the offscreen device and read back: the test figure lit
 // with its material and texture, its walking motion, poses, and the choice of
 // detail level by the distance of the model from the camera.
+#include "GlDriverPin.h"
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
+#include <commonlib/AbstractDX9Wrapper.h>
 #include <commonlib/Billboard3D.h>
 #include <commonlib/IPoseControle.h>
 #include <commonlib/LODObject3D.h>
 #include <commonlib/Object3D.h>
 #include <commonlib/glLikeObject.h>
-#include <commonlib/RenderContext.h>
 #include <tools/resgen/ModelWriter.h>
 #include <tools/resgen/SampleModels.h>
+
+#include <messagebox.h>
 
 #include <gtest/gtest.h>
 
@@ -32,17 +35,17 @@ bool blueDominant(D3DCOLOR c) {
     return d3d9test::channel(c, 0) > 40 && d3d9test::channel(c, 0) > 2 * d3d9test::channel(c, 16);
 }
 
-class ModelDrawing : public d3d9test::DeviceFixture {
+// The framework with its window and device; the models draw through it.
+class ModelDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        DeviceFixture::SetUp();
-        ASSERT_NE(device, nullptr);
-        context = std::make_unique<RenderContext>(device);
-        RenderContext::setCurrent(context.get());
-        D3DXMATRIX projection;
-        D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, static_cast<float>(kWidth) / kHeight, 0.1f, 1000.0f);
-        device->SetTransform(D3DTS_PROJECTION, &projection);
-        projection_ = projection;
+        ASSERT_TRUE(pinGlDriver()) << SDL_GetError();
+        platform::setMainThread();
+        platform::installMessageBoxRecorder();
+        framework = std::make_unique<AbstractDX9Wrapper>("ModelDrawing", 107, 109, 0, 32771, 105);
+        ASSERT_EQ(framework->create(nullptr), 0);
+        device = AbstractDX9Wrapper::getDevice();
+        D3DXMatrixPerspectiveFovLH(&projection_, D3DX_PI / 4, static_cast<float>(kWidth) / kHeight, 0.1f, 1000.0f);
         D3DLIGHT9 light{};
         light.Type = D3DLIGHT_DIRECTIONAL;
         light.Diffuse = {1, 1, 1, 1};
@@ -55,18 +58,21 @@ protected:
     }
 
     void TearDown() override {
+        if (framework->getWindow() == nullptr) return;
         // The device holds what is bound to it, and each resource the device.
         device->SetStreamSource(0, nullptr, 0, 0);
         device->SetTexture(0, nullptr);
         figure.reset();
-        context.reset();
-        DeviceFixture::TearDown();
+        PostMessageA(framework->getWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(framework->run(), 0u);
+        framework.reset();
+        platform::uninstallMessageBoxRecorder();
     }
 
     void look(const D3DXVECTOR3& eye, const D3DXVECTOR3& at) {
         const D3DXVECTOR3 up(0, 1, 0);
         D3DXMatrixLookAtLH(&view_, &eye, &at, &up);
-        context->setViewMatrix(view_);
+        framework->setViewProjection(view_, projection_);
     }
 
     // Draws one frame of the model through draw and reads it back.
@@ -74,10 +80,10 @@ protected:
     std::vector<D3DCOLOR> frame(Draw draw) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
         device->BeginScene();
-        context->loadIdentity();
+        framework->loadIdentity();
         draw();
         device->EndScene();
-        return readTarget();
+        return d3d9test::readTarget(device);
     }
 
     // The pixel a model-space point lands on (the model at the origin).
@@ -86,11 +92,13 @@ protected:
         D3DXVECTOR3 ndc;
         D3DXVec3TransformCoord(&ndc, &point, &m);
         const int x = static_cast<int>((ndc.x + 1) / 2 * kWidth), y = static_cast<int>((1 - ndc.y) / 2 * kHeight);
-        return pixels[static_cast<size_t>(y) * kWidth + x];
+        // Opaque whatever the back buffer's format keeps of alpha.
+        return pixels[static_cast<size_t>(y) * kWidth + x] | 0xFF000000;
     }
 
     TempDir dir;
-    std::unique_ptr<RenderContext> context;
+    std::unique_ptr<AbstractDX9Wrapper> framework;
+    IDirect3DDevice9* device = nullptr;
     std::unique_ptr<Object3D> figure;
     D3DXMATRIX view_, projection_;
 };
@@ -185,14 +193,14 @@ TEST_F(ModelDrawing, DetailLevelFollowsTheModelsDistanceFromTheCamera) {
     look({0, 0, -10}, {0, 0, 0});
     // The model placed by the stack top; the camera 10 in front of the origin.
     for (float z : {0.0f, 49.0f, 50.0f, 189.0f, 191.0f, 5000.0f}) {
-        context->loadIdentity();
-        context->translate(0, 0, z);
+        framework->loadIdentity();
+        framework->translate(0, 0, z);
         lod.drawAtFrame(0);
     }
     EXPECT_EQ(log, "aabbcc");
     log.clear();
-    context->loadIdentity();
-    context->translate(0, 0, 100);
+    framework->loadIdentity();
+    framework->translate(0, 0, 100);
     lod.drawPosed(nullptr);
     lod.drawShadowVolumes(nullptr);
     lod.drawPosedKeepMaterial(nullptr);
@@ -262,7 +270,7 @@ TEST_F(ModelDrawing, ImmediateGeometryDrawsAndRecolours) {
         quad.vertex(1, -1, 0);
         quad.end();
         const auto green = frame([&] {
-            context->applyWorldMatrix();
+            framework->applyWorldMatrix();
             quad.draw();
         });
         EXPECT_TRUE(d3d9test::near(at(green, {0.5f, 0.5f, 0}), 0xFF00FF00));
@@ -270,7 +278,7 @@ TEST_F(ModelDrawing, ImmediateGeometryDrawsAndRecolours) {
         EXPECT_EQ(at(green, {1.5f, 0, 0}), kBackground);
         quad.recolor(0xFFFF0000);
         const auto red = frame([&] {
-            context->applyWorldMatrix();
+            framework->applyWorldMatrix();
             quad.draw();
         });
         EXPECT_TRUE(d3d9test::near(at(red, {0.5f, -0.5f, 0}), 0xFFFF0000));

@@ -9,7 +9,6 @@
 #include "commonlib/AbstractCamera.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/Material.h"
-#include "commonlib/RenderContext.h"
 #include "commonlib/RenderValues.h"
 
 #include <cstring>
@@ -213,15 +212,13 @@ struct RecordingHook final : IEffectHook {
 }  // namespace
 
 TEST_F(EffectPasses, InstalledHookTakesWorldMatricesAndMaterialsInsteadOfTheDevice) {
-    RenderContext context(device);
-    RenderContext::setCurrent(&context);
     RecordingHook hook;
     D3DXMATRIX before;
     device->GetTransform(D3DTS_WORLD, &before);
 
     framework->setEffectHook(&hook);
-    context.translate(1.f, 2.f, 3.f);
-    context.applyWorldMatrix();
+    framework->translate(1.f, 2.f, 3.f);
+    framework->applyWorldMatrix();
     SimpleMaterial material;
     material.setDiffuse(0.25f, 0.5f, 0.75f, 1.f);
     material.setSpecular(1.f, 1.f, 1.f, 1.f, 8.f);
@@ -237,8 +234,7 @@ TEST_F(EffectPasses, InstalledHookTakesWorldMatricesAndMaterialsInsteadOfTheDevi
     device->GetTransform(D3DTS_WORLD, &after);
     EXPECT_EQ(after, before);  // the device's world transform was left alone
 
-    context.applyWorldMatrix();  // no hook: the device again
+    framework->applyWorldMatrix();  // no hook: the device again
     device->GetTransform(D3DTS_WORLD, &after);
     EXPECT_EQ(after._42, 2.f);
-    RenderContext::setCurrent(nullptr);
 }

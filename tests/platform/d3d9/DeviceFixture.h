@@ -50,6 +50,33 @@ inline D3DCOLOR pack(const Color& c) {
     return D3DCOLOR_ARGB(byte(c[3]), byte(c[0]), byte(c[1]), byte(c[2]));
 }
 
+// The device's current render target read back, ARGB per pixel, rows top
+// first.
+inline std::vector<D3DCOLOR> readTarget(IDirect3DDevice9* device, UINT* width = nullptr, UINT* height = nullptr) {
+    IDirect3DSurface9* target = nullptr;
+    EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+    D3DSURFACE_DESC desc;
+    target->GetDesc(&desc);
+    IDirect3DSurface9* copy = nullptr;
+    EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
+                                                  nullptr), D3D_OK);
+    EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
+    D3DLOCKED_RECT locked;
+    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
+    std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
+    for (UINT y = 0; y < desc.Height; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
+                    static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
+                    desc.Width * 4);
+    }
+    copy->UnlockRect();
+    copy->Release();
+    target->Release();
+    if (width != nullptr) *width = desc.Width;
+    if (height != nullptr) *height = desc.Height;
+    return pixels;
+}
+
 class DeviceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,28 +110,7 @@ protected:
 
     // The current render target read back, ARGB per pixel, rows top first.
     std::vector<D3DCOLOR> readTarget(UINT* width = nullptr, UINT* height = nullptr) {
-        IDirect3DSurface9* target = nullptr;
-        EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
-        D3DSURFACE_DESC desc;
-        target->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                      nullptr), D3D_OK);
-        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
-        D3DLOCKED_RECT locked;
-        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-        for (UINT y = 0; y < desc.Height; ++y) {
-            std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
-                        static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                        desc.Width * 4);
-        }
-        copy->UnlockRect();
-        copy->Release();
-        target->Release();
-        if (width != nullptr) *width = desc.Width;
-        if (height != nullptr) *height = desc.Height;
-        return pixels;
+        return d3d9test::readTarget(device, width, height);
     }
 
     D3DCOLOR pixel(int x, int y) {
