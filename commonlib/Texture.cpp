@@ -3,7 +3,7 @@
 #include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/3Denv/IEffectHook.h"
 #include "commonlib/CompressTexSupportChecker.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/TextureRecord.h"
 
 #include <d3dx9.h>
@@ -62,9 +62,8 @@ void Texture::adopt(IDirect3DTexture9* texture) {
 }
 
 IDirect3DDevice9* Texture::contextDevice(const char* failure) {
-    RenderContext* context = RenderContext::current();
-    if (!context) throw failure;
-    return context->device();
+    if (!AbstractDX9Wrapper::instance()) throw failure;
+    return AbstractDX9Wrapper::getDevice();
 }
 
 void Texture::apply(DWORD op) const {
@@ -72,7 +71,7 @@ void Texture::apply(DWORD op) const {
         hook->setTexture(texture_);
         return;
     }
-    applyTextureStage(RenderContext::current()->device(), texture_, op, colourKeyed_);
+    applyTextureStage(AbstractDX9Wrapper::getDevice(), texture_, op, colourKeyed_);
 }
 
 void applyTextureStage(IDirect3DDevice9* device, IDirect3DBaseTexture9* texture, DWORD op, bool colourKeyed) {

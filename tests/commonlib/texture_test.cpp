@@ -3,12 +3,11 @@
 // device with loose files in a scratch folder.
 #include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/CompressTexSupportChecker.h"
-#include "commonlib/RenderContext.h"
 #include "commonlib/Texture.h"
 #include "commonlib/TextureManager.h"
 #include "commonlib/VariableSizeTexture.h"
 
-#include "TempDir.h"
+#include "commonlib/3Denv/FrameworkFixture.h"
 #include "platform/d3d9/DeviceFixture.h"
 #include "platform/d3dx9/image_data.h"
 
@@ -29,21 +28,13 @@ std::string bmpFile(uint32_t w, uint32_t h, uint32_t colour = 0xFF808080) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-class TextureTest : public d3d9test::DeviceFixture {
+// Textures are made on the framework's device.
+class TextureTest : public effecttest::FrameworkFixture {
 protected:
     void SetUp() override {
-        DeviceFixture::SetUp();
-        context = std::make_unique<RenderContext>(device);
-        RenderContext::setCurrent(context.get());
+        FrameworkFixture::SetUp();
         CompressTexSupportChecker::getInstance()->check(device);
-        platform::installMessageBoxRecorder();
         setTextureSettings(1, 2);
-    }
-    void TearDown() override {
-        platform::uninstallMessageBoxRecorder();
-        RenderContext::setCurrent(nullptr);
-        context.reset();
-        DeviceFixture::TearDown();
     }
 
     static D3DSURFACE_DESC descOf(IDirect3DTexture9* texture) {
@@ -57,8 +48,6 @@ protected:
         return texture->Release();
     }
 
-    TempDir dir;
-    std::unique_ptr<RenderContext> context;
 };
 
 TEST_F(TextureTest, TheDeviceAnswersTheCompressionQuestion) {
@@ -111,10 +100,10 @@ TEST_F(TextureTest, ColourKeyedFileClearsTheKeyedTexels) {
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.f, 0);
     device->BeginScene();
     keyed.apply(D3DTOP_MODULATE);
-    drawScreenRect(0, 0, 16, 16, 0xFFFFFFFF);
+    d3d9test::drawScreenRect(device, 0, 0, 16, 16, 0xFFFFFFFF);
     device->EndScene();
     device->SetTexture(0, nullptr);
-    EXPECT_EQ(pixel(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(d3d9test::pixelAt(device, 8, 8) & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(TextureTest, MissingFileShowsTheLoadBoxAndThrows) {

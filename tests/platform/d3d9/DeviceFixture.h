@@ -77,6 +77,24 @@ inline std::vector<D3DCOLOR> readTarget(IDirect3DDevice9* device, UINT* width = 
     return pixels;
 }
 
+// One pixel of the device's current render target.
+inline D3DCOLOR pixelAt(IDirect3DDevice9* device, int x, int y) {
+    UINT width = 0;
+    const std::vector<D3DCOLOR> pixels = readTarget(device, &width);
+    return pixels[static_cast<size_t>(y) * width + x];
+}
+
+// A pre-transformed rectangle from (x0, y0) to (x1, y1) as a triangle strip.
+inline void drawScreenRect(IDirect3DDevice9* device, float x0, float y0, float x1, float y1, D3DCOLOR color,
+                           float z = 0.5f, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    const ScreenVertex quad[4] = {{x0, y0, z, 1, color, u0, v0},
+                                  {x1, y0, z, 1, color, u1, v0},
+                                  {x0, y1, z, 1, color, u0, v1},
+                                  {x1, y1, z, 1, color, u1, v1}};
+    ASSERT_EQ(device->SetFVF(kScreenFvf), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+}
+
 class DeviceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,21 +131,11 @@ protected:
         return d3d9test::readTarget(device, width, height);
     }
 
-    D3DCOLOR pixel(int x, int y) {
-        UINT width = 0;
-        const std::vector<D3DCOLOR> pixels = readTarget(&width);
-        return pixels[static_cast<size_t>(y) * width + x];
-    }
+    D3DCOLOR pixel(int x, int y) { return pixelAt(device, x, y); }
 
-    // A pre-transformed rectangle from (x0, y0) to (x1, y1) as a triangle strip.
     void drawScreenRect(float x0, float y0, float x1, float y1, D3DCOLOR color, float z = 0.5f, float u0 = 0,
                         float v0 = 0, float u1 = 1, float v1 = 1) {
-        const ScreenVertex quad[4] = {{x0, y0, z, 1, color, u0, v0},
-                                      {x1, y0, z, 1, color, u1, v0},
-                                      {x0, y1, z, 1, color, u0, v1},
-                                      {x1, y1, z, 1, color, u1, v1}};
-        ASSERT_EQ(device->SetFVF(kScreenFvf), D3D_OK);
-        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+        d3d9test::drawScreenRect(device, x0, y0, x1, y1, color, z, u0, v0, u1, v1);
     }
 
     // A managed texture filled with one ARGB colour per texel from a function.
