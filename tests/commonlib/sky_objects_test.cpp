@@ -7,7 +7,6 @@
 #include "commonlib/AbstractCamera.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/PackFileSystem.h"
-#include "commonlib/RenderContext.h"
 #include "commonlib/SkyObjects.h"
 #include "commonlib/TextureManager.h"
 #include "tools/resgen/Generators.h"
@@ -29,16 +28,12 @@ protected:
         resgen::generateModels({CORVANTIS_SAMPLE_DATA}, output);
         output.write(dir.path());
         PackFileSystem::instance().mount("Resource");
-        context = std::make_unique<RenderContext>(device);
-        RenderContext::setCurrent(context.get());
     }
     void TearDown() override {
         // Buffers the models left bound would keep the device alive.
         device->SetStreamSource(0, nullptr, 0, 0);
         device->SetIndices(nullptr);
         device->SetTexture(0, nullptr);
-        RenderContext::setCurrent(nullptr);
-        context.reset();
         autoTerminationSweep();  // the texture manager holds this device's textures
         PackFileSystem::instance().unmountAll();
         OffscreenFramework::TearDown();
@@ -88,7 +83,6 @@ protected:
 
     static constexpr D3DCOLOR kClear = 0xFF203040;
     TempDir dir;
-    std::unique_ptr<RenderContext> context;
     AbstractCamera camera;
 };
 
