@@ -6,6 +6,7 @@
 #include "commonlib/ModelReader.h"
 #include "commonlib/ModelScript.h"
 #include "commonlib/TextScanner.h"
+#include "commonlib/VariableSizeTexture.h"
 
 #include <cp932.h>
 
@@ -107,17 +108,24 @@ void Object3D::applyMaterial(uint32_t index) {
     if (currentMaterial_) currentMaterial_->apply(D3DTOP_MODULATE);
 }
 
+void Object3D::applySelectedTexture() const {
+    if (const ScriptTexture* selected = selectedTexture()) selected->texture->apply(D3DTOP_MODULATE);
+}
+
 void Object3D::drawPosed(IPoseControle* pose) {
     applyFirstMaterial();
+    applySelectedTexture();
     root_->drawPosed(pose);
 }
 
 void Object3D::drawAtFrame(int32_t frame) {
+    applySelectedTexture();
     applyFirstMaterial();
     root_->drawAtFrame(frame);
 }
 
 void Object3D::drawPosedKeepMaterial(IPoseControle* pose) {
+    applySelectedTexture();
     root_->drawPosed(pose);
 }
 
@@ -209,7 +217,9 @@ void Object3D::readScript(const std::string& path) {
         } else {
             scanner.pushBack();
         }
-        textures_.push_back({file, key});
+        // Made now, on the framework's device (VariableSizeTexture's errors
+        // fail the load).
+        textures_.push_back({file, key, std::make_unique<VariableSizeTexture>(file.c_str(), false, key)});
     }
     // A script without PROTO has no node tree to draw or test: refuse it
     // rather than leave the model without one.

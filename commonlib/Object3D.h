@@ -7,6 +7,7 @@
 #include "commonlib/IObject3D.h"
 #include "commonlib/LinkedMesh.h"
 #include "commonlib/Material.h"
+#include "commonlib/Texture.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,10 +16,12 @@
 
 namespace QZCommonLib {
 
-// An image file a model script adds, with its colour key (not keyed).
+// An image file a model script adds: its path, the colour key passed along
+// (keying is off) and the texture made from it.
 struct ScriptTexture {
     std::string path;
     uint32_t colourKey;
+    std::unique_ptr<Texture> texture;
 };
 
 class Object3D : public IObject3D {
@@ -32,7 +35,8 @@ public:
     ~Object3D() override;
 
     // Each draw applies material 0 (when there is one) and leaves it as the
-    // current material; drawPosedKeepMaterial applies none.
+    // current material, and the selected texture over it;
+    // drawPosedKeepMaterial applies only the texture.
     void drawPosed(IPoseControle* pose) override;
     void drawAtFrame(int32_t frame) override;
     void drawPosedKeepMaterial(IPoseControle* pose) override;
@@ -70,6 +74,7 @@ private:
     void computeBox();
     // Material 0 becomes current, applied when it exists.
     void applyFirstMaterial();
+    void applySelectedTexture() const;
 
     uint32_t materialCount_ = 0;
     std::vector<std::unique_ptr<SimpleMaterial>> materials_;

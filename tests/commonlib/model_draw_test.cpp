@@ -16,6 +16,8 @@
 
 #include <messagebox.h>
 
+#include <platform/d3dx9/image_data.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -311,4 +313,57 @@ TEST_F(ModelDrawing, BillboardWritesOnlyTheTextureRectangle) {
         EXPECT_EQ(v[i].u, expected[i][0]) << i;
         EXPECT_EQ(v[i].v, expected[i][1]) << i;
     }
+}
+
+// ---------------------------------------------------------------- model scripts
+
+namespace {
+
+std::string solidBmp(uint32_t side, D3DCOLOR colour) {
+    const std::vector<uint8_t> bytes =
+        platform::d3dx::writeBmp(side, side, std::vector<uint32_t>(static_cast<size_t>(side) * side, colour), false);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST_F(ModelDrawing, ModelScriptDrawsItsPrototypeUnderItsFirstTexture) {
+    // The prototype's materials carry no textures; the script adds them.
+    resgen::ModelFile prototype = resgen::testFigure();
+    prototype.materials[0].texture.reset();
+    dir.write("units/body.gdt", resgen::writeGdt(prototype));
+    dir.write("units/green.bmp", solidBmp(8, 0xFF00FF00));
+    dir.write("units/red.bmp", solidBmp(8, 0xFFFF0000));
+    dir.write("units/body.gds", resgen::writeGds("body.gdt", {{"green.bmp", 0xFF00FF}, {"red.bmp", 0}}));
+    Object3D model("units/body.gds");
+    EXPECT_EQ(model.nodeCount(), 11);
+    ASSERT_EQ(model.materialCount(), 1u);
+    EXPECT_EQ(model.material(0)->textureRecord(), nullptr) << "prototype mode";
+    ASSERT_EQ(model.textures().size(), 2u);
+    EXPECT_EQ(model.textures()[0].path, "units/green.bmp");
+    EXPECT_EQ(model.textures()[0].colourKey, 0xFF00FFu);
+    EXPECT_FALSE(model.textures()[0].texture->isColourKeyed());
+    ASSERT_NE(model.selectedTexture(), nullptr);
+    EXPECT_EQ(model.selectedTexture(), &model.textures()[0]);
+
+    look({0, 1, -5}, {0, 1, 0});
+    const D3DXVECTOR3 torso(0, 1.25f, -0.2f);
+    const D3DCOLOR green = at(frame([&] { model.drawAtFrame(0); }), torso);
+    EXPECT_GT(d3d9test::channel(green, 8), 120) << std::hex << green;
+    EXPECT_LT(d3d9test::channel(green, 16), 40) << std::hex << green;
+    model.selectTexture(1);
+    const D3DCOLOR red = at(frame([&] { model.drawPosedKeepMaterial(nullptr); }), torso);
+    EXPECT_GT(d3d9test::channel(red, 16), 120) << std::hex << red;
+    EXPECT_LT(d3d9test::channel(red, 8), 40) << std::hex << red;
+    model.selectTexture(2);
+    EXPECT_EQ(model.selectedTexture(), nullptr);
+
+    dir.write("units/broken.gds", "PROTO : \"body.gdt\"\nADDTEXTURE : \"absent.bmp\"\n");
+    std::string error;
+    try {
+        Object3D broken("units/broken.gds");
+    } catch (const char* text) {
+        error = text;
+    }
+    EXPECT_EQ(error, "VariableSizeTexture::VariableSizeTexture build from file");
 }

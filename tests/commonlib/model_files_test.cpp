@@ -435,29 +435,10 @@ TEST(ModelScriptNames, ScriptsAreTellByTheirLastFourCharacters) {
     EXPECT_FALSE(Object3D::isScriptName("a.gds.gdt"));
 }
 
-TEST_F(ModelFiles, ModelScriptTakesItsPrototypeAndTextures) {
-    dir.write("units/body.gdt", resgen::writeGdt(prototype(resgen::testFigure())));
-    dir.write("units/body.gds", resgen::writeGds("body.gdt", {{"body.bmp", 0xFF00FF}, {"alt.bmp", 0}}) +
-                                    "ADDTEXTURE : \"bare.bmp\"\n");
-    Object3D model("units/body.gds");
-    EXPECT_EQ(model.nodeCount(), 11);
-    // Prototype mode: materials without textures.
-    ASSERT_EQ(model.materialCount(), 1u);
-    EXPECT_EQ(model.material(0)->textureRecord(), nullptr);
-    ASSERT_EQ(model.textures().size(), 3u);
-    EXPECT_EQ(model.textures()[0].path, "units/body.bmp");
-    EXPECT_EQ(model.textures()[0].colourKey, 0xFF00FFu);
-    EXPECT_EQ(model.textures()[2].colourKey, 0u);
-    ASSERT_NE(model.selectedTexture(), nullptr);
-    EXPECT_EQ(model.selectedTexture()->path, "units/body.bmp");
-    model.selectTexture(3);
-    EXPECT_EQ(model.selectedTexture(), nullptr);
-}
-
 TEST_F(ModelFiles, ModelScriptErrors) {
     dir.write("body.gdt", resgen::writeGdt(prototype(resgen::house())));
     const std::pair<const char*, const char*> cases[] = {
-        {"ADDTEXTURE : \"a.bmp\"\n", "Illegal GDS file format: : 2"},  // no PROTO: nothing to draw
+        {"\n", "Illegal GDS file format: : 2"},  // no PROTO: nothing to draw
         {"PROTO : \"body.gdt\"\nADDMOTION : \"walk\"\n", "ADDMOTION must need PROTOTYPE:ADDMOTION : 2"},
         {"PROTO \"body.gdt\"\n", "Illegal GDS file format:body.gdt : 1"},
         {"PROTO : body\n", "Illegal GDS file format:body : 1"},
