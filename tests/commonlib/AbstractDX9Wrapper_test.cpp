@@ -544,3 +544,38 @@ TEST(FrameworkTiming, TheFirstFramesDtCoversTheStartUpSinceConstruction) {
 }
 
 }  // namespace
+
+namespace {
+
+LRESULT CALLBACK otherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Without a window there is nothing a frame could close: creation says why
+// and fails, and the loop ends at once instead of spinning.
+TEST(FrameworkCreation, AWindowThatCannotBeMadeIsReportedAndEndsTheRun) {
+    ASSERT_TRUE(pinGlDriver()) << SDL_GetError();
+    platform::setMainThread();
+    WNDCLASSEXA taken{};
+    taken.cbSize = sizeof(taken);
+    taken.lpfnWndProc = otherProc;
+    taken.lpszClassName = "Clash";
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+    platform::installMessageBoxRecorder();
+    {
+        AbstractDX9Wrapper framework("Clash", 107, 109, 0, 32771, 105);
+        EXPECT_EQ(framework.create(nullptr), static_cast<int>(ERROR_CLASS_ALREADY_EXISTS));
+        EXPECT_EQ(framework.getWindow(), nullptr);
+        EXPECT_EQ(framework.run(), 1u);
+        EXPECT_FALSE(framework.frame());
+    }
+    const std::vector<platform::RecordedMessageBox> boxes = platform::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_NE(boxes[0].text.find("Could not create the window"), std::string::npos) << boxes[0].text;
+    platform::uninstallMessageBoxRecorder();
+    EXPECT_EQ(AbstractDX9Wrapper::instance(), nullptr);
+    UnregisterClassA("Clash", nullptr);
+}
+
+}  // namespace
