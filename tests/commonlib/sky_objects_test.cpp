@@ -3,6 +3,7 @@
 // angle, the states each leaves, and the shared cloud texture given back.
 #include "OffscreenFramework.h"
 #include "TempDir.h"
+#include "platform/d3d9/DeviceFixture.h"
 
 #include "commonlib/AbstractCamera.h"
 #include "commonlib/AutoTermination.h"
@@ -56,23 +57,7 @@ protected:
     std::vector<D3DCOLOR> frame(Draw draw) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.f, 0);
         draw();
-        IDirect3DSurface9* target = nullptr;
-        device->GetRenderTarget(0, &target);
-        D3DSURFACE_DESC desc;
-        target->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        device->GetRenderTargetData(target, copy);
-        D3DLOCKED_RECT locked;
-        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-        for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[y * desc.Width], static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        desc.Width * 4);
-        copy->UnlockRect();
-        copy->Release();
-        target->Release();
-        return pixels;
+        return d3d9test::readTarget(device);
     }
 
     static size_t covered(const std::vector<D3DCOLOR>& pixels) {

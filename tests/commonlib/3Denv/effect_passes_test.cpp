@@ -2,6 +2,7 @@
 // loading with its error boxes, the shared view-depth target, and the
 // view-depth pass writing distances that grow with the distance from the eye.
 #include "FrameworkFixture.h"
+#include "platform/d3d9/DeviceFixture.h"
 
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
@@ -11,7 +12,7 @@
 #include "commonlib/Material.h"
 #include "commonlib/RenderValues.h"
 
-#include <cstring>
+#include <bit>
 
 using namespace QZCommonLib;
 using effecttest::FrameworkFixture;
@@ -45,26 +46,6 @@ protected:
     }
 
     std::vector<RecordedMessageBox> boxes() const { return platform::recordedMessageBoxes(); }
-
-    // The R32F values of a render-target surface, rows top first.
-    std::vector<float> readFloats(IDirect3DSurface9* target) {
-        D3DSURFACE_DESC desc;
-        target->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                      nullptr), D3D_OK);
-        EXPECT_EQ(device->GetRenderTargetData(target, copy), D3D_OK);
-        D3DLOCKED_RECT locked;
-        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<float> values(static_cast<size_t>(desc.Width) * desc.Height);
-        for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&values[static_cast<size_t>(y) * desc.Width],
-                        static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                        desc.Width * sizeof(float));
-        copy->UnlockRect();
-        copy->Release();
-        return values;
-    }
 };
 
 }  // namespace
@@ -178,7 +159,9 @@ TEST_F(EffectPasses, ViewDepthGrowsWithTheDistanceFromTheEye) {
     pass.end();
     EXPECT_EQ(installedEffectHook(), nullptr);
 
-    const std::vector<float> values = readFloats(depth->getSurface());
+    // The R32F target is still bound: its 4-byte pixels are floats.
+    std::vector<float> values;
+    for (D3DCOLOR word : d3d9test::readTarget(device)) values.push_back(std::bit_cast<float>(word));
     // Bound surfaces would keep the device alive past the test.
     device->SetRenderTarget(0, backBuffer);
     device->SetDepthStencilSurface(backDepth);
