@@ -8,6 +8,7 @@
 #include <effect_reader.h>
 
 #include <string>
+#include <thread>
 
 using namespace d3d9test;
 
@@ -347,4 +348,29 @@ TEST_F(EffectTest, BuildErrorsAreAFailedResultWithTheirText) {
     EXPECT_EQ(errors, "effect(2): unknown parameter type \"matrix\"");
     EXPECT_EQ(D3DXCreateEffect(device, "x", 1, nullptr, nullptr, 0, nullptr, &broken, nullptr), D3DXERR_INVALIDDATA);
     EXPECT_EQ(D3DXCreateEffect(nullptr, "x", 1, nullptr, nullptr, 0, nullptr, &broken, nullptr), D3DERR_INVALIDCALL);
+}
+
+TEST_F(EffectTest, EffectMadeOnAnotherThreadBuildsAtItsFirstDraw) {
+    // As the battle logic thread makes effects: no GL there, so the programs
+    // wait for the device's thread, and values set meanwhile are kept.
+    ID3DXEffect* made = nullptr;
+    HRESULT result = E_FAIL;
+    std::thread maker([&] {
+        result = make(kEffect, &made);
+        if (made != nullptr) {
+            const D3DXVECTOR4 blue(0, 0, 1, 1);
+            made->SetVector("g_vColor", &blue);
+        }
+    });
+    maker.join();
+    ASSERT_EQ(result, D3D_OK) << errors;
+    ASSERT_NE(made, nullptr);
+    made->SetTechnique("Solid");
+    made->Begin(nullptr, 0);
+    made->BeginPass(0);
+    drawQuad();
+    made->EndPass();
+    made->End();
+    EXPECT_TRUE(near(pixel(512, 384), 0xFF0000FF));
+    made->Release();
 }
