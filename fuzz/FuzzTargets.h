@@ -5,11 +5,14 @@
 #pragma once
 
 #include "commonlib/ArcStream.h"
+#include "commonlib/CMapBuffer.h"
+#include "commonlib/CMapFileReader.h"
 #include "commonlib/CsvReader.h"
 #include "commonlib/FieldFile.h"
 #include "commonlib/LODObject3D.h"
 #include "commonlib/Object3D.h"
 #include "commonlib/PackFileSystem.h"
+#include "commonlib/PackWriter.h"
 #include "commonlib/TextScanner.h"
 #include "commonlib/WaveFile.h"
 #include "commonlib/ZStream.h"
@@ -17,6 +20,7 @@
 #include "platform/d3dx9/image_readers.h"
 #include "tests/commonlib/FakeFieldCatalogs.h"
 
+#include <messagebox.h>
 #include <windows.h>
 
 #include <cstddef>
@@ -221,6 +225,26 @@ inline void lodScript(const uint8_t* data, size_t size) {
         }
     }
     QZCommonLib::setLODMode(2);
+}
+
+// The input as a packed layout map, read without a device (its boxes are
+// recorded); a refused file leaves no animations behind.
+inline void mapReader(const uint8_t* data, size_t size) {
+    using namespace QZCommonLib;
+    PackFileSystem& packs = PackFileSystem::instance();
+    packs.unmountAll();
+    PackWriter pack('P', 'K', 0);
+    pack.add("Resource\\MenuData\\fuzz.map", text(data, size));
+    pack.write("Resource0000.pak");
+    packs.mount("Resource");
+    platform::installMessageBoxRecorder();
+    {
+        CMapBuffer buffer(false);
+        const bool read = CMapFileReader(defaultMapDirectory).ReadMapFile("fuzz.map", buffer, nullptr);
+        if (!read && !buffer.animations().empty()) std::abort();
+    }
+    platform::uninstallMessageBoxRecorder();
+    packs.unmountAll();
 }
 
 }  // namespace fuzz

@@ -42,3 +42,4 @@ TEST(FuzzRegressions, FieldReader) { replay("fieldReader", fuzz::fieldReader); }
 TEST(FuzzRegressions, GdtReader) { replay("gdtReader", fuzz::gdtReader); }
 TEST(FuzzRegressions, GdsScript) { replay("gdsScript", fuzz::gdsScript); }
 TEST(FuzzRegressions, LodScript) { replay("lodScript", fuzz::lodScript); }
+TEST(FuzzRegressions, MapReader) { replay("mapReader", fuzz::mapReader); }

@@ -13,6 +13,7 @@ const std::vector<Generator>& generators() {
         {"render parameters", generateShaderEnvParams},
         {"map objects", generateMapObjectModels},
         {"sky textures", generateSkyTextures},
+        {"layouts", generateLayouts},
     };
     return list;
 }

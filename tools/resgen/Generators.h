@@ -55,4 +55,8 @@ void generateSkyTextures(const GeneratorContext& context, ResourceOutput& output
 // come with the sample models).
 void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
 
+// The layout maps of sample-data/Resource/MenuData (LayoutWriter.h) with
+// their atlases as 32-bit BMP files beside them, into pack 0.
+void generateLayouts(const GeneratorContext& context, ResourceOutput& output);
+
 }  // namespace resgen

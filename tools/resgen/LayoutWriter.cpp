@@ -1,0 +1,194 @@
+#include "tools/resgen/LayoutWriter.h"
+
+#include <cp932.h>
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace resgen {
+
+namespace {
+
+class Fields {
+public:
+    Fields(const std::string& line, int number) : in_(line), number_(number) {}
+
+    bool more() {
+        in_ >> std::ws;
+        return !in_.eof();
+    }
+    std::string word() {
+        std::string w;
+        if (!(in_ >> w)) fail("missing field");
+        return w;
+    }
+    template <class T>
+    T number() {
+        T value{};
+        if (!(in_ >> value)) fail("bad number");
+        return value;
+    }
+    // Fills value when the line has another field.
+    template <class T>
+    void optional(T& value) {
+        if (more()) value = number<T>();
+    }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw std::runtime_error("layout line " + std::to_string(number_) + ": " + what);
+    }
+
+private:
+    std::istringstream in_;
+    int number_;
+};
+
+void paint(Picture& atlas, Fields& f) {
+    const int x = f.number<int>(), y = f.number<int>(), w = f.number<int>(), h = f.number<int>();
+    const uint32_t colour = static_cast<uint32_t>(std::stoul(f.word(), nullptr, 16));
+    if (x < 0 || y < 0 || w < 0 || h < 0 || static_cast<uint32_t>(x + w) > atlas.width ||
+        static_cast<uint32_t>(y + h) > atlas.height)
+        f.fail("paint outside the atlas");
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column) atlas.argb[static_cast<size_t>(row) * atlas.width + column] = colour;
+}
+
+void placements(LayoutElement& element, Fields& f) {
+    LayoutPlacement p;
+    const std::string frames = f.word();
+    const size_t dash = frames.find('-');
+    const int first = std::stoi(frames.substr(0, dash));
+    const int last = dash == std::string::npos ? first : std::stoi(frames.substr(dash + 1));
+    p.x = f.number<int>();
+    p.y = f.number<int>();
+    f.optional(p.layer);
+    f.optional(p.rotation);
+    f.optional(p.scaleX);
+    f.optional(p.scaleY);
+    f.optional(p.colourFactor);
+    f.optional(p.alphaFactor);
+    f.optional(p.blendMode);
+    for (int frame = first; frame <= last; ++frame) {
+        p.frame = frame;
+        element.placements.push_back(p);
+    }
+}
+
+class MapBytes {
+public:
+    void int32(int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    }
+    void real(float v) {
+        int32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        int32(bits);
+    }
+    void string(const std::string& utf8) {
+        const std::string text = platform::utf8ToCp932(utf8);
+        int32(static_cast<int32_t>(text.size()));
+        bytes_ += text;
+    }
+    void byte(bool v) { bytes_.push_back(v ? 1 : 0); }
+    std::string& bytes() { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+}  // namespace
+
+Layout parseLayout(std::string_view text) {
+    Layout layout;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const size_t comment = line.find('#');
+        if (comment != std::string::npos) line.erase(comment);
+        Fields f(line, number);
+        if (!f.more()) continue;
+        const std::string kind = f.word();
+        if (kind == "atlas") {
+            layout.atlasName = f.word();
+            layout.atlas.width = f.number<uint32_t>();
+            layout.atlas.height = f.number<uint32_t>();
+            layout.atlas.argb.assign(static_cast<size_t>(layout.atlas.width) * layout.atlas.height, 0);
+        } else if (kind == "paint") {
+            paint(layout.atlas, f);
+        } else if (kind == "animation") {
+            LayoutAnimation& a = layout.animations.emplace_back();
+            a.name = f.word();
+            a.loop = f.number<int>() != 0;
+            a.frameCount = f.number<int>();
+        } else if (kind == "element") {
+            if (layout.animations.empty()) f.fail("element before any animation");
+            LayoutElement& e = layout.animations.back().elements.emplace_back();
+            e.x = f.number<int>();
+            e.y = f.number<int>();
+            e.width = f.number<int>();
+            e.height = f.number<int>();
+            if (f.more()) {
+                e.name = f.word();
+                e.secondName = f.word();
+                e.stateStep = f.number<int>();
+                e.stateCount = f.number<int>();
+                e.soundNumber = f.number<int>();
+                e.id = f.number<int>();
+            }
+        } else if (kind == "place") {
+            if (layout.animations.empty() || layout.animations.back().elements.empty())
+                f.fail("place before any element");
+            placements(layout.animations.back().elements.back(), f);
+        } else {
+            f.fail("unknown record " + kind);
+        }
+        if (f.more()) f.fail("extra fields");
+    }
+    if (layout.atlasName.empty()) throw std::runtime_error("layout without an atlas");
+    return layout;
+}
+
+std::string mapFile(const Layout& layout) {
+    MapBytes out;
+    out.bytes() = "MAPB";
+    out.int32(static_cast<int32_t>(layout.animations.size()));
+    out.string(layout.atlasName);
+    out.int32(0);
+    out.int32(0);
+    out.string("");
+    for (const LayoutAnimation& a : layout.animations) {
+        out.string(a.name);
+        out.byte(a.loop);
+        out.int32(a.frameCount);
+        out.int32(static_cast<int32_t>(a.elements.size()));
+        for (const LayoutElement& e : a.elements) {
+            out.int32(e.x);
+            out.int32(e.y);
+            out.int32(e.width);
+            out.int32(e.height);
+            out.string(e.name);
+            out.string(e.secondName);
+            out.int32(e.stateStep);
+            out.int32(e.stateCount);
+            out.int32(e.soundNumber);
+            out.int32(e.id);
+            out.int32(static_cast<int32_t>(e.placements.size()));
+            for (const LayoutPlacement& p : e.placements) {
+                out.int32(p.frame);
+                out.int32(p.x);
+                out.int32(p.y);
+                out.int32(p.layer);
+                out.real(p.rotation);
+                out.real(p.scaleX);
+                out.real(p.scaleY);
+                out.real(p.colourFactor);
+                out.real(p.alphaFactor);
+                out.int32(p.blendMode);
+            }
+        }
+    }
+    return std::move(out.bytes());
+}
+
+}  // namespace resgen
