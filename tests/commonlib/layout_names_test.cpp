@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <messagebox.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -1,0 +1,139 @@
+// Layout parts on the screen: the maker logo of the sample data drawn from its
+// atlas at its placements, with the frame objects' alpha, scale and blend
+// mode, and the part colour's rounding.
+#include "OffscreenFramework.h"
+#include "TempDir.h"
+#include "platform/d3d9/DeviceFixture.h"
+
+#include "commonlib/AutoTermination.h"
+#include "commonlib/CMapBuffer.h"
+#include "commonlib/CMapFileReader.h"
+#include "commonlib/LayoutPartDraw.h"
+#include "commonlib/PackFileSystem.h"
+#include "tools/resgen/Generators.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace QZCommonLib;
+
+namespace {
+
+constexpr D3DCOLOR frameBlue = 0xFF1C3A6E, gold = 0xFFE8C040;
+
+class LayoutDraw : public OffscreenFramework {
+protected:
+    void SetUp() override {
+        OffscreenFramework::SetUp();
+        resgen::ResourceOutput output;
+        resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
+        output.write(dir.path());
+        PackFileSystem::instance().unmountAll();
+        PackFileSystem::instance().mount("Resource");
+        buffer = std::make_unique<CMapBuffer>(false);
+        ASSERT_TRUE(CMapFileReader(defaultMapDirectory).ReadMapFile("MakerLogo\\KTL_Logo.map", *buffer, device));
+        ASSERT_NE(buffer->getTexture(), nullptr);
+        ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+    }
+    void TearDown() override {
+        if (sprite) sprite->Release();
+        buffer.reset();
+        OffscreenFramework::TearDown();
+        PackFileSystem::instance().unmountAll();
+        autoTerminationSweep();
+    }
+
+    // The logo's frame object of frame index i drawn alone over background.
+    std::vector<D3DCOLOR> draw(const CFrmObject& object, D3DCOLOR background = 0xFF000000) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.f, 0);
+        device->BeginScene();
+        sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        drawPartSprite(sprite, buffer->getTexture(), object, object.source, object.x, object.y,
+                       partColour(0xFFFFFFFF, object.colourFactor, object.alphaFactor, 1.f), identity);
+        sprite->End();
+        device->EndScene();
+        return d3d9test::readTarget(device, &width);
+    }
+    CFrmObject& logo(int frame) { return *buffer->animations().at(0)->frames().at(frame)->objects.at(0); }
+    D3DCOLOR at(const std::vector<D3DCOLOR>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    TempDir dir;
+    std::unique_ptr<CMapBuffer> buffer;
+    ID3DXSprite* sprite = nullptr;
+    UINT width = 0;
+};
+
+void expectNear(D3DCOLOR got, D3DCOLOR want, int tolerance, const char* where) {
+    for (int shift : {0, 8, 16}) {
+        const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
+        EXPECT_LE(std::abs(g - w), tolerance) << where << std::hex << " got " << got << " want " << want;
+    }
+}
+
+}  // namespace
+
+TEST(LayoutPartColour, FactorsClampAndRound) {
+    struct Case {
+        D3DCOLOR base;
+        float colour, alphaFactor, alpha;
+        D3DCOLOR want;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, 1, 1, 1, 0xFFFFFFFF},   {0xFFFFFFFF, 0.5f, 1, 1, 0xFF808080},
+        {0xFFFFFFFF, 2, 1, 0.5f, 0x80FFFFFF}, {0xFFFFFFFF, 0, 0.5f, 0.5f, 0x40000000},
+        {0x80FF8000, 1, 2, 1, 0xFFFF8000},   {0xFFFFFFFF, -1, -1, 1, 0x00000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(partColour(c.base, c.colour, c.alphaFactor, c.alpha), c.want) << std::hex << c.want;
+}
+
+TEST_F(LayoutDraw, LogoFromTheAtlasAtItsPlacement) {
+    const CFrmObject& opaque = logo(30);
+    ASSERT_EQ(opaque.x, 384);
+    ASSERT_EQ(opaque.y, 352);
+    const std::vector<D3DCOLOR> pixels = draw(opaque);
+    EXPECT_EQ(at(pixels, 384, 352), frameBlue);
+    EXPECT_EQ(at(pixels, 384 + 255, 352 + 63), frameBlue);
+    EXPECT_EQ(at(pixels, 384 + 16, 352 + 16), gold);
+    EXPECT_EQ(at(pixels, 384 + 239, 352 + 47), gold);
+    EXPECT_EQ(at(pixels, 384 + 24, 352 + 24), frameBlue);
+    EXPECT_EQ(at(pixels, 384 + 56, 352 + 24), gold);
+    for (auto [x, y] : {std::pair{383, 352}, {384, 351}, {640, 352}, {384, 416}})
+        EXPECT_EQ(at(pixels, x, y) & 0xFFFFFF, 0u) << x << "," << y;
+
+    // Frame 1 at half alpha over black: half the colours.
+    const std::vector<D3DCOLOR> half = draw(logo(0));
+    expectNear(at(half, 384 + 16, 352 + 16), 0xFF746020, 2, "gold at half alpha");
+}
+
+TEST_F(LayoutDraw, ScaledAboutTheCentreAndBlendedByMode) {
+    CFrmObject object = logo(30);
+    object.scaleX = 2;
+    object.scaleY = 2;
+    // 512 x 128 about the centre (512, 384).
+    std::vector<D3DCOLOR> pixels = draw(object);
+    EXPECT_EQ(at(pixels, 256, 320), frameBlue);
+    EXPECT_EQ(at(pixels, 767, 447), frameBlue);
+    EXPECT_EQ(at(pixels, 255, 384) & 0xFFFFFF, 0u);
+    EXPECT_EQ(at(pixels, 768, 384) & 0xFFFFFF, 0u);
+    EXPECT_EQ(at(pixels, 256 + 32, 320 + 32), gold);
+
+    object = logo(30);
+    object.blendMode = 1;  // additive over grey
+    pixels = draw(object, 0xFF202020);
+    expectNear(at(pixels, 384 + 16, 352 + 16), 0xFFFFE060, 1, "additive");
+    object.blendMode = 2;  // subtracted from light grey
+    pixels = draw(object, 0xFFF0F0F0);
+    expectNear(at(pixels, 384 + 16, 352 + 16), 0xFF0830B0, 1, "subtractive");
+    object.blendMode = 3;  // the texture times the inverse of the background
+    pixels = draw(object, 0xFF204080);
+    expectNear(at(pixels, 384 + 16, 352 + 16), 0xFFCB8F20, 2, "inverting");
+    // The blend operation is addition again after the draw.
+    DWORD operation = 0;
+    device->GetRenderState(D3DRS_BLENDOP, &operation);
+    EXPECT_EQ(operation, static_cast<DWORD>(D3DBLENDOP_ADD));
+}
