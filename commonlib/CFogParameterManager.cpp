@@ -1,21 +1,12 @@
 #include "commonlib/CFogParameterManager.h"
 
+#include "commonlib/ColourByte.h"
 #include "commonlib/ShaderEnvLines.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace QZCommonLib {
-
-namespace {
-
-uint32_t colourByte(float c) {
-    if (c >= 1.f) return 255;
-    if (c <= 0.f) return 0;
-    return static_cast<uint32_t>(c * 255.f + 0.5f);
-}
-
-}  // namespace
 
 void CFogParameterManager::load(const std::string& path) {
     fogStart_ = 0.f;

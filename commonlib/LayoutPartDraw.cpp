@@ -1,6 +1,7 @@
 #include "commonlib/LayoutPartDraw.h"
 
 #include "commonlib/CMapBuffer.h"
+#include "commonlib/ColourByte.h"
 
 #include <cstdlib>
 
@@ -8,19 +9,14 @@ namespace QZCommonLib {
 
 namespace {
 
-DWORD channel(float value) {
-    if (value >= 1) return 255;
-    if (value <= 0) return 0;
-    return static_cast<DWORD>(value * 255 + 0.5f);
-}
-
 float fraction(D3DCOLOR colour, int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; }
 
 }  // namespace
 
 D3DCOLOR partColour(D3DCOLOR base, float colourFactor, float alphaFactor, float alpha) {
-    return channel(fraction(base, 24) * alphaFactor * alpha) << 24 | channel(fraction(base, 16) * colourFactor) << 16 |
-           channel(fraction(base, 8) * colourFactor) << 8 | channel(fraction(base, 0) * colourFactor);
+    return colourByte(fraction(base, 24) * alphaFactor * alpha) << 24 |
+           colourByte(fraction(base, 16) * colourFactor) << 16 | colourByte(fraction(base, 8) * colourFactor) << 8 |
+           colourByte(fraction(base, 0) * colourFactor);
 }
 
 void applyPartBlendMode(int mode, IDirect3DDevice9* device) {
