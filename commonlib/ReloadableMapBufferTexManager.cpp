@@ -1,9 +1,7 @@
 #include "commonlib/ReloadableMapBufferTexManager.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/CMapBuffer.h"
-
-#include <stdexcept>
+#include "commonlib/FrameworkDevice.h"
 
 namespace QZCommonLib {
 
@@ -24,12 +22,8 @@ void ReloadableMapBufferTexManager::releaseAll() {
 
 void ReloadableMapBufferTexManager::reloadAll() {
     Guard guard(*this);
-    IDirect3DDevice9* device;
-    try {
-        device = AbstractDX9Wrapper::getDevice();
-    } catch (const std::runtime_error&) {
-        return;  // no framework or no device yet: nothing to load onto
-    }
+    IDirect3DDevice9* device = frameworkDeviceOrNull();
+    if (device == nullptr) return;  // no framework or no device yet: nothing to load onto
     for (CMapBuffer* buffer : buffers_)
         if (buffer->getTexture() == nullptr) buffer->loadTexture(buffer->getTexturePath(), device);
 }

@@ -1,6 +1,6 @@
 // Layout parts on the screen: the maker logo of the sample data drawn from its
 // atlas at its placements, with the frame objects' alpha, scale and blend
-// mode, and the part colour's rounding.
+// mode, and the part colour's rounding; the picture viewer.
 #include "OffscreenFramework.h"
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
@@ -8,9 +8,11 @@
 #include "commonlib/AutoTermination.h"
 #include "commonlib/CMapBuffer.h"
 #include "commonlib/CMapFileReader.h"
+#include "commonlib/ImageViewer.h"
 #include "commonlib/LayoutPartDraw.h"
 #include "commonlib/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
+#include "tools/resgen/ImageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +138,87 @@ TEST_F(LayoutDraw, ScaledAboutTheCentreAndBlendedByMode) {
     DWORD operation = 0;
     device->GetRenderState(D3DRS_BLENDOP, &operation);
     EXPECT_EQ(operation, static_cast<DWORD>(D3DBLENDOP_ADD));
+}
+
+// The picture viewer of the window scenes: the whole picture at the origin,
+// scaled, fitted, blended additively, given back and loaded again.
+class ImageViewerDraw : public OffscreenFramework {
+protected:
+    void SetUp() override {
+        OffscreenFramework::SetUp();
+        resgen::Picture picture{64, 32, std::vector<uint32_t>(64 * 32)};
+        for (uint32_t y = 0; y < 32; ++y)
+            for (uint32_t x = 0; x < 64; ++x) picture.argb[y * 64 + x] = x < 32 ? 0xFFC00000 : 0xFF00C000;
+        resgen::ResourceOutput output;
+        output.packed(0, "Resource\\pic.bmp", resgen::bmpImage(picture, true));
+        output.write(dir.path());
+        PackFileSystem::instance().unmountAll();
+        PackFileSystem::instance().mount("Resource");
+        ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
+    }
+    void TearDown() override {
+        if (sprite) sprite->Release();
+        OffscreenFramework::TearDown();
+        PackFileSystem::instance().unmountAll();
+        autoTerminationSweep();
+    }
+    std::vector<D3DCOLOR> draw(ImageViewer& viewer, D3DCOLOR background = 0xFF000000) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.f, 0);
+        device->BeginScene();
+        viewer.draw(sprite);
+        device->EndScene();
+        return d3d9test::readTarget(device, &width);
+    }
+    D3DCOLOR at(const std::vector<D3DCOLOR>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+
+    TempDir dir;
+    ID3DXSprite* sprite = nullptr;
+    UINT width = 0;
+};
+
+TEST_F(ImageViewerDraw, WholePictureScaledFittedAndReloaded) {
+    ImageViewer viewer("Resource\\pic.bmp", 1024, 768, true);
+    EXPECT_EQ(viewer.getSize().cx, 64);
+    EXPECT_EQ(viewer.getSourceRect().bottom, 32);
+    std::vector<D3DCOLOR> pixels = draw(viewer);
+    EXPECT_EQ(at(pixels, 0, 0), 0xFFC00000);
+    EXPECT_EQ(at(pixels, 63, 31), 0xFF00C000);
+    EXPECT_EQ(at(pixels, 64, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(at(pixels, 0, 32) & 0xFFFFFF, 0u);
+
+    viewer.setScale(2);
+    pixels = draw(viewer);
+    EXPECT_EQ(at(pixels, 127, 63), 0xFF00C000);
+    EXPECT_EQ(at(pixels, 128, 0) & 0xFFFFFF, 0u);
+    viewer.fitTo(1024, 768);
+    pixels = draw(viewer);
+    EXPECT_EQ(at(pixels, 1023, 767), 0xFF00C000);
+    EXPECT_EQ(at(pixels, 496, 0), 0xFFC00000);  // filtered towards the green half beyond
+
+    viewer.setAdditive(true);
+    pixels = draw(viewer, 0xFF202020);
+    EXPECT_EQ(at(pixels, 0, 0), 0xFFE02020);
+    viewer.setAdditive(false);
+
+    ReloadableImageViewerManager::getInstance()->releaseAll();
+    EXPECT_EQ(viewer.getTexture(), nullptr);
+    pixels = draw(viewer);
+    EXPECT_EQ(at(pixels, 0, 0) & 0xFFFFFF, 0u);  // nothing without a texture
+    ReloadableImageViewerManager::getInstance()->reloadAll();
+    pixels = draw(viewer);
+    EXPECT_EQ(at(pixels, 0, 0), 0xFFC00000);
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
+TEST_F(ImageViewerDraw, MissingPictureShowsItsBoxAndDrawsNothing) {
+    ImageViewer viewer("Resource\\none.bmp", 1024, 768, true);
+    EXPECT_EQ(viewer.getTexture(), nullptr);
+    const auto boxes = platform::recordedMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), (platform::RecordedMessageBox{"ImageViewer", "Resource\\none.bmp\nがありません。", MB_OK}));
+    viewer.fitTo(10, 10);  // no picture size to divide by
+    const std::vector<D3DCOLOR> pixels = draw(viewer);
+    EXPECT_EQ(at(pixels, 0, 0) & 0xFFFFFF, 0u);
+    ReloadableImageViewerManager::getInstance()->reloadAll();  // not registered: nothing to do
+    EXPECT_EQ(viewer.getTexture(), nullptr);
 }
