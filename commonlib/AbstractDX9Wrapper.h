@@ -71,6 +71,8 @@ public:
 
     // Takes effect at device creation: one vertical blank, or immediate.
     void setVSync(bool on);
+    // Before create: a window, or (false) full screen.
+    void setWindowed(bool windowed) { windowed_ = windowed; }
     void setClearColor(D3DCOLOR color) { clearColor_ = color; }
     // Makes the cursor current (not owned; null for none) and applies it at
     // once when the device exists; the current one again does nothing.

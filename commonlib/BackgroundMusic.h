@@ -23,6 +23,8 @@ public:
     void stop();
     // Percent, see volumeFromPercent; kept for the pieces played later.
     void setVolume(int percent);
+    // In hundredths of a decibel, as set last.
+    LONG getVolume() const { return volume_; }
     // The loop check, called by the window's 3000 ms timer: a looping piece
     // that has completed starts again from 0.
     void onTimer();

@@ -1,12 +1,14 @@
 #include "commonlib/RunnableThread.h"
 
 #include "commonlib/DebugStream.h"
+#include "commonlib/FatalError.h"
 
 #include <cp932.h>
 #include <process.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <exception>
 #include <typeinfo>
 
@@ -15,17 +17,16 @@ namespace QZCommonLib {
 namespace {
 
 // The thread procedure. A std::exception that escapes the runnable leaves no
-// consistent state to go on with, so the process ends at once; the note of what
-// was thrown goes to the debug stream only.
+// consistent state to go on with, so the process ends at once. The note of what
+// was thrown goes to stderr, never to a box: the main thread may be waiting for
+// this one.
 unsigned __stdcall runnableThreadProc(void* argument) {
     auto* runnable = static_cast<IRunnable*>(argument);
     try {
         runnable->run();
     } catch (const std::exception& e) {
-        basic_dbg_ostream out;
-        out << platform::utf8ToCp932("例外：") << typeid(e).name() << '@' << typeid(*runnable).name()
-            << std::endl;
-        ExitProcess(1);
+        const std::string note = platform::utf8ToCp932("例外：") + typeid(e).name() + '@' + typeid(*runnable).name();
+        endProcessOnFatalError("", note, false);
     }
     return 0;
 }

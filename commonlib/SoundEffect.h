@@ -48,6 +48,8 @@ public:
     // Volume of every sound, also of those loaded later (percent, see
     // volumeFromPercent).
     void setVolume(int percent);
+    // In hundredths of a decibel, as set last.
+    LONG getVolume() const { return volume_; }
 
     // The camera whose view places 3D sounds (the battle scenes set it every
     // frame on the main thread). The bank keeps a copy of its view matrix,

@@ -93,6 +93,8 @@ MessageBoxService& service() {
 
 }  // namespace
 
+bool hasDisplay() { return sdlHasDisplay(); }
+
 void setMainThread() { mainThread.store(std::this_thread::get_id()); }
 
 bool isMainThread() {

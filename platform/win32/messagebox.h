@@ -19,6 +19,10 @@ namespace platform {
 void setMainThread();
 bool isMainThread();
 
+// True when SDL video runs on a real display, where a box can be put on
+// screen (not under the "offscreen" or "dummy" driver).
+bool hasDisplay();
+
 // Shows the boxes handed over by other threads, oldest first. The framework's
 // frame step calls it on the main thread; on another thread it does nothing.
 void showQueuedMessageBoxes();

@@ -144,5 +144,5 @@ TEST(RunnableThreadDeathTest, AStdExceptionEscapingTheRunnableEndsTheProcessWith
             thread.join();
             std::exit(0);
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "ThrowingRunnable");
 }

@@ -1,0 +1,13 @@
+#include "game/app/FatalGuard.h"
+
+#include "commonlib/FatalError.h"
+
+#include <exception>
+
+void runGuarded(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        QZCommonLib::endProcessOnFatalError("Corvantis", e.what(), true);
+    }
+}

@@ -1,0 +1,160 @@
+#include "game/app/StartUp.h"
+
+#include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/CompressTexSupportChecker.h"
+#include "commonlib/LODObject3D.h"
+#include "commonlib/PackFileSystem.h"
+#include "commonlib/RenderValues.h"
+#include "commonlib/SoundEffect.h"
+#include "commonlib/Texture.h"
+#include "commonlib/TextureManager.h"
+#include "game/app/Application.h"
+#include "game/app/Preference.h"
+#include "game/app/SharedCursorsAndFactories.h"
+#include "netlib/PortForward.h"
+
+StartUp::StartUp(std::string baseDirectory) : baseDirectory_(std::move(baseDirectory)) {}
+
+StartUp::~StartUp() {
+    if (started_) tearDown();
+}
+
+const std::vector<StartUp::Step>& StartUp::startSteps() {
+    static const std::vector<Step> steps = {
+        {"mount the Resource packs", &StartUp::mountResourcePacks},
+        {"read the preferences", &StartUp::readPreferences},
+        {"hand the shadow-map size to the shadow-map renderer", nullptr},
+        {"hand the reflection level to the scene renderer", &StartUp::handOnReflectionLevel},
+        {"load the pilot table and hand it to the card modules", nullptr},
+        {"create the application", &StartUp::createApplication},
+        {"set the presentation interval", &StartUp::setPresentationInterval},
+        {"create the window, the device and layer 0", &StartUp::createWindowAndDevice},
+        {"add layers 1 and 2", &StartUp::addScreenLayers},
+        {"create the cursors and the card-effect lock", &StartUp::createSharedObjects},
+        {"create the depth texture", &StartUp::createDepthTexture},
+        {"hand on the detail mode and the texture quality", &StartUp::handOnDetailAndTextureQuality},
+        {"check compressed-texture support", &StartUp::checkCompressedTextures},
+        {"publish texture compression", &StartUp::publishTextureCompression},
+        {"publish the models' texture variant", nullptr},
+        {"exclude the menu data from compression", &StartUp::excludeMenuDataFromCompression},
+        {"register the fire-effect names with the bullet factories", nullptr},
+        {"load the unit spec table", nullptr},
+        {"load the bullet factories' sounds", nullptr},
+        {"set the sound-effect volume", &StartUp::setSoundEffectVolume},
+        {"create the debug console", nullptr},
+        {"push the maker-logo window", nullptr},
+        {"build the port-mapping object", &StartUp::buildPortMapping},
+    };
+    return steps;
+}
+
+const std::vector<StartUp::Step>& StartUp::tearDownSteps() {
+    static const std::vector<Step> steps = {
+        {"delete every scene of layers 0, 1 and 2", &StartUp::deleteAllScenes},
+        {"release the cursors and the card-effect lock", &StartUp::releaseSharedObjects},
+        {"remove the debug console from the framework", nullptr},
+        {"delete the preferences", &StartUp::deletePreferences},
+        {"delete the debug console", nullptr},
+        {"delete the application", &StartUp::deleteApplication},
+        {"release the card table", nullptr},
+        {"destroy the port-mapping object", &StartUp::destroyPortMapping},
+    };
+    return steps;
+}
+
+bool StartUp::start() {
+    started_ = true;
+    runSteps(startSteps());
+    return windowMade_;
+}
+
+int StartUp::run() { return application_ != nullptr ? static_cast<int>(application_->run()) : 1; }
+
+void StartUp::tearDown() {
+    started_ = false;
+    runSteps(tearDownSteps());
+}
+
+void StartUp::runSteps(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (trace_ != nullptr) trace_(step.name);
+        if (step.action != nullptr) (this->*step.action)();
+        // Without a window nothing past the device can be set up.
+        if (step.action == &StartUp::createWindowAndDevice && !windowMade_) return;
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+void StartUp::mountResourcePacks() { QZCommonLib::PackFileSystem::instance().mount("Resource"); }
+
+void StartUp::readPreferences() {
+    preference_ = std::make_unique<Preference>(baseDirectory_);
+    Application::setPreference(preference_.get());
+}
+
+void StartUp::handOnReflectionLevel() { QZCommonLib::reflectionLevel = preference_->getRefrectLevel(); }
+
+void StartUp::createApplication() {
+    application_ = std::make_unique<Application>(*preference_);
+    Application::setInstance(application_.get());
+}
+
+void StartUp::setPresentationInterval() { application_->setVSync(preference_->isVSync()); }
+
+void StartUp::createWindowAndDevice() { windowMade_ = application_->create(nullptr) == 0; }
+
+void StartUp::addScreenLayers() {
+    application_->addScreenLayer();
+    application_->addScreenLayer();
+}
+
+void StartUp::createSharedObjects() { createSharedCursorsAndFactories(); }
+
+void StartUp::createDepthTexture() {
+    if (!application_->isLowCapability()) Application::getDepthBufferTexManager()->create();
+}
+
+void StartUp::handOnDetailAndTextureQuality() {
+    QZCommonLib::setLODMode(preference_->getLODMode());
+    QZCommonLib::setTextureSettings(preference_->getBattleMode(), preference_->getTextureQuarity());
+}
+
+void StartUp::checkCompressedTextures() {
+    Application::getCompressTexSupportChecker()->check(QZCommonLib::AbstractDX9Wrapper::getDevice());
+}
+
+void StartUp::publishTextureCompression() {
+    Application::getTextureManager()->setCompression(preference_->getBattleMode() == 2);
+}
+
+void StartUp::excludeMenuDataFromCompression() {
+    Application::getTextureManager()->excludeFromCompression("Resource\\MenuData");
+}
+
+void StartUp::setSoundEffectVolume() {
+    application_->getSoundEffect()->setVolume(preference_->getSEVolume() * 10);
+}
+
+void StartUp::buildPortMapping() { portForward_ = std::make_unique<QZNetLib::PortForward>("Corvantis"); }
+
+// ---------------------------------------------------------------- teardown
+
+void StartUp::deleteAllScenes() {
+    if (application_ == nullptr) return;
+    for (int index = 0; index < 3; ++index) application_->layerDeleteAll(index);
+}
+
+void StartUp::releaseSharedObjects() { releaseSharedCursorsAndFactories(); }
+
+void StartUp::deletePreferences() {
+    Application::setPreference(nullptr);
+    preference_.reset();
+}
+
+void StartUp::deleteApplication() {
+    Application::setInstance(nullptr);
+    application_.reset();
+}
+
+void StartUp::destroyPortMapping() { portForward_.reset(); }

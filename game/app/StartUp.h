@@ -1,0 +1,81 @@
+// The program's start-up and teardown: every process-wide service built in a
+// fixed order on the main thread before the run loop, and taken down in a fixed
+// order after it. Each step has a name; a step whose action is null belongs to
+// a subsystem that is not built yet and does nothing but keep its place.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Application;
+class Preference;
+namespace QZNetLib {
+class PortForward;
+}
+
+class StartUp {
+public:
+    struct Step {
+        const char* name;
+        void (StartUp::*action)();  // null: not built yet
+    };
+
+    // The base directory holds "Option.ini"; the packs are mounted from the
+    // working directory.
+    explicit StartUp(std::string baseDirectory);
+    // Runs the teardown when start ran and the teardown did not.
+    ~StartUp();
+    StartUp(const StartUp&) = delete;
+    StartUp& operator=(const StartUp&) = delete;
+
+    // The start-up steps in order, up to the run loop. False when the
+    // framework made no window: the remaining steps are skipped.
+    bool start();
+    // The application's run loop; its exit code (1 without a window).
+    int run();
+    // The teardown steps in order; every pointer of the start-up is null after.
+    void tearDown();
+
+    static const std::vector<Step>& startSteps();
+    static const std::vector<Step>& tearDownSteps();
+
+    // Called with each step's name as it is reached, also for one not built
+    // yet (tests follow the order with it).
+    void setTrace(void (*trace)(const char* step)) { trace_ = trace; }
+
+private:
+    void runSteps(const std::vector<Step>& steps);
+
+    // Start-up.
+    void mountResourcePacks();
+    void readPreferences();
+    void handOnReflectionLevel();
+    void createApplication();
+    void setPresentationInterval();
+    void createWindowAndDevice();
+    void addScreenLayers();
+    void createSharedObjects();
+    void createDepthTexture();
+    void handOnDetailAndTextureQuality();
+    void checkCompressedTextures();
+    void publishTextureCompression();
+    void excludeMenuDataFromCompression();
+    void setSoundEffectVolume();
+    void buildPortMapping();
+
+    // Teardown.
+    void deleteAllScenes();
+    void releaseSharedObjects();
+    void deletePreferences();
+    void deleteApplication();
+    void destroyPortMapping();
+
+    std::string baseDirectory_;
+    std::unique_ptr<Preference> preference_;
+    std::unique_ptr<Application> application_;
+    std::unique_ptr<QZNetLib::PortForward> portForward_;
+    bool windowMade_ = false;
+    bool started_ = false;
+    void (*trace_)(const char*) = nullptr;
+};

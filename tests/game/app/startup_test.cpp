@@ -1,0 +1,165 @@
+#include "GlDriverPin.h"
+#include "TempDir.h"
+
+#include <commonlib/3Denv/DepthBufferTexManager.h>
+#include <commonlib/AutoTermination.h>
+#include <commonlib/BackgroundMusic.h>
+#include <commonlib/CompressTexSupportChecker.h>
+#include <commonlib/LODObject3D.h>
+#include <commonlib/RenderValues.h>
+#include <commonlib/SoundEffect.h>
+#include <commonlib/SoundVolume.h>
+#include <commonlib/Texture.h>
+#include <commonlib/TextureManager.h>
+#include <game/app/Application.h>
+#include <game/app/FatalGuard.h>
+#include <game/app/Preference.h>
+#include <game/app/SharedCursorsAndFactories.h>
+#include <game/app/StartUp.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <messagebox.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> reached;
+void trace(const char* step) { reached.emplace_back(step); }
+
+std::vector<std::string> names(const std::vector<StartUp::Step>& steps) {
+    std::vector<std::string> out;
+    for (const StartUp::Step& step : steps) out.emplace_back(step.name);
+    return out;
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(pinGlDriver());
+        platform::setMainThread();
+        platform::installMessageBoxRecorder();
+        reached.clear();
+    }
+    void TearDown() override {
+        QZCommonLib::autoTerminationSweep();
+        platform::uninstallMessageBoxRecorder();
+    }
+
+    std::string base() const { return dir.path().string(); }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
+    dir.write("Option.ini", "[Tavrenok]\r\nBGMVolume=3\r\nSEVolume=7\r\nRefrectLevel=1\r\nLODMode=0\r\n");
+    StartUp startUp(base());
+    startUp.setTrace(trace);
+    ASSERT_TRUE(startUp.start());
+    EXPECT_EQ(reached, names(StartUp::startSteps()));
+
+    Application* app = Application::getInstance();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(Application::getPreference(), nullptr);
+    EXPECT_EQ(app->getWindow() != nullptr, true);
+    EXPECT_TRUE(app->isWindowed());
+    EXPECT_EQ(app->getScreenWidth(), 1024);
+    EXPECT_EQ(app->getScreenHeight(), 768);
+    EXPECT_EQ(app->layerCount(), 3);
+    EXPECT_EQ(app->getBGMPlayer()->getVolume(), QZCommonLib::volumeFromPercent(30));
+    EXPECT_EQ(app->getSoundEffect()->getVolume(), QZCommonLib::volumeFromPercent(70));
+    EXPECT_EQ(QZCommonLib::reflectionLevel, 1);
+    EXPECT_EQ(QZCommonLib::lodMode(), 0);
+    EXPECT_FALSE(QZCommonLib::textureCompressionAllowed());
+    for (const BattleCursor cursor : {BattleCursor::kMove, BattleCursor::kAdd, BattleCursor::kAttack, BattleCursor::kEdit})
+        EXPECT_NE(getBattleCursor(cursor), nullptr);
+    ASSERT_NE(getCardEffectLock(), nullptr);
+    EXPECT_NE(Application::getDepthBufferTexManager()->getTexture(), nullptr);
+    EXPECT_EQ(Application::getTextureManager(), Application::getTextureManager());
+
+    reached.clear();
+    PostMessageA(app->getWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(startUp.run(), 0);
+    startUp.tearDown();
+    EXPECT_EQ(reached, names(StartUp::tearDownSteps()));
+    EXPECT_EQ(Application::getInstance(), nullptr);
+    EXPECT_EQ(Application::getPreference(), nullptr);
+    EXPECT_EQ(getBattleCursor(BattleCursor::kMove), nullptr);
+    EXPECT_EQ(getCardEffectLock(), nullptr);
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
+TEST_F(StartUpTest, StepsKeepTheirOrderWithTheUnbuiltOnesInPlace) {
+    const std::vector<std::string> start = names(StartUp::startSteps());
+    const auto at = [&](const char* name) { return std::find(start.begin(), start.end(), name) - start.begin(); };
+    EXPECT_EQ(start.front(), "mount the Resource packs");
+    EXPECT_LT(at("read the preferences"), at("create the application"));
+    EXPECT_LT(at("load the pilot table and hand it to the card modules"), at("create the application"));
+    EXPECT_LT(at("create the window, the device and layer 0"), at("check compressed-texture support"));
+    EXPECT_LT(at("check compressed-texture support"), at("exclude the menu data from compression"));
+    EXPECT_LT(at("load the unit spec table"), at("set the sound-effect volume"));
+    EXPECT_LT(at("push the maker-logo window"), at("build the port-mapping object"));
+    EXPECT_EQ(start.back(), "build the port-mapping object");
+
+    const std::vector<std::string> down = names(StartUp::tearDownSteps());
+    EXPECT_EQ(down.front(), "delete every scene of layers 0, 1 and 2");
+    EXPECT_EQ(down[1], "release the cursors and the card-effect lock");
+    const auto downAt = [&](const char* name) { return std::find(down.begin(), down.end(), name) - down.begin(); };
+    EXPECT_LT(downAt("delete the preferences"), downAt("delete the application"));
+    EXPECT_LT(downAt("delete the application"), downAt("release the card table"));
+    EXPECT_EQ(down.back(), "destroy the port-mapping object");
+}
+
+TEST_F(StartUpTest, BattleModeTwoAllowsCompressionBeforeAnyScene) {
+    dir.write("Option.ini", "[Tavrenok]\r\nBattleMode=2\r\nTextureQuarity=2\r\n");
+    StartUp startUp(base());
+    ASSERT_TRUE(startUp.start());
+    EXPECT_TRUE(QZCommonLib::textureCompressionAllowed());
+    EXPECT_EQ(QZCommonLib::textureSizeThreshold(), 256u);
+    EXPECT_EQ(QZCommonLib::textureSizeLevel(), 0);
+    EXPECT_EQ(Application::getInstance()->layerTopScene(0), nullptr);
+    startUp.tearDown();
+}
+
+TEST_F(StartUpTest, WithoutOptionsTheDefaultsStand) {
+    StartUp startUp(base());
+    ASSERT_TRUE(startUp.start());
+    Application* app = Application::getInstance();
+    EXPECT_TRUE(app->isWindowed());
+    EXPECT_EQ(app->getBGMPlayer()->getVolume(), QZCommonLib::volumeFromPercent(100));
+    EXPECT_EQ(QZCommonLib::reflectionLevel, 4);
+    // The destructor tears down what start built.
+}
+
+TEST(CardEffectLock, TheHoldingThreadMayTakeItAgain) {
+    createSharedCursorsAndFactories();
+    QZCommonLib::CriticalSection* lock = getCardEffectLock();
+    ASSERT_NE(lock, nullptr);
+    bool nested = false;
+    std::thread logic([&] {
+        QZCommonLib::CriticalSection::Guard outer(*lock);
+        QZCommonLib::CriticalSection::Guard inner(*lock);
+        nested = true;
+    });
+    logic.join();
+    EXPECT_TRUE(nested);
+    releaseSharedCursorsAndFactories();
+    EXPECT_EQ(getCardEffectLock(), nullptr);
+}
+
+TEST(FatalGuardDeathTest, AStandardExceptionEndsWithExitCodeOneAndItsTextOnStderr) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runGuarded([] { throw std::runtime_error("Resource\\Scripts\\vt_spec.csv: line 3 is short"); }),
+                ::testing::ExitedWithCode(1), "Resource\\\\Scripts\\\\vt_spec\\.csv: line 3 is short");
+    bool ran = false;
+    runGuarded([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
