@@ -46,7 +46,10 @@ void AbstractQZComponentLayer::applyRemovals() {
         auto it = std::find(components_.begin(), components_.end(), component);
         if (it == components_.end()) continue;
         QZComponent* focus = QZComponent::focus();
-        if (focus != nullptr && (focus == component || component->contains(focus))) QZComponent::clearFocus();
+        if (focus != nullptr && (focus == component || component->contains(focus))) {
+            focus->fireFocusLost();
+            QZComponent::clearFocus();
+        }
         components_.erase(it);
     }
     pendingRemovals_.clear();

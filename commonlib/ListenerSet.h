@@ -15,7 +15,8 @@ class ListenerSet {
 public:
     // False when the listener was already in the set.
     bool insert(Listener* listener) { return listeners_.insert(listener).second; }
-    void erase(Listener* listener) { listeners_.erase(listener); }
+    // False when the listener was not in the set.
+    bool erase(Listener* listener) { return listeners_.erase(listener) != 0; }
     void clear() { listeners_.clear(); }
 
     template <class Call>

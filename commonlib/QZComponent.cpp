@@ -1,6 +1,7 @@
 #include "commonlib/QZComponent.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/IFocusChangeListener.h"
 
 namespace QZCommonLib {
 
@@ -12,11 +13,41 @@ QZComponent::QZComponent(int x, int y, int width, int height)
 
 QZComponent::~QZComponent() {
     if (focus_ == this) focus_ = nullptr;
+    // A dead holder would otherwise receive the drags of the press in progress.
+    if (capture_ == this) capture_ = nullptr;
 }
 
+void QZComponent::setSize(double w, double h) { setSize(static_cast<int>(w), static_cast<int>(h)); }
+void QZComponent::setSize(float w, float h) { setSize(static_cast<int>(w), static_cast<int>(h)); }
+void QZComponent::setSize(const QZSize& size) {
+    width = size.width;
+    height = size.height;
+}
+void QZComponent::setSize(int w, int h) {
+    width = w;
+    height = h;
+}
+QZSize QZComponent::getSize() { return {width, height}; }
+
+void QZComponent::setPosition(double px, double py) { setPosition(static_cast<int>(px), static_cast<int>(py)); }
+void QZComponent::setPosition(float px, float py) { setPosition(static_cast<int>(px), static_cast<int>(py)); }
+void QZComponent::setPosition(const QZPosition& position) {
+    x = position.x;
+    y = position.y;
+}
+void QZComponent::setPosition(int px, int py) {
+    x = static_cast<std::int16_t>(px);
+    y = static_cast<std::int16_t>(py);
+}
+QZPosition QZComponent::getPosition() { return {x, y}; }
+
+bool QZComponent::hitTest(double px, double py) { return hitTest(static_cast<int>(px), static_cast<int>(py)); }
+bool QZComponent::hitTest(float px, float py) { return hitTest(static_cast<int>(px), static_cast<int>(py)); }
 bool QZComponent::hitTest(int px, int py) {
-    const int dx = px - x, dy = py - y;
-    return dx >= 0 && dx < width && dy >= 0 && dy < height;
+    const QZPosition at = getPosition();
+    const QZSize size = getSize();
+    const int dx = px - at.x, dy = py - at.y;
+    return dx >= 0 && dx < size.width && dy >= 0 && dy < size.height;
 }
 
 bool QZComponent::contains(QZComponent*) { return false; }
@@ -60,6 +91,20 @@ bool QZComponent::keyInput(int) { return false; }
 void QZComponent::capture() { capture_ = this; }
 void QZComponent::releaseCapture() { capture_ = nullptr; }
 
-void QZComponent::takeFocus() { focus_ = this; }
+void QZComponent::setActive(bool on) { active = focusable = on; }
+
+void QZComponent::takeFocus() {
+    if (focus_ != nullptr && focus_ != this) focus_->fireFocusLost();
+    focus_ = this;
+    fireFocusGained();
+}
+
+void QZComponent::addFocusChangeListener(IFocusChangeListener* listener) { focusListeners_.insert(listener); }
+void QZComponent::fireFocusLost() { fireFocusChanged(true); }
+void QZComponent::fireFocusGained() { fireFocusChanged(false); }
+
+void QZComponent::fireFocusChanged(bool lost) {
+    focusListeners_.forEach([&](IFocusChangeListener* listener) { listener->focusChanged(this, lost); });
+}
 
 }  // namespace QZCommonLib

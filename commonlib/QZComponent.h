@@ -4,6 +4,7 @@
 // thread, inside the message loop.
 #pragma once
 
+#include "commonlib/ListenerSet.h"
 #include "commonlib/QZMouseEvent.h"
 
 #include <d3dx9core.h>
@@ -12,18 +13,46 @@
 
 namespace QZCommonLib {
 
+class IFocusChangeListener;
+
+struct QZSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+struct QZPosition {
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+};
+
 class QZComponent {
 public:
     QZComponent() = default;
     QZComponent(int x, int y, int width, int height);
-    // Clears the focus when this component holds it.
+    // Clears the focus and the capture when this component holds them.
     virtual ~QZComponent();
     QZComponent(const QZComponent&) = delete;
     QZComponent& operator=(const QZComponent&) = delete;
 
     // ---------------------------------------------------------------- place
 
-    // True when the point (in the parent's coordinates) lies inside.
+    // The fractional forms truncate toward zero and go through the int forms.
+    virtual void setSize(double w, double h);
+    virtual void setSize(float w, float h);
+    virtual void setSize(const QZSize& size);
+    virtual void setSize(int w, int h);
+    virtual QZSize getSize();
+    virtual void setPosition(double x, double y);
+    virtual void setPosition(float x, float y);
+    virtual void setPosition(const QZPosition& position);
+    // Stored as 16-bit coordinates.
+    virtual void setPosition(int x, int y);
+    virtual QZPosition getPosition();
+
+    // True when the point (in the parent's coordinates) lies inside, as
+    // getPosition and getSize tell.
+    virtual bool hitTest(double x, double y);
+    virtual bool hitTest(float x, float y);
     virtual bool hitTest(int x, int y);
     // Whether the component lies somewhere inside this one; false for a leaf.
     virtual bool contains(QZComponent* component);
@@ -54,11 +83,19 @@ public:
     // capture = this; releaseCapture clears it whoever holds it.
     virtual void capture();
     virtual void releaseCapture();
+    // Sets active and focusable together.
+    virtual void setActive(bool on);
 
     // ---------------------------------------------------------------- focus
 
+    // The previous holder fires focus lost; this one then fires focus gained,
+    // also when it already had the focus.
     void takeFocus();
     bool hasFocus() const { return focus_ == this; }
+    // Each listener is held once; told with this component and lost.
+    void addFocusChangeListener(IFocusChangeListener* listener);
+    void fireFocusLost();
+    void fireFocusGained();
 
     // The component that gets characters and edit keys, or null.
     static QZComponent* focus() { return focus_; }
@@ -76,6 +113,10 @@ public:
     D3DCOLOR color = 0xFFFFFFFF;
 
 private:
+    void fireFocusChanged(bool lost);
+
+    ListenerSet<IFocusChangeListener> focusListeners_;
+
     friend class AbstractQZComponentLayer;  // a new layer starts with no capture
     static QZComponent* focus_;
     static QZComponent* capture_;

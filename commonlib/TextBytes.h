@@ -10,6 +10,11 @@ constexpr bool isCp932LeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
 }
 
+// The second byte of a double-byte cp932 character.
+constexpr bool isCp932TrailByte(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
 // Half-width katakana and punctuation, one byte each.
 constexpr bool isHalfWidthKana(unsigned char c) {
     return c >= 0xA1 && c <= 0xDF;
