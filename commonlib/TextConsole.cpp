@@ -56,6 +56,21 @@ void TextConsole::clear() {
     cursor_ = 0;
 }
 
+namespace {
+
+// Where the last character before end begins, stepping over whole
+// double-byte characters from the line's start.
+int lastCharacterStart(const char* line, int end) {
+    int start = 0;
+    for (int at = 0; at < end;) {
+        start = at;
+        at += platform::isCp932LeadByte(static_cast<unsigned char>(line[at])) ? 2 : 1;
+    }
+    return start;
+}
+
+}  // namespace
+
 int TextConsole::count() const { return ((head_ - tail_) % lineCount_ + lineCount_) % lineCount_; }
 
 void TextConsole::newLine(D3DCOLOR colour) {
@@ -83,11 +98,7 @@ void TextConsole::putChar(unsigned char ch, D3DCOLOR colour) {
     case 0x08: {
         if (cursor_ == 0) return;
         // Both bytes of a double-byte character go together.
-        int start = 0, at = 0;
-        while (at < cursor_) {
-            start = at;
-            at += platform::isCp932LeadByte(static_cast<unsigned char>(line[at])) ? 2 : 1;
-        }
+        const int start = lastCharacterStart(line, cursor_);
         std::memset(line + start, 0, static_cast<size_t>(cursor_ - start));
         cursor_ = start;
         return;
@@ -95,7 +106,9 @@ void TextConsole::putChar(unsigned char ch, D3DCOLOR colour) {
     default:
         break;
     }
-    const bool completesPair = cursor_ > 0 && platform::isCp932LeadByte(static_cast<unsigned char>(line[cursor_ - 1])) &&
+    // Found by walking the line, since a trail byte may have a lead byte's value.
+    const bool completesPair = cursor_ > 0 && lastCharacterStart(line, cursor_) == cursor_ - 1 &&
+                               platform::isCp932LeadByte(static_cast<unsigned char>(line[cursor_ - 1])) &&
                                isCp932TrailByte(ch);
     if (static_cast<unsigned>(cursor_ + 1) >= wrap_ && !completesPair) newLine(colour);
     // After a size change the cursor may lie past the new wrap column.
