@@ -148,7 +148,9 @@ TEST_F(TextConsoleTest, TheScrollOperationsMoveTheSliderByLinesAndPages) {
 
 // A second thread posts whole lines while the main thread draws frames:
 // every line seen between frames is a whole post.
-TEST_F(TextConsoleTest, ThreadedPostsFromAnotherThreadAppearWholeWhileTheMainThreadDraws) {
+using ThreadedTextConsole = WidgetTest;
+
+TEST_F(ThreadedTextConsole, PostsFromAnotherThreadAppearWholeWhileTheMainThreadDraws) {
     constexpr int kPosts = 200, kFrames = 40;
     TextConsole console(0, 0, 600, 480, 100, kPosts + 2, 0);
     framework->addComponent(&console);
