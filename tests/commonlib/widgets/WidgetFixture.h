@@ -4,13 +4,8 @@
 // colour blocks.
 #pragma once
 
-#include "GlDriverPin.h"
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "OffscreenFramework.h"
 #include "commonlib/QZComponent.h"
-
-#include <gtest/gtest.h>
-#include <messagebox.h>
-#include <windows.h>
 
 #include <cstring>
 #include <memory>
@@ -93,25 +88,16 @@ inline QZMouseEvent mouse(std::uint32_t kind, int x, int y, std::uint32_t modifi
     return e;
 }
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public OffscreenFramework {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pinGlDriver());
-        platform::setMainThread();
-        platform::installMessageBoxRecorder();
-        framework = std::make_unique<AbstractDX9Wrapper>("WidgetTest", 107, 109, 0, 32771, 105);
-        ASSERT_EQ(framework->create(nullptr), 0);
+        OffscreenFramework::SetUp();
         framework->setClearColor(0xFF000000);
         QZCommonLib::QZComponent::clearFocus();
     }
     void TearDown() override {
-        textures_.clear();
-        if (framework != nullptr && framework->getWindow() != nullptr) {
-            PostMessageA(framework->getWindow(), WM_CLOSE, 0, 0);
-            framework->run();
-        }
-        framework.reset();
-        platform::uninstallMessageBoxRecorder();
+        textures_.clear();  // while the device lives
+        OffscreenFramework::TearDown();
     }
 
     // A managed texture of width x height whose columns are painted in
@@ -119,7 +105,7 @@ protected:
     IDirect3DTexture9* blocks(int blockWidth, int height, const std::vector<D3DCOLOR>& colors) {
         IDirect3DTexture9* texture = nullptr;
         const int w = blockWidth * static_cast<int>(colors.size());
-        EXPECT_EQ(AbstractDX9Wrapper::getDevice()->CreateTexture(w, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+        EXPECT_EQ(device->CreateTexture(w, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                                                  &texture, nullptr),
                   D3D_OK);
         D3DLOCKED_RECT locked;
@@ -139,7 +125,6 @@ protected:
         framework->addComponent(component);
         EXPECT_TRUE(framework->frame());
         framework->removeComponent(component);
-        IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
         IDirect3DSurface9* copy = nullptr;
         const int w = framework->getScreenWidth(), h = framework->getScreenHeight();
         EXPECT_EQ(device->CreateOffscreenPlainSurface(static_cast<UINT>(w), static_cast<UINT>(h), D3DFMT_A8R8G8B8,
@@ -165,8 +150,6 @@ protected:
     struct Release {
         void operator()(IDirect3DTexture9* t) const { t->Release(); }
     };
-
-    std::unique_ptr<AbstractDX9Wrapper> framework;
 
 private:
     std::vector<std::unique_ptr<IDirect3DTexture9, Release>> textures_;
