@@ -2,6 +2,7 @@
 // matrix stack. Window procedure and input routing: AbstractDX9Wrapper_input.cpp.
 #include "commonlib/AbstractDX9Wrapper.h"
 
+#include "commonlib/3Denv/ShadowVolume.h"
 #include "commonlib/BackgroundMusic.h"
 #include "commonlib/IUnManagedDeviceClient.h"
 #include "commonlib/SoundEffect.h"
@@ -233,6 +234,8 @@ HRESULT AbstractDX9Wrapper::createDevice() {
     addScreenLayer();
     if (FAILED(result = createWhiteTexture())) return result;
     if (FAILED(result = createSpriteAndFonts())) return result;
+    // Reported and left off when it does not build: nothing needs it to run.
+    createShadowVolumeEffect();
     return D3DXCreateMatrixStack(0, &matrixStack_);
 }
 
@@ -406,6 +409,7 @@ HRESULT AbstractDX9Wrapper::resetDevice() {
 }
 
 void AbstractDX9Wrapper::releaseDevice() {
+    releaseShadowVolumeEffect();
     for (const std::unique_ptr<DefaultScreenManager>& layer : layers_) layer->releaseSprite();
     for (ID3DXFont*& font : fonts_) {
         if (font != nullptr) font->Release();

@@ -60,20 +60,6 @@ protected:
         FrameworkFixture::TearDown();
     }
 
-    // A managed texture of the given size filled by colourAt(x, y).
-    template <class Colour>
-    void makeTexture(UINT width, UINT height, Colour colourAt) {
-        ASSERT_EQ(device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
-                  D3D_OK);
-        D3DLOCKED_RECT locked;
-        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-        for (UINT y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-            for (UINT x = 0; x < width; ++x) row[x] = colourAt(x, y);
-        }
-        texture->UnlockRect(0);
-    }
-
     // The view depth of two walls facing the eye: the left half of the
     // picture at `leftDepth`, the right half at `rightDepth`.
     void drawViewDepth(float leftDepth, float rightDepth) {
@@ -154,7 +140,7 @@ TEST_F(PostEffects, AlphaBlendPassesDrawWithTheirOpacityAndFadeWhereTheSceneIsCl
                               blend->getAlpha(), blend->getLightDirection(), blend->getDepth(), blend->getZmax()})
         EXPECT_NE(handle, nullptr);
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
-    makeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    texture = d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFFFFFFFFu; });
     DepthBufferTexManager* depth = DepthBufferTexManager::getInstance();
 
     // A white quad in front of the eye at depth 20, half opaque, over black;
@@ -233,7 +219,7 @@ TEST_F(PostEffects, DepthOfFieldClearsTheBackBufferToBlackAtBegin) {
 TEST_F(PostEffects, DepthOfFieldBlursTheFarObjectAndKeepsTheFocusedOneSharp) {
     installSampleEffect("viewDepth.fxo");
     installSampleEffect("dof.fxo");
-    makeTexture(kWidth, kHeight, noise);
+    texture = d3d9test::makeTexture(device, kWidth, kHeight, D3DFMT_A8R8G8B8, noise);
     drawViewDepth(10.f, 90.f);  // left at the focus, right far behind it
     DepthOfField dof(&camera, 1.5f, 1.5f);
 

@@ -77,6 +77,21 @@ inline std::vector<D3DCOLOR> readTarget(IDirect3DDevice9* device, UINT* width = 
     return pixels;
 }
 
+// A managed texture filled with one ARGB colour per texel from a function.
+template <class Fill>
+IDirect3DTexture9* makeTexture(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format, Fill fill) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
+    D3DLOCKED_RECT locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+        for (UINT x = 0; x < width; ++x) row[x] = fill(x, y);
+    }
+    texture->UnlockRect(0);
+    return texture;
+}
+
 // One pixel of the device's current render target.
 inline D3DCOLOR pixelAt(IDirect3DDevice9* device, int x, int y) {
     UINT width = 0;
@@ -141,16 +156,7 @@ protected:
     // A managed texture filled with one ARGB colour per texel from a function.
     template <class Fill>
     IDirect3DTexture9* makeTexture(UINT width, UINT height, D3DFORMAT format, Fill fill) {
-        IDirect3DTexture9* texture = nullptr;
-        EXPECT_EQ(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr), D3D_OK);
-        D3DLOCKED_RECT locked;
-        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-        for (UINT y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-            for (UINT x = 0; x < width; ++x) row[x] = fill(x, y);
-        }
-        texture->UnlockRect(0);
-        return texture;
+        return d3d9test::makeTexture(device, width, height, format, fill);
     }
 
     SDL_Window* sdlWindow = nullptr;

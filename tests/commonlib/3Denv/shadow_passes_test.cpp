@@ -1,0 +1,332 @@
+// The shadow passes on the offscreen device: the light-space map's size and
+// viewport, its view on screen, and a box on the ground shadowing the ground
+// on its side away from the light through the shadow map, through the
+// projected shadow texture, and through both as a shadowed frame draws them.
+#include "FrameworkFixture.h"
+#include "platform/d3d9/DeviceFixture.h"
+
+#include "commonlib/3Denv/CLiSPShadowMap.h"
+#include "commonlib/3Denv/ProjectionTextureShadowMaker.h"
+#include "commonlib/AbstractCamera.h"
+#include "commonlib/AutoTermination.h"
+#include "commonlib/CLightParameterManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace QZCommonLib;
+using effecttest::FrameworkFixture;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+struct LitVertex {
+    float x, y, z, nx, ny, nz, u, v;
+};
+
+// Triangles of a box from (-h, 0, -h) to (h, 2h, h) and a ground square of
+// side 2g at height 0.
+std::vector<LitVertex> boxTriangles(float h) {
+    std::vector<LitVertex> out;
+    auto face = [&](D3DXVECTOR3 n, D3DXVECTOR3 a, D3DXVECTOR3 b, D3DXVECTOR3 c, D3DXVECTOR3 d) {
+        for (const D3DXVECTOR3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, 0, 0});
+    };
+    const float t = 2 * h;
+    face({0, 1, 0}, {-h, t, -h}, {-h, t, h}, {h, t, h}, {h, t, -h});
+    face({0, 0, -1}, {-h, 0, -h}, {-h, t, -h}, {h, t, -h}, {h, 0, -h});
+    face({0, 0, 1}, {h, 0, h}, {h, t, h}, {-h, t, h}, {-h, 0, h});
+    face({-1, 0, 0}, {-h, 0, h}, {-h, t, h}, {-h, t, -h}, {-h, 0, -h});
+    face({1, 0, 0}, {h, 0, -h}, {h, t, -h}, {h, t, h}, {h, 0, h});
+    return out;
+}
+
+std::vector<LitVertex> groundTriangles(float g) {
+    std::vector<LitVertex> out;
+    for (const D3DXVECTOR3& p : {D3DXVECTOR3(-g, 0, -g), D3DXVECTOR3(-g, 0, g), D3DXVECTOR3(g, 0, g),
+                                 D3DXVECTOR3(-g, 0, -g), D3DXVECTOR3(g, 0, g), D3DXVECTOR3(g, 0, -g)})
+        out.push_back({p.x, p.y, p.z, 0, 1, 0, 0, 0});
+    return out;
+}
+
+class ShadowPasses : public FrameworkFixture {
+protected:
+    void SetUp() override {
+        FrameworkFixture::SetUp();
+        dir.write("Resource/ShaderEnvParams/lightinfo.txt",
+                  "light_pow=1.0\nshadow_pow=0.3\nlight_diff_col=1.0,1.0,1.0\nglobal_amb_col=0.2,0.2,0.2\n"
+                  "light_spec_col=1.0,1.0,1.0\n");
+        installSampleEffect("lspsm.fxo");
+        installSampleEffect("ProjTexShadow.fxo");
+        camera.setPerspective(45.f, 4.f / 3.f, 1.f, 1000.f);
+        camera.setLookAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 120, -80), D3DXVECTOR3(0, 1, 0));
+        camera.updateView();
+        framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
+    }
+    void TearDown() override {
+        device->SetTexture(0, nullptr);
+        autoTerminationSweep();
+        FrameworkFixture::TearDown();
+    }
+
+    void draw(const std::vector<LitVertex>& triangles, const D3DXMATRIX& world) {
+        framework->setWorldMatrix(world);
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3), triangles.data(),
+                                sizeof(LitVertex));
+    }
+    void drawBox(IEffectHook& hook) {
+        D3DMATERIAL9 white{};
+        white.Diffuse = {1, 1, 1, 1};
+        white.Ambient = {1, 1, 1, 1};
+        hook.setMaterial(white, false, nullptr);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        draw(boxTriangles(5.f), identity);
+    }
+
+    // The map pass of a frame: the box as the only caster.
+    void drawShadowMap(CLiSPShadowMap& map) {
+        map.beginMapTarget();
+        map.computeLightSpace(light, &camera, {D3DXVECTOR3(0, 5, 0)});
+        drawBox(map);
+        map.endPass();
+        map.endMapTarget();
+    }
+    // A scene pass over the ground (and the box with it).
+    void drawScene(CLiSPShadowMap& map, IDirect3DTexture9* projected) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.f, 0);
+        map.beginScenePass(&camera, projected);
+        D3DMATERIAL9 white{};
+        white.Diffuse = {1, 1, 1, 1};
+        white.Ambient = {1, 1, 1, 1};
+        map.setMaterial(white, false, nullptr);
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        draw(groundTriangles(60.f), identity);
+        draw(boxTriangles(5.f), identity);
+        map.endPass();
+    }
+
+    // The red of the screen pixel showing a world point.
+    int redAt(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& world) const {
+        D3DXVECTOR3 ndc;
+        const D3DXMATRIX vp = camera.getViewMatrix() * camera.getProjectionMatrix();
+        D3DXVec3TransformCoord(&ndc, &world, &vp);
+        const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * kWidth);
+        const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * kHeight);
+        EXPECT_TRUE(x >= 0 && x < kWidth && y >= 0 && y < kHeight);
+        return static_cast<int>(pixels[static_cast<size_t>(y) * kWidth + x] >> 16 & 0xFF);
+    }
+
+    // The ground just beyond the box away from the light is darker than the
+    // ground as far from it on the lit side.
+    void expectShadowAwayFromTheLight(const std::vector<D3DCOLOR>& pixels, const char* what) {
+        // The light travels along +x, -y, +z: the shadow falls to +x, +z.
+        const int shadowed = redAt(pixels, D3DXVECTOR3(9, 0, 9));
+        const int lit = redAt(pixels, D3DXVECTOR3(-9, 0, -9));
+        const int open = redAt(pixels, D3DXVECTOR3(-30, 0, 30));
+        EXPECT_GT(lit, 100) << what;
+        EXPECT_NEAR(open, lit, 3) << what;
+        EXPECT_LT(shadowed, lit * 6 / 10) << what << ": " << shadowed << " against " << lit;
+    }
+
+    AbstractCamera camera;
+    const D3DXVECTOR3 light{-300.f, 600.f, -300.f};
+};
+
+}  // namespace
+
+TEST_F(ShadowPasses, MapSizeGivesTheMapAndItsViewportAndTheScreenViewportComesBack) {
+    CLiSPShadowMap map(128);
+    ASSERT_NE(map.getMapTexture(), nullptr);
+    D3DSURFACE_DESC desc;
+    map.getMapTexture()->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 128u);
+    EXPECT_EQ(desc.Height, 128u);
+    EXPECT_EQ(desc.Format, D3DFMT_R32F);
+    map.beginMapTarget();
+    D3DVIEWPORT9 viewport;
+    device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.X, 0u);
+    EXPECT_EQ(viewport.Y, 0u);
+    EXPECT_EQ(viewport.Width, 128u);
+    EXPECT_EQ(viewport.Height, 128u);
+    map.endMapTarget();
+    device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.Width, static_cast<DWORD>(kWidth));
+    EXPECT_EQ(viewport.Height, static_cast<DWORD>(kHeight));
+
+    IUnManagedDeviceClient::lostAll();
+    EXPECT_EQ(map.getMapTexture(), nullptr);
+    IUnManagedDeviceClient::resetAll();
+    EXPECT_NE(map.getMapTexture(), nullptr);
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
+TEST_F(ShadowPasses, MapViewShowsTheMapAt500To756By0To256) {
+    CLiSPShadowMap map(256);
+    map.begin();
+    drawShadowMap(map);
+    map.end();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.f, 0);
+    map.drawMapView();
+    const std::vector<D3DCOLOR> pixels = d3d9test::readTarget(device);
+    auto red = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x] >> 16 & 0xFF; };
+    EXPECT_GT(red(502, 2), 200u);  // cleared to the far plane: white
+    EXPECT_GT(red(753, 253), 200u);
+    EXPECT_EQ(red(497, 100), 0u);
+    EXPECT_EQ(red(759, 100), 0u);
+    EXPECT_EQ(red(600, 259), 0u);
+    // The box is nearer the light than the far plane somewhere in the map.
+    int nearer = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 500; x < 756; ++x) nearer += red(x, y) < 250;
+    EXPECT_GT(nearer, 20);
+}
+
+TEST_F(ShadowPasses, ShadowMapShadowsTheGroundAwayFromTheLight) {
+    CLiSPShadowMap map(1024);
+    map.begin();
+    drawShadowMap(map);
+    drawScene(map, nullptr);
+    map.end();
+    expectShadowAwayFromTheLight(d3d9test::readTarget(device), "shadow map");
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
+TEST_F(ShadowPasses, ProjectedShadowTextureShadowsTheGroundAwayFromTheLight) {
+    const float lightPosition[3] = {light.x, light.y, light.z};
+    CLightParameterManager::getInstance()->load("Resource\\ShaderEnvParams\\lightinfo.txt");
+    ProjectionTextureShadowMaker projected(1024, 1024, lightPosition, &camera);
+    projected.begin();
+    EXPECT_EQ(installedEffectHook(), &projected);
+    drawBox(projected);
+    projected.end();
+    EXPECT_EQ(installedEffectHook(), nullptr);
+
+    // The map without casters: only the projected texture shades.
+    CLiSPShadowMap map(256);
+    map.setProjectedShadow(&projected.getView(), &projected.orthoProjection());
+    map.begin();
+    map.beginMapTarget();
+    map.computeLightSpace(light, &camera, {});
+    map.endPass();
+    map.endMapTarget();
+    drawScene(map, projected.shadowTexture());
+    map.end();
+    expectShadowAwayFromTheLight(d3d9test::readTarget(device), "projected texture");
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
+TEST_F(ShadowPasses, ShadowedFrameWithBothPassesShadowsTheGroundAwayFromTheLight) {
+    const float lightPosition[3] = {light.x, light.y, light.z};
+    ProjectionTextureShadowMaker projected(1024, 1024, lightPosition, &camera);
+    projected.begin();
+    drawBox(projected);
+    projected.end();
+    CLiSPShadowMap map(1024);
+    map.setProjectedShadow(&projected.getView(), &projected.orthoProjection());
+    map.begin();
+    drawShadowMap(map);
+    drawScene(map, projected.shadowTexture());
+    map.end();
+    expectShadowAwayFromTheLight(d3d9test::readTarget(device), "both");
+}
+
+// ---------------------------------------------------------------- stencil shadow volumes
+
+#include "commonlib/3Denv/ShadowVolume.h"
+
+TEST_F(ShadowPasses, ShadowVolumeEffectIsMadeWithTheDeviceAndABrokenOneOnlyTurnsItOff) {
+    ASSERT_TRUE(isShadowVolumeReady());
+    ID3DXEffect* effect = shadowVolumeEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->GetTechniqueByName("TShader"), nullptr);
+    EXPECT_NE(effect->GetParameterByName(nullptr, "mLocalToProjection"), nullptr);
+    EXPECT_NE(effect->GetParameterByName(nullptr, "vLightDir"), nullptr);
+
+    EXPECT_FALSE(createShadowVolumeEffectFrom("effect 1\nparameter matrix m\n"));
+    EXPECT_FALSE(isShadowVolumeReady());
+    EXPECT_EQ(shadowVolumeEffect(), nullptr);
+    const std::vector<platform::RecordedMessageBox> boxes = platform::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_NE(boxes[0].text.find("matrix"), std::string::npos) << boxes[0].text;
+    ShadowVolumeMesh mesh;
+    drawShadowVolumeMesh(mesh);  // off: nothing happens
+    EXPECT_TRUE(createShadowVolumeEffect());
+}
+
+// A volume drawn with pass P0 and darkened with P1. A tall closed box (1 to
+// 41 high) with smooth normals from its centre: only the vertices facing
+// away from a light travelling down are pushed 30 down, so the volume
+// reaches through the ground below the box and darkens it there; pushing the
+// lit ones instead would leave a volume from 1 to 11 that ends above the
+// ground.
+TEST_F(ShadowPasses, ShadowVolumeExtrudesTheVerticesFacingAwayFromTheLight) {
+    ASSERT_TRUE(isShadowVolumeReady());
+    struct VolumeVertex {
+        float x, y, z, nx, ny, nz;
+    };
+    const D3DXVECTOR3 centre(0, 21, 0);
+    std::vector<D3DXVECTOR3> corners;
+    for (const LitVertex& v : boxTriangles(3.f)) corners.emplace_back(v.x, v.y * (40.f / 6.f) + 1.f, v.z);
+    // The bottom: the top's triangles turned over.
+    const D3DXVECTOR3 a(-3, 1, -3), b(-3, 1, 3), c(3, 1, 3), d(3, 1, -3);
+    for (const D3DXVECTOR3& p : {a, c, b, a, d, c}) corners.push_back(p);
+    std::vector<VolumeVertex> vertices;
+    for (const D3DXVECTOR3& p : corners) {
+        D3DXVECTOR3 n = p - centre;
+        D3DXVec3Normalize(&n, &n);
+        vertices.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    ShadowVolumeMesh mesh;
+    mesh.triangles = static_cast<UINT>(vertices.size() / 3);
+    ASSERT_EQ(device->CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(VolumeVertex)), 0,
+                                         D3DFVF_XYZ | D3DFVF_NORMAL, D3DPOOL_MANAGED, &mesh.vertices, nullptr),
+              D3D_OK);
+    void* data = nullptr;
+    mesh.vertices->Lock(0, 0, &data, 0);
+    std::memcpy(data, vertices.data(), vertices.size() * sizeof(VolumeVertex));
+    mesh.vertices->Unlock();
+    const float down[3] = {0.f, -1.f, 0.f};
+    std::copy(down, down + 3, shadowVolumeLightDirection);
+
+    // The ground, plain white, into colour and depth.
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    struct GroundVertex {
+        float x, y, z;
+        D3DCOLOR colour;
+    };
+    const GroundVertex ground[4] = {{-60, 0, -60, 0xFFFFFFFF}, {-60, 0, 60, 0xFFFFFFFF}, {60, 0, -60, 0xFFFFFFFF},
+                                    {60, 0, 60, 0xFFFFFFFF}};
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    framework->setWorldMatrix(identity);
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
+
+    ID3DXEffect* effect = shadowVolumeEffect();
+    effect->SetTechnique(effect->GetTechniqueByName("TShader"));
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    framework->loadIdentity();
+    drawShadowVolumeMesh(mesh);
+    effect->EndPass();
+    effect->BeginPass(1);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, shadowVolumeQuad, sizeof(shadowVolumeQuad[0]));
+    effect->EndPass();
+    effect->End();
+    std::fill(shadowVolumeLightDirection, shadowVolumeLightDirection + 3, 0.f);
+
+    const std::vector<D3DCOLOR> pixels = d3d9test::readTarget(device);
+    const int under = redAt(pixels, D3DXVECTOR3(0, 0, 0));
+    const int beside = redAt(pixels, D3DXVECTOR3(-20, 0, -20));
+    EXPECT_GT(beside, 250);
+    EXPECT_NEAR(under, 128, 3);  // half darkened by the 0x7F000000 quad
+}
