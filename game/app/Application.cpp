@@ -16,6 +16,7 @@ constexpr int kExitCommand = 105;
 
 Application* Application::instance_ = nullptr;
 Preference* Application::preference_ = nullptr;
+QZCommonLib::TextConsole* Application::debugConsole_ = nullptr;
 
 Application::Application(Preference& preference)
     : AbstractDX9Wrapper("Corvantis", kIconId, kAcceleratorId, kNoMenu, kToggleFullScreenCommand, kExitCommand) {

@@ -10,6 +10,7 @@
 namespace QZCommonLib {
 class CompressTexSupportChecker;
 class DepthBufferTexManager;
+class TextConsole;
 class TextureManager;
 }  // namespace QZCommonLib
 
@@ -29,6 +30,10 @@ public:
     static Preference* getPreference() { return preference_; }
     static void setPreference(Preference* preference) { preference_ = preference; }
 
+    // The process-wide debug console (hidden and disabled), or null.
+    static QZCommonLib::TextConsole* getDebugConsole() { return debugConsole_; }
+    static void setDebugConsole(QZCommonLib::TextConsole* console) { debugConsole_ = console; }
+
     // Made on first call and the same object after; the exit sweep frees
     // them. Not locked: first called on the main thread during start-up.
     static QZCommonLib::TextureManager* getTextureManager();
@@ -45,4 +50,5 @@ protected:
 private:
     static Application* instance_;
     static Preference* preference_;
+    static QZCommonLib::TextConsole* debugConsole_;
 };

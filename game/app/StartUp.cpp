@@ -6,6 +6,7 @@
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/RenderValues.h"
 #include "commonlib/SoundEffect.h"
+#include "commonlib/TextConsole.h"
 #include "commonlib/Texture.h"
 #include "commonlib/TextureManager.h"
 #include "game/app/Application.h"
@@ -41,7 +42,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"load the unit spec table", nullptr},
         {"load the bullet factories' sounds", nullptr},
         {"set the sound-effect volume", &StartUp::setSoundEffectVolume},
-        {"create the debug console", nullptr},
+        {"create the debug console", &StartUp::createDebugConsole},
         {"push the maker-logo window", nullptr},
         {"build the port-mapping object", &StartUp::buildPortMapping},
     };
@@ -52,9 +53,9 @@ const std::vector<StartUp::Step>& StartUp::tearDownSteps() {
     static const std::vector<Step> steps = {
         {"delete every scene of layers 0, 1 and 2", &StartUp::deleteAllScenes},
         {"release the cursors and the card-effect lock", &StartUp::releaseSharedObjects},
-        {"remove the debug console from the framework", nullptr},
+        {"remove the debug console from the framework", &StartUp::removeDebugConsole},
         {"delete the preferences", &StartUp::deletePreferences},
-        {"delete the debug console", nullptr},
+        {"delete the debug console", &StartUp::deleteDebugConsole},
         {"delete the application", &StartUp::deleteApplication},
         {"release the card table", nullptr},
         {"destroy the port-mapping object", &StartUp::destroyPortMapping},
@@ -136,6 +137,16 @@ void StartUp::setSoundEffectVolume() {
     application_->getSoundEffect()->setVolume(preference_->getSEVolume() * 10);
 }
 
+void StartUp::createDebugConsole() {
+    debugConsole_ = std::make_unique<QZCommonLib::TextConsole>(0, 200, 480, 144, 100, 13, 0);
+    debugConsole_->backgroundColor = 0x28141414;
+    debugConsole_->focusable = false;
+    debugConsole_->visible = false;
+    debugConsole_->inputEnabled = false;
+    application_->addComponent(debugConsole_.get());
+    Application::setDebugConsole(debugConsole_.get());
+}
+
 void StartUp::buildPortMapping() { portForward_ = std::make_unique<QZNetLib::PortForward>("Corvantis"); }
 
 // ---------------------------------------------------------------- teardown
@@ -146,6 +157,15 @@ void StartUp::deleteAllScenes() {
 }
 
 void StartUp::releaseSharedObjects() { releaseSharedCursorsAndFactories(); }
+
+void StartUp::removeDebugConsole() {
+    if (application_ != nullptr && debugConsole_ != nullptr) application_->removeComponent(debugConsole_.get());
+}
+
+void StartUp::deleteDebugConsole() {
+    Application::setDebugConsole(nullptr);
+    debugConsole_.reset();
+}
 
 void StartUp::deletePreferences() {
     Application::setPreference(nullptr);

@@ -10,6 +10,9 @@
 
 class Application;
 class Preference;
+namespace QZCommonLib {
+class TextConsole;
+}
 namespace QZNetLib {
 class PortForward;
 }
@@ -62,11 +65,14 @@ private:
     void publishTextureCompression();
     void excludeMenuDataFromCompression();
     void setSoundEffectVolume();
+    void createDebugConsole();
     void buildPortMapping();
 
     // Teardown.
     void deleteAllScenes();
     void releaseSharedObjects();
+    void removeDebugConsole();
+    void deleteDebugConsole();
     void deletePreferences();
     void deleteApplication();
     void destroyPortMapping();
@@ -74,6 +80,7 @@ private:
     std::string baseDirectory_;
     std::unique_ptr<Preference> preference_;
     std::unique_ptr<Application> application_;
+    std::unique_ptr<QZCommonLib::TextConsole> debugConsole_;
     std::unique_ptr<QZNetLib::PortForward> portForward_;
     bool windowMade_ = false;
     bool started_ = false;

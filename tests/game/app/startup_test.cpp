@@ -9,6 +9,7 @@
 #include <commonlib/RenderValues.h>
 #include <commonlib/SoundEffect.h>
 #include <commonlib/SoundVolume.h>
+#include <commonlib/TextConsole.h>
 #include <commonlib/Texture.h>
 #include <commonlib/TextureManager.h>
 #include <game/app/Application.h>
@@ -84,6 +85,13 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     ASSERT_NE(getCardEffectLock(), nullptr);
     EXPECT_NE(Application::getDepthBufferTexManager()->getTexture(), nullptr);
     EXPECT_EQ(Application::getTextureManager(), Application::getTextureManager());
+    QZCommonLib::TextConsole* console = Application::getDebugConsole();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(console->visible);
+    EXPECT_FALSE(console->inputEnabled);
+    EXPECT_EQ(console->backgroundColor, 0x28141414u);
+    EXPECT_EQ(console->x, 0);
+    EXPECT_EQ(console->y, 200);
 
     reached.clear();
     PostMessageA(app->getWindow(), WM_CLOSE, 0, 0);
@@ -92,6 +100,7 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     EXPECT_EQ(reached, names(StartUp::tearDownSteps()));
     EXPECT_EQ(Application::getInstance(), nullptr);
     EXPECT_EQ(Application::getPreference(), nullptr);
+    EXPECT_EQ(Application::getDebugConsole(), nullptr);
     EXPECT_EQ(getBattleCursor(BattleCursor::kMove), nullptr);
     EXPECT_EQ(getCardEffectLock(), nullptr);
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
