@@ -14,6 +14,7 @@ const std::vector<Generator>& generators() {
         {"map objects", generateMapObjectModels},
         {"sky textures", generateSkyTextures},
         {"layouts", generateLayouts},
+        {"weather textures", generateWeatherTextures},
     };
     return list;
 }

@@ -51,6 +51,9 @@ void generateShaderEnvParams(const GeneratorContext& context, ResourceOutput& ou
 // The clouds' texture "Resource\SkyObject\cloud.dds".
 void generateSkyTextures(const GeneratorContext& context, ResourceOutput& output);
 
+// The snow's flake texture "Resource/effect/weather/snow.dds", loose.
+void generateWeatherTextures(const GeneratorContext& context, ResourceOutput& output);
+
 // The map objects' models that the field's attribute table names (the tree's
 // come with the sample models).
 void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
