@@ -17,11 +17,6 @@ namespace {
 
 const char* const source = ".\\3Denv\\LiSPShadowMap";
 
-template <class Resource>
-void release(Resource*& resource) {
-    if (resource != nullptr) resource->Release();
-    resource = nullptr;
-}
 
 D3DXVECTOR4 colourOf(const D3DCOLORVALUE& c) { return D3DXVECTOR4(c.r, c.g, c.b, c.a); }
 
@@ -121,11 +116,11 @@ void CLiSPShadowMap::makeMap() {
 }
 
 void CLiSPShadowMap::releaseMap() {
-    release(mapSurface_);
-    release(map_);
-    release(mapDepth_);
-    release(savedTarget_);
-    release(savedDepth_);
+    releaseResource(mapSurface_);
+    releaseResource(map_);
+    releaseResource(mapDepth_);
+    releaseResource(savedTarget_);
+    releaseResource(savedDepth_);
 }
 
 void CLiSPShadowMap::onLostDevice() {
@@ -161,8 +156,8 @@ void CLiSPShadowMap::endPass() {
 void CLiSPShadowMap::beginMapTarget() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (device == nullptr || mapSurface_ == nullptr) return;
-    release(savedTarget_);
-    release(savedDepth_);
+    releaseResource(savedTarget_);
+    releaseResource(savedDepth_);
     device->GetRenderTarget(0, &savedTarget_);
     device->GetDepthStencilSurface(&savedDepth_);
     device->SetRenderTarget(0, mapSurface_);
@@ -177,8 +172,8 @@ void CLiSPShadowMap::endMapTarget() {
     device->SetRenderTarget(0, savedTarget_);
     device->SetDepthStencilSurface(savedDepth_);
     device->SetViewport(&screenViewport_);
-    release(savedTarget_);
-    release(savedDepth_);
+    releaseResource(savedTarget_);
+    releaseResource(savedDepth_);
 }
 
 const ViewFrustum& CLiSPShadowMap::computeLightSpace(const D3DXVECTOR3& lightPosition, AbstractCamera* camera,

@@ -11,12 +11,6 @@ namespace {
 
 const char* const source = ".\\3Denv\\DepthBufferTexManager";
 
-template <class Resource>
-void release(Resource*& resource) {
-    if (resource != nullptr) resource->Release();
-    resource = nullptr;
-}
-
 }  // namespace
 
 DepthBufferTexManager::~DepthBufferTexManager() { releaseResources(); }
@@ -54,9 +48,9 @@ void DepthBufferTexManager::makeResources() {
 }
 
 void DepthBufferTexManager::releaseResources() {
-    release(surface_);
-    release(texture_);
-    release(depth_);
+    releaseResource(surface_);
+    releaseResource(texture_);
+    releaseResource(depth_);
 }
 
 void DepthBufferTexManager::onLostDevice() { releaseResources(); }

@@ -23,6 +23,15 @@ void showErrorBox(const std::string& title, const std::string& message);
 // followed by "Line : %d" as message, through showErrorBox.
 void showHResultError(HRESULT result, const std::string& source, int line);
 
+// ------------------------------------------------------------ resources
+
+// Releases a Direct3D object and nulls the pointer; a null one is left.
+template <class Resource>
+void releaseResource(Resource*& resource) {
+    if (resource != nullptr) resource->Release();
+    resource = nullptr;
+}
+
 // ------------------------------------------------------------ device checks
 
 // Whether the device's adapter can make a resource of that type, usage and

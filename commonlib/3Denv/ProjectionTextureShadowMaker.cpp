@@ -1,5 +1,6 @@
 #include "commonlib/3Denv/ProjectionTextureShadowMaker.h"
 
+#include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/AbstractCamera.h"
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/CLightParameterManager.h"
@@ -7,16 +8,6 @@
 #include <cmath>
 
 namespace QZCommonLib {
-
-namespace {
-
-template <class Resource>
-void release(Resource*& resource) {
-    if (resource != nullptr) resource->Release();
-    resource = nullptr;
-}
-
-}  // namespace
 
 RenderTarget::RenderTarget(UINT width, UINT height, UINT levels, D3DFORMAT format)
     : width_(width), height_(height), levels_(levels), format_(format) {
@@ -41,9 +32,9 @@ void RenderTarget::create() {
 }
 
 void RenderTarget::release() {
-    QZCommonLib::release(surface_);
-    QZCommonLib::release(texture_);
-    QZCommonLib::release(depth_);
+    releaseResource(surface_);
+    releaseResource(texture_);
+    releaseResource(depth_);
 }
 
 D3DXMATRIX projectedShadowView(const D3DXVECTOR3& target, const D3DXVECTOR3& lightOffset) {
@@ -77,8 +68,8 @@ ProjectionTextureShadowMaker::ProjectionTextureShadowMaker(int width, int height
 }
 
 ProjectionTextureShadowMaker::~ProjectionTextureShadowMaker() {
-    release(savedTarget_);
-    release(savedDepth_);
+    releaseResource(savedTarget_);
+    releaseResource(savedDepth_);
 }
 
 const D3DXMATRIX& ProjectionTextureShadowMaker::orthoProjection() {
@@ -96,8 +87,8 @@ void ProjectionTextureShadowMaker::updateView() {
 void ProjectionTextureShadowMaker::begin() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (device != nullptr && target_.surface() != nullptr) {
-        release(savedTarget_);
-        release(savedDepth_);
+        releaseResource(savedTarget_);
+        releaseResource(savedDepth_);
         device->GetRenderTarget(0, &savedTarget_);
         device->GetDepthStencilSurface(&savedDepth_);
         device->GetViewport(&savedViewport_);
@@ -126,8 +117,8 @@ void ProjectionTextureShadowMaker::end() {
         effect()->End();
     }
     AbstractDX9Wrapper::instance()->setEffectHook(nullptr);
-    release(savedTarget_);
-    release(savedDepth_);
+    releaseResource(savedTarget_);
+    releaseResource(savedDepth_);
 }
 
 void ProjectionTextureShadowMaker::onLostDevice() {

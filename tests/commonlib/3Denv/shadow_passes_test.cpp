@@ -77,15 +77,17 @@ protected:
         device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3), triangles.data(),
                                 sizeof(LitVertex));
     }
-    void drawBox(IEffectHook& hook) {
+    // A white material without texture, then the triangles in place.
+    void drawWhite(IEffectHook& hook, const std::vector<LitVertex>& triangles) {
         D3DMATERIAL9 white{};
         white.Diffuse = {1, 1, 1, 1};
         white.Ambient = {1, 1, 1, 1};
         hook.setMaterial(white, false, nullptr);
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
-        draw(boxTriangles(5.f), identity);
+        draw(triangles, identity);
     }
+    void drawBox(IEffectHook& hook) { drawWhite(hook, boxTriangles(5.f)); }
 
     // The map pass of a frame: the box as the only caster.
     void drawShadowMap(CLiSPShadowMap& map) {
@@ -99,14 +101,8 @@ protected:
     void drawScene(CLiSPShadowMap& map, IDirect3DTexture9* projected) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.f, 0);
         map.beginScenePass(&camera, projected);
-        D3DMATERIAL9 white{};
-        white.Diffuse = {1, 1, 1, 1};
-        white.Ambient = {1, 1, 1, 1};
-        map.setMaterial(white, false, nullptr);
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        draw(groundTriangles(60.f), identity);
-        draw(boxTriangles(5.f), identity);
+        drawWhite(map, groundTriangles(60.f));
+        drawBox(map);
         map.endPass();
     }
 
