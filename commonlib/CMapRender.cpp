@@ -1,0 +1,343 @@
+#include "commonlib/CMapRender.h"
+
+#include "commonlib/AbstractQZComponentLayer.h"
+#include "commonlib/CButtonLabel.h"
+#include "commonlib/CMapBuffer.h"
+#include "commonlib/CObjDrawManager.h"
+#include "commonlib/FrameworkDevice.h"
+#include "commonlib/LayoutPartNames.h"
+
+#include <cstdlib>
+
+namespace QZCommonLib {
+
+namespace {
+
+bool isPassive(int kind) {
+    return kind == PartKind::textArea || kind == PartKind::cursor || kind == PartKind::wheelArea ||
+           kind == PartKind::gauge || kind == PartKind::checkBox || kind == -1;
+}
+
+bool isKeptKind(int kind) { return kind == PartKind::keepButton || kind == PartKind::groupButton; }
+
+// The object of the frame with that element id, or null.
+CFrmObject* objectWithId(const CFrm& frame, int id) {
+    for (const auto& object : frame.objects)
+        if (object->elementId == id) return object.get();
+    return nullptr;
+}
+
+}  // namespace
+
+CMapRender::CMapRender(CMapBuffer* buffer, IActionListener* listener, const D3DCOLOR* background, int designWidth,
+                       int designHeight)
+    : backBufferWidth_(frameworkBackBufferWidth()), backBufferHeight_(frameworkBackBufferHeight()), buffer_(buffer),
+      designWidth_(designWidth), designHeight_(designHeight), listener_(listener) {
+    build(background);
+    if (IDirect3DDevice9* device = frameworkDeviceOrNull()) D3DXCreateSprite(device, &sprite_);
+}
+
+CMapRender::~CMapRender() {
+    if (sprite_ != nullptr) sprite_->Release();
+}
+
+void CMapRender::build(const D3DCOLOR* background) {
+    auto& animations = buffer_->animations();
+    for (size_t j = 0; j < animations.size(); ++j) {
+        CAnimationBuffer& animation = *animations[j];
+        if (!animation.isLoop()) ++nonLooping_;
+        auto groupManager = std::make_unique<CGroupButtonManager>();
+        Group group;
+        std::set<int> ids;
+        for (const auto& frame : animation.frames()) {
+            for (const auto& object : frame->objects) {
+                if (!ids.insert(object->elementId).second) continue;
+                const PartClass part = classifyPartName(animation.getName());
+                const bool drawn = part.kind != PartKind::cursor && part.kind != PartKind::pullDownArea &&
+                                   part.kind != PartKind::checkBox;
+                auto manager = std::make_unique<CObjDrawManager>(animation.getFrameCount(), drawn, animation.getName());
+                IDirect3DTexture9* texture = buffer_->getTexture();
+                const int index = static_cast<int>(j);
+                CFrmObject* o = object.get();
+                std::unique_ptr<CGuiParts> widget;
+                switch (part.kind) {
+                case PartKind::button:
+                    widget = std::make_unique<CButtonLabel>(texture, o, part.kind, index, manager.get());
+                    break;
+                case PartKind::cursor: {
+                    auto cursor = std::make_unique<CCursorLabel>(texture, o, part.kind, index, manager.get());
+                    cursors_.push_back(cursor.get());
+                    widget = std::move(cursor);
+                    widget->inputEnabled = false;
+                    break;
+                }
+                case PartKind::keepButton:
+                    widget = std::make_unique<CKeepButtonLabel>(texture, o, part.kind, index, manager.get());
+                    break;
+                case PartKind::wheelArea:
+                    widget = std::make_unique<CWheelArea>(texture, o, part.kind, index, manager.get(), part.number);
+                    widget->inputEnabled = false;
+                    break;
+                case PartKind::groupButton: {
+                    const int value = std::atoi(o->elementName.c_str());
+                    splitGroupButtonLinks(o->elementName, o->secondName);
+                    auto button = std::make_unique<CGroupButton>(texture, o, part.kind, index, manager.get(),
+                                                                 part.number, value);
+                    button->setManager(groupManager.get());
+                    groupManager->members().push_back(manager.get());
+                    widget = std::move(button);
+                    break;
+                }
+                case PartKind::gauge:
+                    widget = std::make_unique<CFullGaugeLabel>(texture, o, part.kind, index, manager.get(), part.number);
+                    break;
+                case PartKind::buttonPack:
+                    widget = std::make_unique<CButtonPack>(texture, o, part.kind, index, manager.get(), part.first,
+                                                           part.second);
+                    break;
+                case PartKind::checkBox: {
+                    auto box = std::make_unique<CCheckBoxLabel>(texture, o, part.kind, index, manager.get());
+                    checkBoxes_.push_back(box.get());
+                    widget = std::move(box);
+                    break;
+                }
+                default:
+                    widget = std::make_unique<CGuiParts>(texture, o, part.kind, index, manager.get());
+                    widget->visible = part.kind != PartKind::hidden;
+                    break;
+                }
+                if (isKeptKind(part.kind)) linkedButtons_.push_back(static_cast<CButtonLabel*>(widget.get()));
+                widget->color = background != nullptr ? *background : 0xFFFFFFFF;
+                manager->setPart(std::move(widget));
+                buffer_->attach(manager.get());
+                if (part.kind != PartKind::wheelArea && part.kind != PartKind::pullDownArea)
+                    group.push_back(manager.get());
+                managers_.push_back(std::move(manager));
+            }
+        }
+        // Frame presence: the frames of the animation that hold any sprite.
+        for (CObjDrawManager* manager : group)
+            for (size_t i = 0; i < animation.frames().size(); ++i)
+                manager->framePresence()[i] = animation.frames()[i]->objects.empty() ? 0 : 1;
+        if (!groupManager->members().empty()) groupManagers_.push_back(std::move(groupManager));
+        builtIds_.push_back(std::move(ids));
+        groups_.push_back(std::move(group));
+    }
+    for (const auto& manager : groupManagers_) manager->select(0);
+    for (CButtonLabel* button : linkedButtons_) button->setCheckBox(findCheckBox(button->checkBoxName()));
+    for (const Group& group : groups_)
+        for (CObjDrawManager* manager : group) drawOrder_.emplace(manager->part()->getFrameObject()->layer, manager);
+}
+
+void CMapRender::onLostDevice() {
+    if (sprite_ != nullptr) sprite_->OnLostDevice();
+}
+
+void CMapRender::onResetDevice() {
+    if (sprite_ != nullptr) sprite_->OnResetDevice();
+}
+
+void CMapRender::update(float dt) {
+    if (const int frames = clock_.advance(dt)) advance(frames);
+    fade_.update(dt);
+}
+
+void CMapRender::giveFrameObjects(int animation, const Group& group) {
+    const CAnimationBuffer& buffer = *buffer_->animations()[static_cast<size_t>(animation)];
+    const int current = buffer.getCurrentFrame();
+    if (current < 0 || current >= static_cast<int>(buffer.frames().size())) return;
+    for (CObjDrawManager* manager : group) {
+        CGuiParts* part = manager->part();
+        if (part->getKind() == PartKind::cursor) continue;
+        if (CFrmObject* object = objectWithId(*buffer.frames()[static_cast<size_t>(current)], part->getElementId()))
+            part->setFrameObject(object);
+    }
+}
+
+void CMapRender::advance(int frames) {
+    auto& animations = buffer_->animations();
+    int finished = 0;
+    for (size_t i = 0; i < animations.size(); ++i) {
+        CAnimationBuffer& animation = *animations[i];
+        if (overlay_ != nullptr && overlay_->getAnimationIndex() == static_cast<int>(i)) continue;
+        animation.advanceTo(animation.getCurrentFrame() + frames);
+        giveFrameObjects(static_cast<int>(i), groups_[i]);
+        if (!animation.isLoop() && animation.getCurrentFrame() == animation.getFrameCount() - 1) ++finished;
+    }
+    if (overlay_ != nullptr) {
+        CAnimationBuffer& animation = *animations[static_cast<size_t>(overlay_->getAnimationIndex())];
+        animation.advanceTo(animation.getCurrentFrame() + frames);
+        const int current = animation.getCurrentFrame();
+        if (current >= 0 && current < static_cast<int>(animation.frames().size()))
+            if (CFrmObject* object = objectWithId(*animation.frames()[static_cast<size_t>(current)],
+                                                  overlay_->getElementId()))
+                overlay_->setFrameObject(object);
+        if (current == animation.getFrameCount() - 1) {
+            overlay_ = nullptr;
+            overlayFirst_ = overlaySecond_ = 0;
+        }
+    }
+    if (finished == nonLooping_) allFinished_ = true;
+}
+
+void CMapRender::draw() {
+    if (sprite_ == nullptr || drawOrder_.empty()) return;
+    D3DXMATRIX scale;
+    D3DXMatrixScaling(&scale, static_cast<float>(designWidth_) / static_cast<float>(backBufferWidth_),
+                      static_cast<float>(designHeight_) / static_cast<float>(backBufferHeight_), 1);
+    const float alpha = fade_.alpha();
+    const int highest = drawOrder_.rbegin()->first;
+    for (int layer = 0; layer <= highest; ++layer) {
+        const auto [first, last] = drawOrder_.equal_range(layer);
+        for (auto it = first; it != last; ++it) {
+            CObjDrawManager* manager = it->second;
+            CGuiParts* part = manager->part();
+            const CAnimationBuffer& animation = *buffer_->animations()[static_cast<size_t>(part->getAnimationIndex())];
+            const int current = animation.getCurrentFrame();
+            if (!part->visible || !manager->isDrawn() || current < 0 || current >= manager->frameCount() ||
+                !manager->framePresence()[static_cast<size_t>(current)])
+                continue;
+            sprite_->Begin(D3DXSPRITE_ALPHABLEND);
+            part->drawState(sprite_, scale, manager->getState(), alpha);
+            sprite_->End();
+        }
+    }
+    if (overlay_ != nullptr) {
+        sprite_->Begin(D3DXSPRITE_ALPHABLEND);
+        overlay_->drawAt(sprite_, scale, overlayFirst_, overlaySecond_);
+        sprite_->End();
+    }
+}
+
+bool CMapRender::interactive(const CGuiParts* part) const { return part->isHoverable(); }
+
+template <class Visit>
+static void forAttachable(std::vector<CMapRender::Group>& groups, Visit visit) {
+    for (const CMapRender::Group& group : groups)
+        for (CObjDrawManager* manager : group)
+            if (!isPassive(manager->part()->getKind())) visit(manager->part());
+}
+
+void CMapRender::attachParts(AbstractQZComponentLayer& layer) {
+    forAttachable(groups_, [&](CGuiParts* part) { layer.addComponent(part); });
+}
+
+void CMapRender::detachParts(AbstractQZComponentLayer& layer) {
+    forAttachable(groups_, [&](CGuiParts* part) { layer.removeComponent(part); });
+}
+
+void CMapRender::addActionListener(IActionListener* listener) {
+    forAttachable(groups_, [&](CGuiParts* part) { part->addActionListener(listener); });
+}
+
+bool CMapRender::onPartPressed(const QZMouseEvent&, CGuiParts* part) {
+    return part != nullptr && part->getKind() == PartKind::hitChecker;
+}
+
+bool CMapRender::onPartReleased(const QZMouseEvent& event, CGuiParts* part) {
+    if (part == nullptr || !part->hitTest(event.x, event.y) || !interactive(part)) return false;
+    const auto* button = dynamic_cast<const CButtonLabel*>(part);
+    if (button != nullptr && button->hasCursor())
+        playOverlay(button->cursorName(), button->cursorOffsetX(), button->cursorOffsetY(), part);
+    buffer_->animations()[static_cast<size_t>(part->getAnimationIndex())]->setCurrentFrame(0);
+    return true;
+}
+
+CGuiParts* CMapRender::findPassivePartAt(const QZMouseEvent& event) {
+    for (const Group& group : groups_)
+        for (CObjDrawManager* manager : group) {
+            CGuiParts* part = manager->part();
+            if (isPassive(part->getKind()) && part->visible && part->hitTest(event.x, event.y)) return part;
+        }
+    return nullptr;
+}
+
+void CMapRender::startFade(float from, float to, float seconds) { fade_.start(from, to, seconds); }
+
+void CMapRender::attachAnimationObserver(const std::string& name, IObserver* observer) {
+    for (const auto& animation : buffer_->animations())
+        if (animation->getName() == name) {
+            animation->attach(observer);
+            return;
+        }
+}
+
+void CMapRender::playAnimation(int index, int frame) {
+    if (index < 0 || index >= static_cast<int>(buffer_->animations().size())) return;
+    buffer_->animations()[static_cast<size_t>(index)]->setCurrentFrame(frame);
+    allFinished_ = false;
+}
+
+CGuiParts* CMapRender::findPartByName(const std::string& name) {
+    for (const Group& group : groups_)
+        for (CObjDrawManager* manager : group)
+            if (manager->animationName() == name) return manager->part();
+    return nullptr;
+}
+
+CMapRender::Group* CMapRender::findGroupByName(const std::string& name) {
+    for (Group& group : groups_)
+        for (CObjDrawManager* manager : group)
+            if (manager->animationName() == name) return &group;
+    return nullptr;
+}
+
+CGuiParts* CMapRender::findPartInGroup(const std::string& groupName, const std::string& elementName) {
+    Group* group = findGroupByName(groupName);
+    if (group == nullptr || elementName.empty()) return nullptr;
+    for (CObjDrawManager* manager : *group)
+        if (manager->part()->getElementName() == elementName) return manager->part();
+    return nullptr;
+}
+
+void CMapRender::setGroupHidden(Group* group, bool hidden) {
+    if (group == nullptr) return;
+    for (CObjDrawManager* manager : *group) manager->part()->visible = !hidden;
+}
+
+CGroupButtonManager* CMapRender::findPartById(int number) {
+    for (const auto& manager : groupManagers_) {
+        const auto* first = static_cast<const CGroupButton*>(manager->members().front()->part());
+        if (first->groupNumber() == number) return manager.get();
+    }
+    return nullptr;
+}
+
+void CMapRender::updateHover(const QZMouseEvent& event) {
+    for (const Group& group : groups_)
+        for (CObjDrawManager* manager : group) {
+            CGuiParts* part = manager->part();
+            if (!part->inputEnabled || !interactive(part)) continue;
+            if (isKeptKind(part->getKind()) && part->isSelected()) continue;  // shows its selected image
+            const bool over = part->hitTest(event.x, event.y) && part->getFrameObject()->stateCount > 0;
+            manager->setState(over ? 1 : 0);
+        }
+}
+
+CCursorLabel* CMapRender::findOverlayPart(const std::string& name) {
+    for (CCursorLabel* cursor : cursors_)
+        if (buffer_->animations()[static_cast<size_t>(cursor->getAnimationIndex())]->getName() == name) return cursor;
+    return nullptr;
+}
+
+CCheckBoxLabel* CMapRender::findCheckBox(const std::string& name) {
+    for (CCheckBoxLabel* box : checkBoxes_)
+        if (buffer_->animations()[static_cast<size_t>(box->getAnimationIndex())]->getName() == name) return box;
+    return nullptr;
+}
+
+void CMapRender::playOverlay(const std::string& name, int first, int second, CGuiParts* starter) {
+    if (overlay_ != nullptr &&
+        !buffer_->animations()[static_cast<size_t>(overlay_->getAnimationIndex())]->hasEnded())
+        return;
+    CCursorLabel* cursor = findOverlayPart(name);
+    if (cursor == nullptr) return;
+    overlay_ = cursor;
+    overlayFirst_ = first;
+    overlaySecond_ = second;
+    CAnimationBuffer& animation = *buffer_->animations()[static_cast<size_t>(cursor->getAnimationIndex())];
+    animation.setCurrentFrame(0);
+    animation.setStarter(starter);
+}
+
+}  // namespace QZCommonLib
