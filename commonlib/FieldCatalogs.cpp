@@ -6,7 +6,7 @@ namespace QZCommonLib {
 
 FieldCatalogs::FieldCatalogs() {
     objects_.readCatalog(fieldCatalogNames().objects);
-    textures_.load(kTextureDirectory, fieldCatalogNames().textures);
+    textures_.load(MapTextureCatalog::kDirectory, fieldCatalogNames().textures);
 }
 
 int FieldCatalogs::registerObject(const std::string& name) {

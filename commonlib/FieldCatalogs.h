@@ -6,13 +6,12 @@
 #include "commonlib/CatalogProperty.h"
 #include "commonlib/IFieldCatalogs.h"
 #include "commonlib/MapObjectCatalog.h"
+#include "commonlib/MapTextureCatalog.h"
 
 namespace QZCommonLib {
 
 class FieldCatalogs : public IFieldCatalogs {
 public:
-    static constexpr const char* kTextureDirectory = "Resource\\field\\maptex\\";
-
     // Reads the attribute file and both catalogues; attribute-file errors throw.
     FieldCatalogs();
 
@@ -23,13 +22,16 @@ public:
     const BoundingBox& objectBox(int index) const override { return objects_.box(index); }
     // The texture names whose files exist.
     int textureCount() const override { return static_cast<int>(textures_.names.size()); }
+    MapObject3D* objectModels(int index) const override { return objects_.models(index); }
+    void loadTexture(int index) override { textures_.loadTexture(index); }
+    SimpleMaterial* textureMaterial(int index) const override { return textures_.material(index); }
 
     MapObjectCatalog& objects() { return objects_; }
-    CatalogProperty& textures() { return textures_; }
+    MapTextureCatalog& textures() { return textures_; }
 
 private:
     MapObjectCatalog objects_;
-    CatalogProperty textures_;
+    MapTextureCatalog textures_;
 };
 
 }  // namespace QZCommonLib

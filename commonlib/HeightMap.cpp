@@ -1,6 +1,9 @@
 #include "commonlib/HeightMap.h"
 
 #include "commonlib/AStarNodeAttr.h"
+#include "commonlib/MappedRoad.h"
+#include "commonlib/QuadrantDrawResources.h"
+#include "commonlib/QuadrantMesh.h"
 
 #include <cmath>
 
@@ -62,6 +65,8 @@ HeightMap::HeightQuadrant::HeightQuadrant(int blockX, int blockZ, int cellsPerSi
       textureRotation_(0),
       dirty_(true),
       cells_(new Sector[static_cast<std::size_t>(cellsPerSide) * cellsPerSide]) {}
+
+HeightMap::HeightQuadrant::~HeightQuadrant() = default;
 
 void HeightMap::HeightQuadrant::setTexture(int index, int rotation) {
     textureIndex_ = index;
@@ -194,6 +199,11 @@ void HeightMap::forFootprint(const MapObjectPlacement& placement, Visit visit) c
 void HeightMap::setGatheredBlocks(std::vector<HeightQuadrant*> blocks) {
     CriticalSection::Guard guard(lock_);
     gathered_ = std::move(blocks);
+}
+
+std::vector<HeightMap::HeightQuadrant*> HeightMap::gatheredBlocks() const {
+    CriticalSection::Guard guard(lock_);
+    return gathered_;
 }
 
 void HeightMap::tick(std::int32_t units) {

@@ -12,6 +12,7 @@
 #include "commonlib/MapObjectInstance.h"
 #include "commonlib/TimeKeeper.h"
 
+#include <d3d9types.h>
 #include <d3dx9math.h>
 
 #include <atomic>
@@ -25,6 +26,10 @@
 namespace QZCommonLib {
 
 class AStarNodeAttr;
+class MappedRoad;
+class QuadrantDrawResources;
+class QuadrantMesh;
+class ViewFrustum;
 
 // Coordinates: x right, z forward, y up, the field centred on the origin.
 // Vertex (column i, row j) lies at x = cell size x i - half width, z likewise,
@@ -80,6 +85,9 @@ public:
     class HeightQuadrant {
     public:
         HeightQuadrant(int blockX, int blockZ, int cellsPerSide);
+        ~HeightQuadrant();
+        HeightQuadrant(const HeightQuadrant&) = delete;
+        HeightQuadrant& operator=(const HeightQuadrant&) = delete;
 
         int blockX() const { return blockX_; }
         int blockZ() const { return blockZ_; }
@@ -100,8 +108,19 @@ public:
         // Stable addresses: cells point at the instances.
         const std::deque<MapObjectPlacement>& placements() const { return placements_; }
 
+        // Drawing (main thread, through the current render context). The
+        // surface with its texture (the mesh made and refilled as needed),
+        // and with showGrid the cell lines, the outline and the lines of
+        // every fourth block.
+        void draw(HeightMap& map, bool showGrid);
+        // The cells the selector picks, as a translucent overlay lifted by 1.
+        void drawSelectedCells(HeightMap& map, bool (*selector)(const Sector&));
+        // The placements' models, in list order (under the map's object lock).
+        void drawObjects(const HeightMap& map) const;
+
     private:
         friend class HeightMap;
+        QuadrantMesh& mesh(HeightMap& map);
 
         int blockX_, blockZ_, cellsPerSide_;
         Sphere bounds_;
@@ -110,6 +129,7 @@ public:
         bool dirty_;
         std::deque<MapObjectPlacement> placements_;
         std::unique_ptr<Sector[]> cells_;
+        std::unique_ptr<QuadrantMesh> mesh_;  // made on the first draw
     };
 
     // ------------------------------------------------------------ building
@@ -156,8 +176,34 @@ public:
     // Advances the map objects of the gathered blocks by time-keeper units;
     // the time keeper calls it from the map's construction to its destruction.
     void tick(std::int32_t units);
+    // The blocks gathered by the last drawing pass (a copy).
+    std::vector<HeightQuadrant*> gatheredBlocks() const;
     // Held while map-object state is read (drawing) or written.
     const CriticalSection& objectLock() const { return lock_; }
+
+    // ------------------------------------------------------------ drawing
+    // Main thread, through the current render context; render states around
+    // the calls are the caller's.
+
+    // Draws every road (with the road material), then chooses the blocks
+    // round the eye on a square spiral (within the
+    // frustum when one is given), draws each (with drawBlocks) as it is
+    // chosen, hands them to the tick and, with drawObjects, draws their map
+    // objects (and, when showImpassable is set, the impassable-cell overlay).
+    // The drawing resources and the block textures are made on the first call.
+    void drawAround(const ViewFrustum* frustum, const D3DXVECTOR3& eye, bool drawObjects, bool drawBlocks);
+    // The map objects of the blocks the last pass gathered.
+    void drawGatheredObjects();
+    // Gives every textured block's catalogue material its texture.
+    void loadBlockTextures();
+    // The overlay's selector: impassable cells.
+    static bool condCantAcross(const Sector& sector) { return sector.isImpassable(); }
+
+    void setShowGrid(bool show) { showGrid_ = show; }
+    void setShowImpassable(bool show) { showImpassable_ = show; }
+    // Vertex colour of self-shadowed vertices (unshadowed ones are white).
+    void setShadowColour(D3DCOLOR colour);
+    D3DCOLOR shadowColour() const { return shadowColour_; }
 
     // ------------------------------------------------------------ layout
 
@@ -228,6 +274,11 @@ private:
     std::vector<std::unique_ptr<AStarNodeAttr>> pathNodes_;
     std::vector<std::vector<D3DXVECTOR3>> roads_;
     std::vector<HeightQuadrant*> gathered_;
+    std::unique_ptr<QuadrantDrawResources> drawResources_;
+    std::vector<std::unique_ptr<MappedRoad>> roadRibbons_;  // made with the drawing resources
+    bool showGrid_ = false;
+    bool showImpassable_ = false;
+    D3DCOLOR shadowColour_ = 0xFF0000FFu;
     // Guards the map objects' instances, the cell lists' decisions and the
     // gathered blocks.
     CriticalSection lock_;

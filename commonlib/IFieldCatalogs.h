@@ -11,6 +11,9 @@
 
 namespace QZCommonLib {
 
+class MapObject3D;
+class SimpleMaterial;
+
 class IFieldCatalogs {
 public:
     virtual ~IFieldCatalogs() = default;
@@ -26,6 +29,13 @@ public:
     // Map-texture names in the catalogue; a block's texture index is used only
     // when it is below this.
     virtual int textureCount() const = 0;
+
+    // Drawing (main thread). The models of an object index; null draws nothing.
+    virtual MapObject3D* objectModels(int) const { return nullptr; }
+    // Gives a texture index's material its texture, once.
+    virtual void loadTexture(int) {}
+    // The material of a texture index; null: the ground's own.
+    virtual SimpleMaterial* textureMaterial(int) const { return nullptr; }
 };
 
 }  // namespace QZCommonLib

@@ -1,8 +1,10 @@
 #include "commonlib/MapObject3D.h"
 
+#include "commonlib/LinkedMesh.h"
 #include "commonlib/LODObject3D.h"
 #include "commonlib/Object3D.h"
 #include "commonlib/Object3DFactory.h"
+#include "commonlib/RenderContext.h"
 
 namespace QZCommonLib {
 
@@ -24,6 +26,7 @@ IObject3D* detailLevels(const std::string& prefix, const MapObjectAttribute& att
 }  // namespace
 
 MapObject3D::MapObject3D(const std::string& directory, const MapObjectAttribute& attribute) {
+    D3DXMatrixIdentity(&pose_);
     std::string base = directory + attribute.name;
     if (attribute.singleModel) {
         std::string path = base + ".gdt";
@@ -38,5 +41,39 @@ MapObject3D::MapObject3D(const std::string& directory, const MapObjectAttribute&
 }
 
 MapObject3D::~MapObject3D() = default;
+
+void MapObject3D::draw(const HeightMap::MapObjectPlacement* placement) {
+    if (placement == nullptr) {
+        if (models_[0] != nullptr) models_[0]->drawAtFrame(0);
+        return;
+    }
+    const MapObjectInstance& instance = placement->instance;
+    IObject3D* model = this->model(instance.stage());
+    if (model == nullptr) return;
+    RenderContext::current()->translate(placement->position.x, placement->position.y, placement->position.z);
+    if (instance.hasFallen()) return;
+    if (instance.isCollidable()) {
+        toppleAngle_ = instance.toppleAngle();
+        sinkDepth_ = instance.sinkDepth();
+        pushDirection_ = &instance.pushDirection();
+        model->drawPosed(this);
+    } else {
+        model->drawAtFrame(static_cast<std::int32_t>(instance.frame()));
+    }
+}
+
+const D3DXMATRIX* MapObject3D::parentMatrix(const LinkedMesh* node) {
+    if (node->mesh() == nullptr) {
+        D3DXMatrixTranslation(&pose_, 0.0f, -sinkDepth_, 0.0f);
+    } else if (node->parent() != nullptr) {
+        const D3DXVECTOR3& p = node->parent()->position();
+        D3DXVECTOR3 axis(p.x, 0.0f, p.z);
+        if (pushDirection_ != nullptr) axis = D3DXVECTOR3(p.x - pushDirection_->x, 0.0f, p.z - pushDirection_->z);
+        if (axis.x == 0.0f) axis.x = 1.0f;
+        else D3DXVec3Normalize(&axis, &axis);
+        D3DXMatrixRotationAxis(&pose_, &axis, toppleAngle_);
+    }
+    return &pose_;
+}
 
 }  // namespace QZCommonLib

@@ -2,7 +2,9 @@
 // map-object folder by the rules of the name's attribute row.
 #pragma once
 
+#include "commonlib/HeightMap.h"
 #include "commonlib/IObject3D.h"
+#include "commonlib/IPoseControle.h"
 #include "commonlib/MapObjectAttribute.h"
 
 #include <array>
@@ -11,7 +13,10 @@
 
 namespace QZCommonLib {
 
-class MapObject3D {
+// While a collidable (toppling) object is drawn, it is also the pose of the
+// model's nodes: they sink by the instance's depth and turn by its topple
+// angle about a level axis.
+class MapObject3D : public IPoseControle {
 public:
     // base = directory + name. A single-model object: base.gdt, collapsed,
     // for stage 0 only. A "pack" object: the detail levels base_1..3.gdt
@@ -20,15 +25,33 @@ public:
     // detail mode picks the levels. A missing file throws (the map's load
     // fails with it).
     MapObject3D(const std::string& directory, const MapObjectAttribute& attribute);
-    ~MapObject3D();
+    ~MapObject3D() override;
     MapObject3D(const MapObject3D&) = delete;
     MapObject3D& operator=(const MapObject3D&) = delete;
 
     // The model of damage stage 0..3; null: the stage draws nothing.
     IObject3D* model(int stage) const { return models_[static_cast<std::size_t>(stage)].get(); }
 
+    // With the matrix stack pushed by the caller (main thread). Without a
+    // placement: the stage-0 model at frame 0. Otherwise the model of the
+    // instance's stage, translated to the placement: nothing once fallen,
+    // posed by the topple for a collidable object, else at the instance's
+    // frame. A stage without a model draws nothing.
+    void draw(const HeightMap::MapObjectPlacement* placement);
+
+    std::int32_t frame(const LinkedMesh*) override { return 0; }
+    const D3DXMATRIX* localMatrix(const LinkedMesh*) override { return nullptr; }
+    // A node without a mesh sinks; a root mesh keeps the matrix as it is; any
+    // other mesh turns by the topple angle about the level axis from the push
+    // direction to its parent's position.
+    const D3DXMATRIX* parentMatrix(const LinkedMesh* node) override;
+
 private:
     std::array<std::unique_ptr<IObject3D>, 4> models_;
+    D3DXMATRIX pose_;
+    float toppleAngle_ = 0.0f;
+    float sinkDepth_ = 0.0f;
+    const D3DXVECTOR3* pushDirection_ = nullptr;
 };
 
 }  // namespace QZCommonLib

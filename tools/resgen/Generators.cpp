@@ -12,6 +12,7 @@ const std::vector<Generator>& generators() {
         {"effects", generateEffects},
         {"render parameters", generateShaderEnvParams},
         {"map objects", generateMapObjectModels},
+        {"map textures", generateMapTextures},
         {"sky textures", generateSkyTextures},
         {"layouts", generateLayouts},
         {"weather textures", generateWeatherTextures},

@@ -54,6 +54,11 @@ void generateSkyTextures(const GeneratorContext& context, ResourceOutput& output
 // The snow's flake texture "Resource/effect/weather/snow.dds", loose.
 void generateWeatherTextures(const GeneratorContext& context, ResourceOutput& output);
 
+// The map textures "Resource\field\maptex\" with their "M_" (half) and
+// "L_" (quarter size) variants and catalogue, the untextured ground
+// "Resource\field\maptex_01ibm.bmp" and the road "Resource\field\road\road.dds".
+void generateMapTextures(const GeneratorContext& context, ResourceOutput& output);
+
 // The map objects' models that the field's attribute table names (the tree's
 // come with the sample models).
 void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
