@@ -108,7 +108,7 @@ public:
         // Stable addresses: cells point at the instances.
         const std::deque<MapObjectPlacement>& placements() const { return placements_; }
 
-        // Drawing (main thread, through the current render context). The
+        // Drawing (main thread, through the framework). The
         // surface with its texture (the mesh made and refilled as needed),
         // and with showGrid the cell lines, the outline and the lines of
         // every fourth block.
@@ -182,7 +182,7 @@ public:
     const CriticalSection& objectLock() const { return lock_; }
 
     // ------------------------------------------------------------ drawing
-    // Main thread, through the current render context; render states around
+    // Main thread, through the framework; render states around
     // the calls are the caller's.
 
     // Draws every road (with the road material), then chooses the blocks

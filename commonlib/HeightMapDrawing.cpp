@@ -6,7 +6,7 @@
 #include "commonlib/MappedRoad.h"
 #include "commonlib/QuadrantDrawResources.h"
 #include "commonlib/QuadrantMesh.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/ViewFrustum.h"
 
 #include <algorithm>
@@ -58,12 +58,12 @@ void HeightMap::HeightQuadrant::draw(HeightMap& map, bool showGrid) {
 
 void HeightMap::HeightQuadrant::drawSelectedCells(HeightMap& map, bool (*selector)(const Sector&)) {
     QuadrantMesh& surface = mesh(map);
-    RenderContext* context = RenderContext::current();
-    IDirect3DDevice9* device = context->device();
+    AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     map.drawResources_->overlayMaterial().apply(D3DTOP_MODULATE);
-    context->pushMatrix();
-    context->translate(0.0f, 1.0f, 0.0f);
-    context->applyWorldMatrix();
+    framework->pushMatrix();
+    framework->translate(0.0f, 1.0f, 0.0f);
+    framework->applyWorldMatrix();
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -75,18 +75,18 @@ void HeightMap::HeightQuadrant::drawSelectedCells(HeightMap& map, bool (*selecto
     }
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    context->popMatrix();
+    framework->popMatrix();
 }
 
 void HeightMap::HeightQuadrant::drawObjects(const HeightMap& map) const {
     if (map.catalogs_ == nullptr) return;
-    RenderContext* context = RenderContext::current();
+    AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     for (const MapObjectPlacement& placement : placements_) {
         MapObject3D* models = map.catalogs_->objectModels(placement.nameIndex);
         if (models == nullptr) continue;
-        context->pushMatrix();
+        framework->pushMatrix();
         models->draw(&placement);
-        context->popMatrix();
+        framework->popMatrix();
     }
 }
 
@@ -147,7 +147,7 @@ void HeightMap::drawAround(const ViewFrustum* frustum, const D3DXVECTOR3& eye, b
     setGatheredBlocks(gathered);
     std::this_thread::yield();
     if (drawObjects) drawGatheredObjects();
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     // Bound buffers would keep the device alive past the map.
     device->SetStreamSource(0, nullptr, 0, 0);
     device->SetIndices(nullptr);

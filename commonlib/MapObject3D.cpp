@@ -4,7 +4,7 @@
 #include "commonlib/LODObject3D.h"
 #include "commonlib/Object3D.h"
 #include "commonlib/Object3DFactory.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 namespace QZCommonLib {
 
@@ -50,7 +50,7 @@ void MapObject3D::draw(const HeightMap::MapObjectPlacement* placement) {
     const MapObjectInstance& instance = placement->instance;
     IObject3D* model = this->model(instance.stage());
     if (model == nullptr) return;
-    RenderContext::current()->translate(placement->position.x, placement->position.y, placement->position.z);
+    AbstractDX9Wrapper::instance()->translate(placement->position.x, placement->position.y, placement->position.z);
     if (instance.hasFallen()) return;
     if (instance.isCollidable()) {
         toppleAngle_ = instance.toppleAngle();

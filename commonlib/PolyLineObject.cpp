@@ -1,6 +1,6 @@
 #include "commonlib/PolyLineObject.h"
 
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 #include <cstring>
 
@@ -62,9 +62,9 @@ void PolyLineObject::build(const std::vector<D3DXVECTOR3>& points, const IPointF
     if (vertices_.size() > capacity_ || buffer_ == nullptr) {
         const std::size_t capacity = capacity_ + vertices_.size();
         releaseBuffer();
-        RenderContext* context = RenderContext::current();
-        if (context == nullptr ||
-            FAILED(context->device()->CreateVertexBuffer(static_cast<UINT>(capacity * sizeof(PolyLineVertex)),
+        AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+        if (framework == nullptr ||
+            FAILED(AbstractDX9Wrapper::getDevice()->CreateVertexBuffer(static_cast<UINT>(capacity * sizeof(PolyLineVertex)),
                                                          D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_DEFAULT,
                                                          &buffer_, nullptr))) {
             buffer_ = nullptr;
@@ -81,9 +81,9 @@ void PolyLineObject::build(const std::vector<D3DXVECTOR3>& points, const IPointF
 
 void PolyLineObject::draw() {
     if (vertices_.size() < 3 || buffer_ == nullptr) return;
-    RenderContext* context = RenderContext::current();
-    IDirect3DDevice9* device = context->device();
-    context->applyWorldMatrix();
+    AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+    framework->applyWorldMatrix();
     device->SetStreamSource(0, buffer_, 0, sizeof(PolyLineVertex));
     device->SetFVF(kFvf);
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, static_cast<UINT>(vertices_.size() - 2));

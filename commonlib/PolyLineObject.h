@@ -45,7 +45,7 @@ public:
     // Samples the curve 20 times per point and lays a pair of edge vertices
     // (each through the filter) at every sample but the last, width apart
     // across the curve; u grows by 0.05 a unit of length. On the current
-    // render context's device; a buffer the device refuses leaves the ribbon
+    // framework's device (none: no buffer); a buffer the device refuses leaves the ribbon
     // undrawn.
     void build(const std::vector<D3DXVECTOR3>& points, const IPointFixFilterFunctionObject& filter, float width);
     // A triangle strip with the top of the matrix stack as the world

@@ -1,6 +1,6 @@
 #include "commonlib/QuadrantDrawResources.h"
 
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -79,7 +79,7 @@ std::vector<std::uint16_t> QuadrantDrawResources::firstColumn(int v) {
 
 QuadrantDrawResources::QuadrantDrawResources(int verticesPerSide) : v_(verticesPerSide) {
     if (v_ < 2 || v_ > 256) throw std::runtime_error("CreateIndexBuffer");
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     grid_ = makeIndexBuffer(device, gridLines(v_));
     outline_ = makeIndexBuffer(device, outline(v_));
     surface_ = makeIndexBuffer(device, surfaceStrip(v_));

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kGroundTexture = "Resource\\field\\maptex_01ibm.bmp";
     static constexpr const char* kRoadTexture = "Resource\\field\\road\\road.dds";
 
-    // On the current render context's device, V in 2..256. An index buffer
+    // On the framework's device, V in 2..256. An index buffer
     // the device refuses throws std::runtime_error("CreateIndexBuffer"); the
     // ground texture's errors throw from the texture.
     explicit QuadrantDrawResources(int verticesPerSide);

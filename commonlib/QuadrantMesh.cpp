@@ -1,6 +1,6 @@
 #include "commonlib/QuadrantMesh.h"
 
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,7 +10,7 @@ namespace QZCommonLib {
 QuadrantMesh::QuadrantMesh(QuadrantDrawResources& resources) : resources_(resources) {
     const int v = resources_.verticesPerSide();
     const UINT bytes = static_cast<UINT>(v * v) * sizeof(QuadrantVertex);
-    if (FAILED(RenderContext::current()->device()->CreateVertexBuffer(bytes, 0, kFvf, D3DPOOL_MANAGED, &buffer_,
+    if (FAILED(AbstractDX9Wrapper::getDevice()->CreateVertexBuffer(bytes, 0, kFvf, D3DPOOL_MANAGED, &buffer_,
                                                                        nullptr)))
         throw std::runtime_error("CreateVertexBuffer");
     outlineMaterial_.setDiffuse(1.0f, 0.0f, 1.0f, 1.0f);
@@ -56,7 +56,7 @@ void QuadrantMesh::fill(const Source& source, int textureIndex, int rotation) {
 }
 
 void QuadrantMesh::bind(IDirect3DIndexBuffer9* indices) {
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->SetStreamSource(0, buffer_, 0, sizeof(QuadrantVertex));
     device->SetFVF(kFvf);
     device->SetIndices(indices);
@@ -64,26 +64,26 @@ void QuadrantMesh::bind(IDirect3DIndexBuffer9* indices) {
 
 void QuadrantMesh::drawSurface() {
     const int v = resources_.verticesPerSide();
-    RenderContext::current()->applyWorldMatrix();
+    AbstractDX9Wrapper::instance()->applyWorldMatrix();
     bind(resources_.surface());
-    RenderContext::current()->device()->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, static_cast<UINT>(v * v), 0,
+    AbstractDX9Wrapper::getDevice()->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, static_cast<UINT>(v * v), 0,
                                                              static_cast<UINT>(2 * v * v - 6));
 }
 
 void QuadrantMesh::drawCell(int column, int row) {
     const int v = resources_.verticesPerSide();
     bind(resources_.surface());
-    RenderContext::current()->device()->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, static_cast<UINT>(v * v),
+    AbstractDX9Wrapper::getDevice()->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, 0, static_cast<UINT>(v * v),
                                                              static_cast<UINT>(2 * (column + row * (v + 1))), 2);
 }
 
 void QuadrantMesh::drawGrid(bool columnLine, bool rowLine) {
-    RenderContext* context = RenderContext::current();
-    IDirect3DDevice9* device = context->device();
+    AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     const int v = resources_.verticesPerSide();
     const UINT vertices = static_cast<UINT>(v * v);
     const UINT edge = static_cast<UINT>(v - 1);
-    context->applyWorldMatrix();
+    framework->applyWorldMatrix();
     if (resources_.grid() != nullptr) {
         gridMaterial_.apply(D3DTOP_MODULATE);
         bind(resources_.grid());
@@ -93,9 +93,9 @@ void QuadrantMesh::drawGrid(bool columnLine, bool rowLine) {
     bind(resources_.outlineBuffer());
     device->DrawIndexedPrimitive(D3DPT_LINESTRIP, 0, 0, vertices, 0, 4 * edge);
     if (!rowLine && !columnLine) return;
-    context->pushMatrix();
-    context->translate(0.0f, 0.1f, 0.0f);
-    context->applyWorldMatrix();
+    framework->pushMatrix();
+    framework->translate(0.0f, 0.1f, 0.0f);
+    framework->applyWorldMatrix();
     resources_.lineMaterial().apply(D3DTOP_MODULATE);
     if (rowLine) {
         bind(resources_.firstRowBuffer());
@@ -105,7 +105,7 @@ void QuadrantMesh::drawGrid(bool columnLine, bool rowLine) {
         bind(resources_.firstColumnBuffer());
         device->DrawIndexedPrimitive(D3DPT_LINESTRIP, 0, 0, vertices, 0, edge);
     }
-    context->popMatrix();
+    framework->popMatrix();
 }
 
 }  // namespace QZCommonLib

@@ -1,7 +1,7 @@
 #include "commonlib/TexturedMaterial.h"
 
 #include "commonlib/3Denv/IEffectHook.h"
-#include "commonlib/RenderContext.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 
 namespace QZCommonLib {
 
@@ -17,7 +17,7 @@ void TexturedMaterial::apply(DWORD op) {
         return;
     }
     if (installedEffectHook() != nullptr) return;  // the hook had the material, untextured
-    IDirect3DDevice9* device = RenderContext::current()->device();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->SetTexture(0, nullptr);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
 }

@@ -4,6 +4,7 @@
 // gives it; the spiral's choice of blocks; the block geometry headless.
 #include "OffscreenFramework.h"
 #include "TempDir.h"
+#include "platform/d3d9/DeviceFixture.h"
 
 #include "commonlib/AbstractCamera.h"
 #include "commonlib/AutoTermination.h"
@@ -13,7 +14,6 @@
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/QuadrantDrawResources.h"
 #include "commonlib/QuadrantMesh.h"
-#include "commonlib/RenderContext.h"
 #include "commonlib/Texture.h"
 #include "commonlib/ViewFrustum.h"
 #include "tools/resgen/Generators.h"
@@ -49,8 +49,6 @@ protected:
         resgen::generateMapTextures(sources, output);
         output.write(dir.path());
         PackFileSystem::instance().mount("Resource");
-        context = std::make_unique<RenderContext>(device);
-        RenderContext::setCurrent(context.get());
         map = loadFieldFile("Resource\\Benchmark\\MapData1.map");
         ASSERT_NE(map, nullptr);
         map->setShadowColour(0xFFFFFFFF);  // the texture's own colours
@@ -60,8 +58,6 @@ protected:
         device->SetStreamSource(0, nullptr, 0, 0);
         device->SetIndices(nullptr);
         device->SetTexture(0, nullptr);
-        RenderContext::setCurrent(nullptr);
-        context.reset();
         autoTerminationSweep();
         PackFileSystem::instance().unmountAll();
         OffscreenFramework::TearDown();
@@ -84,24 +80,7 @@ protected:
     std::vector<D3DCOLOR> frame(bool objects) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.f, 0);
         map->drawAround(nullptr, eye, objects, true);
-        IDirect3DSurface9* target = nullptr;
-        device->GetRenderTarget(0, &target);
-        D3DSURFACE_DESC desc;
-        target->GetDesc(&desc);
-        width = desc.Width, height = desc.Height;
-        IDirect3DSurface9* copy = nullptr;
-        device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-        device->GetRenderTargetData(target, copy);
-        D3DLOCKED_RECT locked;
-        copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-        std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-        for (UINT y = 0; y < desc.Height; ++y)
-            std::memcpy(&pixels[y * desc.Width], static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch,
-                        desc.Width * 4);
-        copy->UnlockRect();
-        copy->Release();
-        target->Release();
-        return pixels;
+        return d3d9test::readTarget(device, &width, &height);
     }
 
     // The pixel a point of the world lands on.
@@ -118,7 +97,6 @@ protected:
 
     static constexpr D3DCOLOR kClear = 0xFFFF00FF;
     TempDir dir;
-    std::unique_ptr<RenderContext> context;
     AbstractCamera camera;
     D3DXVECTOR3 eye;
     std::unique_ptr<HeightMap> map;
