@@ -8,6 +8,8 @@
 //   TerrainDraw/reference  the same blocks' surfaces alone, one material, no
 //                          choice of blocks, roads or objects: the bare cost
 //                          of the ground's triangles.
+#include "../tests/commonlib/SampleBattlefieldFiles.h"
+
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/FieldFile.h"
@@ -16,7 +18,6 @@
 #include "commonlib/QuadrantDrawResources.h"
 #include "commonlib/QuadrantMesh.h"
 #include "commonlib/ViewFrustum.h"
-#include "tools/resgen/Generators.h"
 
 #include <benchmark/benchmark.h>
 #include <d3d9_layer.h>
@@ -40,13 +41,7 @@ public:
         folder_ = mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);
-        resgen::ResourceOutput output;
-        const resgen::GeneratorContext sources{CORVANTIS_SAMPLE_DATA};
-        resgen::generateModels(sources, output);
-        resgen::generateField(sources, output);
-        resgen::generateMapObjectModels(sources, output);
-        resgen::generateMapTextures(sources, output);
-        output.write(folder_);
+        writeSampleBattlefieldFiles(folder_);
         PackFileSystem::instance().mount("Resource");
         framework_ = std::make_unique<AbstractDX9Wrapper>("TerrainBench", 107, 109, 0, 32771, 105);
         if (framework_->create(nullptr) != 0) return;

@@ -3,6 +3,7 @@
 // blocks), each block's centre in the colour of the texture the catalogue
 // gives it; the spiral's choice of blocks; the block geometry headless.
 #include "OffscreenFramework.h"
+#include "SampleBattlefieldFiles.h"
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
@@ -16,8 +17,6 @@
 #include "commonlib/QuadrantMesh.h"
 #include "commonlib/Texture.h"
 #include "commonlib/ViewFrustum.h"
-#include "tools/resgen/Generators.h"
-#include "tools/resgen/SampleBattlefield.h"
 
 #include <gmock/gmock.h>
 
@@ -41,13 +40,7 @@ protected:
     void SetUp() override {
         OffscreenFramework::SetUp();
         if (HasFatalFailure()) return;
-        resgen::ResourceOutput output;
-        const resgen::GeneratorContext sources{CORVANTIS_SAMPLE_DATA};
-        resgen::generateModels(sources, output);
-        resgen::generateField(sources, output);
-        resgen::generateMapObjectModels(sources, output);
-        resgen::generateMapTextures(sources, output);
-        output.write(dir.path());
+        writeSampleBattlefieldFiles(dir.path());
         PackFileSystem::instance().mount("Resource");
         map = loadFieldFile("Resource\\Benchmark\\MapData1.map");
         ASSERT_NE(map, nullptr);
