@@ -104,8 +104,15 @@ void report(benchmark::State& state, Battlefield& field, std::size_t blocks) {
     state.counters["ground_triangles"] = static_cast<double>(blocks) * (2.0 * v * v - 6.0);
 }
 
+// One for the run: the model loaders are set up once a process, so a second
+// framework could not load the map objects again.
+Battlefield& battlefield() {
+    static Battlefield* field = new Battlefield;
+    return *field;
+}
+
 void BM_TerrainDraw(benchmark::State& state) {
-    Battlefield field;
+    Battlefield& field = battlefield();
     if (!field.ready()) {
         state.SkipWithError("no device or no battlefield");
         return;
@@ -118,7 +125,7 @@ void BM_TerrainDraw(benchmark::State& state) {
 BENCHMARK(BM_TerrainDraw)->Name("TerrainDraw/field")->Unit(benchmark::kMillisecond);
 
 void BM_TerrainDrawReference(benchmark::State& state) {
-    Battlefield field;
+    Battlefield& field = battlefield();
     if (!field.ready()) {
         state.SkipWithError("no device or no battlefield");
         return;
