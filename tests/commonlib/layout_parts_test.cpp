@@ -16,8 +16,12 @@ using namespace QZCommonLib;
 namespace {
 
 struct Actions : IActionListener {
-    void actionPerformed(const QZActionEvent& event) override { sources.push_back(event.source); }
+    void actionPerformed(const QZActionEvent& event) override {
+        sources.push_back(event.source);
+        parts.push_back(event.getSourceParts());
+    }
     std::vector<QZComponent*> sources;
+    std::vector<CGuiParts*> parts;
 };
 
 QZMouseEvent click(std::uint32_t button = 1) {
@@ -56,6 +60,7 @@ TEST(LayoutButtons, LeftReleaseFiresAndFourStateButtonsDisable) {
     EXPECT_TRUE(plain.part->mousePressed(&left));
     EXPECT_TRUE(plain.part->mouseReleased(&left));
     EXPECT_EQ(actions.sources, (std::vector<QZComponent*>{plain.part}));
+    EXPECT_EQ(actions.parts, (std::vector<CGuiParts*>{plain.part}));
     EXPECT_FALSE(plain.part->isSelected());  // only during the action
 
     EXPECT_TRUE(plain.part->setEnabled(false));
@@ -71,6 +76,10 @@ TEST(LayoutButtons, LeftReleaseFiresAndFourStateButtonsDisable) {
 
     plain.part->visible = false;
     EXPECT_FALSE(plain.part->mouseReleased(&left));
+
+    // A source that is no layout part gives no part.
+    QZComponent widget;
+    EXPECT_EQ((QZActionEvent{&widget, 0, nullptr}.getSourceParts()), nullptr);
 }
 
 TEST(LayoutButtons, KeptButtonsToggleTheirDrawState) {
