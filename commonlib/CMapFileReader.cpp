@@ -3,12 +3,12 @@
 #include "commonlib/ArcStream.h"
 #include "commonlib/CMapBuffer.h"
 #include "commonlib/FileUtil.h"
+#include "commonlib/LittleEndian.h"
 
 #include <cp932.h>
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -42,16 +42,8 @@ public:
         return at;
     }
     uint8_t byte() { return static_cast<uint8_t>(*take(1)); }
-    int32_t int32() {
-        const auto* p = reinterpret_cast<const uint8_t*>(take(4));
-        return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-    }
-    float real() {
-        const int32_t bits = int32();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    int32_t int32() { return static_cast<int32_t>(readLE32(reinterpret_cast<const uint8_t*>(take(4)))); }
+    float real() { return readLEFloat(reinterpret_cast<const uint8_t*>(take(4))); }
     std::string string() {
         const int32_t length = int32();
         if (length < 0 || static_cast<size_t>(length) > maxStringLength) throw DamagedMap("bad string length");

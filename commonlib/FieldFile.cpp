@@ -2,9 +2,11 @@
 
 #include "commonlib/ArcStream.h"
 #include "commonlib/DebugStream.h"
+#include "commonlib/LittleEndian.h"
 #include "commonlib/FieldCatalogs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -25,19 +27,8 @@ class FieldBytes {
 public:
     explicit FieldBytes(std::string bytes) : bytes_(std::move(bytes)) {}
 
-    std::uint32_t u32(const char* what) {
-        need(4, what);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + pos_);
-        pos_ += 4;
-        return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-    }
-    float f32(const char* what) {
-        const std::uint32_t bits = u32(what);
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
+    std::uint32_t u32(const char* what) { return readLE32(take4(what)); }
+    float f32(const char* what) { return readLEFloat(take4(what)); }
     D3DXVECTOR3 vec3(const char* what) {
         need(12, what);
         const float x = f32(what), y = f32(what), z = f32(what);
@@ -63,6 +54,13 @@ public:
     }
 
 private:
+    const std::uint8_t* take4(const char* what) {
+        need(4, what);
+        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes_.data() + pos_);
+        pos_ += 4;
+        return p;
+    }
+
     std::string bytes_;
     std::size_t pos_ = 0;
 };
@@ -105,11 +103,7 @@ public:
     void u32(std::uint32_t v) {
         for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(v >> shift & 0xFF));
     }
-    void f32(float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        u32(bits);
-    }
+    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
     void vec3(const D3DXVECTOR3& v) {
         f32(v.x);
         f32(v.y);

@@ -1,7 +1,10 @@
 #include "commonlib/ModelReader.h"
 
+#include "commonlib/LittleEndian.h"
+
 #include <cstring>
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 namespace QZCommonLib {
@@ -48,16 +51,12 @@ uint32_t ModelReader::u32() {
     if (remaining() < 4) fail();
     const uint8_t* b = bytes_.data() + position_;
     position_ += 4;
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
+    return readLE32(b);
 }
 
 float ModelReader::f32() {
-    static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4);
-    const uint32_t bits = u32();
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+    static_assert(std::numeric_limits<float>::is_iec559);
+    return std::bit_cast<float>(u32());
 }
 
 bool ModelReader::cString(std::string* out) {

@@ -20,6 +20,7 @@
 // (two draws a word) and then the blob (one draw a byte).
 #pragma once
 
+#include "commonlib/LittleEndian.h"
 #include "commonlib/Random.h"
 
 #include <cstddef>
@@ -56,17 +57,8 @@ constexpr uint32_t versionWord(int8_t major, int8_t minor) {
            (static_cast<uint32_t>(static_cast<int32_t>(minor)) & 0xFFFFu);
 }
 
-inline uint32_t readLE32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-inline void writeLE32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
+using QZCommonLib::readLE32;
+using QZCommonLib::writeLE32;
 
 // Each word ^= (first draw << 16) | second draw.
 inline void xorWordsWithRandom(uint32_t* words, size_t count, IRandom& random) {

@@ -1,16 +1,12 @@
 #include "commonlib/WaveFile.h"
 
+#include "commonlib/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace QZCommonLib {
 namespace {
-
-WORD little16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD little32(const BYTE* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
-}
 
 // Reads exactly n bytes at the current place.
 bool readExactly(HMMIO mmio, void* out, LONG n) {
@@ -57,18 +53,18 @@ HRESULT WaveFile::readMmio() {
     if (!readExactly(mmio_, pcm, 16)) return E_FAIL;
 
     WAVEFORMATEX format{};
-    format.wFormatTag = little16(pcm);
-    format.nChannels = little16(pcm + 2);
-    format.nSamplesPerSec = little32(pcm + 4);
-    format.nAvgBytesPerSec = little32(pcm + 8);
-    format.nBlockAlign = little16(pcm + 12);
-    format.wBitsPerSample = little16(pcm + 14);
+    format.wFormatTag = readLE16(pcm);
+    format.nChannels = readLE16(pcm + 2);
+    format.nSamplesPerSec = readLE32(pcm + 4);
+    format.nAvgBytesPerSec = readLE32(pcm + 8);
+    format.nBlockAlign = readLE16(pcm + 12);
+    format.wBitsPerSample = readLE16(pcm + 14);
     std::vector<BYTE> extra;
     if (format.wFormatTag != WAVE_FORMAT_PCM) {
         // The extra-size word and that many bytes, all inside the chunk.
         BYTE word[2];
         if (fmt.cksize < 18 || !readExactly(mmio_, word, 2)) return E_FAIL;
-        format.cbSize = little16(word);
+        format.cbSize = readLE16(word);
         if (format.cbSize > fmt.cksize - 18) return E_FAIL;
         extra.resize(format.cbSize);
         if (format.cbSize > 0 && !readExactly(mmio_, extra.data(), format.cbSize)) return E_FAIL;
