@@ -15,6 +15,7 @@ const std::vector<Generator>& generators() {
         {"map textures", generateMapTextures},
         {"sky textures", generateSkyTextures},
         {"layouts", generateLayouts},
+        {"menu texts", generateMenuTexts},
         {"weather textures", generateWeatherTextures},
     };
     return list;

@@ -63,6 +63,10 @@ void generateMapTextures(const GeneratorContext& context, ResourceOutput& output
 // come with the sample models).
 void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
 
+// The windows' text tables, every .csv below sample-data/Resource/MenuData,
+// as cp932 CRLF text into pack 0.
+void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output);
+
 // The layout maps of sample-data/Resource/MenuData (LayoutWriter.h) with
 // their atlases as 32-bit BMP files beside them, into pack 0.
 void generateLayouts(const GeneratorContext& context, ResourceOutput& output);

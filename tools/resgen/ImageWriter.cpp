@@ -8,6 +8,21 @@
 
 #include <algorithm>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
 namespace resgen {
 
 namespace {
@@ -73,6 +88,23 @@ std::string ddsImage(const Picture& picture, DdsFormat format, uint32_t levels) 
             out.append(blocks.begin(), blocks.end());
         }
     }
+    return out;
+}
+
+std::string jpgImage(const Picture& picture, int quality) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(picture.argb.size() * 3);
+    for (const uint32_t texel : picture.argb) {
+        rgb.push_back(static_cast<uint8_t>(texel >> 16));
+        rgb.push_back(static_cast<uint8_t>(texel >> 8));
+        rgb.push_back(static_cast<uint8_t>(texel));
+    }
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+        },
+        &out, static_cast<int>(picture.width), static_cast<int>(picture.height), 3, rgb.data(), quality);
     return out;
 }
 

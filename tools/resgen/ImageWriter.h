@@ -1,5 +1,5 @@
 // Image files of the sample data set, in the formats the program's texture
-// loading reads: BMP (24 or 32 bits) and DDS (A8R8G8B8, DXT1 or DXT5, with
+// loading reads: BMP (24 or 32 bits), JPEG and DDS (A8R8G8B8, DXT1 or DXT5, with
 // an optional mip chain). Pictures are ARGB words, rows top to bottom.
 #pragma once
 
@@ -15,6 +15,10 @@ struct Picture {
 };
 
 std::string bmpImage(const Picture& picture, bool withAlpha);
+
+// Baseline JPEG of the picture's colour (alpha dropped), quality 1 to 100,
+// through stb_image_write; the same bytes on every run.
+std::string jpgImage(const Picture& picture, int quality);
 
 enum class DdsFormat { argb, dxt1, dxt5 };
 // levels 1 writes the picture alone; more add halved levels (box filtered)

@@ -1,9 +1,12 @@
 #include "tools/resgen/LayoutWriter.h"
 
 #include <cp932.h>
+#include <font_face.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,6 +33,14 @@ public:
         if (!(in_ >> value)) fail("bad number");
         return value;
     }
+    // The rest of the line, leading blanks dropped.
+    std::string rest() {
+        in_ >> std::ws;
+        std::string r;
+        std::getline(in_, r);
+        if (r.empty()) fail("missing text");
+        return r;
+    }
     // Fills value when the line has another field.
     template <class T>
     void optional(T& value) {
@@ -44,14 +55,64 @@ private:
     int number_;
 };
 
+uint32_t colourField(Fields& f) { return static_cast<uint32_t>(std::stoul(f.word(), nullptr, 16)); }
+
 void paint(Picture& atlas, Fields& f) {
     const int x = f.number<int>(), y = f.number<int>(), w = f.number<int>(), h = f.number<int>();
-    const uint32_t colour = static_cast<uint32_t>(std::stoul(f.word(), nullptr, 16));
+    const uint32_t colour = colourField(f);
     if (x < 0 || y < 0 || w < 0 || h < 0 || static_cast<uint32_t>(x + w) > atlas.width ||
         static_cast<uint32_t>(y + h) > atlas.height)
         f.fail("paint outside the atlas");
     for (int row = y; row < y + h; ++row)
         for (int column = x; column < x + w; ++column) atlas.argb[static_cast<size_t>(row) * atlas.width + column] = colour;
+}
+
+// Puts colour over the atlas texel with the coverage (0 to 255) as its alpha.
+void blend(uint32_t& texel, uint32_t colour, unsigned coverage) {
+    const unsigned a = ((colour >> 24) * coverage + 127) / 255;
+    if (a == 0) return;
+    const unsigned da = texel >> 24;
+    const unsigned outA = a + (da * (255 - a) + 127) / 255;
+    uint32_t out = outA << 24;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const unsigned s = (colour >> shift) & 0xFF, d = (texel >> shift) & 0xFF;
+        const unsigned v = (s * a * 255 + d * da * (255 - a) + outA * 255 / 2) / (outA * 255);
+        out |= std::min(v, 255u) << shift;
+    }
+    texel = out;
+}
+
+// text <x> <y> <width> <L|C|R> <size> <AARRGGBB> <words...>: the rest of the
+// line in the Japanese gothic face the program draws with, size pixels high,
+// its cell top at y, aligned in the width from x.
+void drawText(Picture& atlas, Fields& f) {
+    const int x = f.number<int>(), y = f.number<int>(), width = f.number<int>();
+    const std::string align = f.word();
+    const int size = f.number<int>();
+    const uint32_t colour = colourField(f);
+    const std::string line = platform::utf8ToCp932(f.rest());
+    const std::unique_ptr<platform::d3dx::FontFace> face =
+        platform::d3dx::FontFace::open("MS Gothic", size, 0);
+    if (face == nullptr) f.fail("no Japanese gothic font");
+    const std::vector<platform::d3dx::Cp932Char> chars = platform::d3dx::splitCp932(line);
+    int extent = 0;
+    for (const auto c : chars) extent += face->advance(c);
+    int pen = x;
+    if (align == "C") pen += (width - extent) / 2;
+    else if (align == "R") pen += width - extent;
+    else if (align != "L") f.fail("alignment is L, C or R");
+    for (const auto c : chars) {
+        const platform::d3dx::GlyphBitmap glyph = face->render(c);
+        for (int row = 0; row < glyph.height; ++row)
+            for (int column = 0; column < glyph.width; ++column) {
+                const int ax = pen + glyph.left + column, ay = y + glyph.top + row;
+                if (ax < 0 || ay < 0 || ax >= static_cast<int>(atlas.width) || ay >= static_cast<int>(atlas.height))
+                    f.fail("text outside the atlas");
+                blend(atlas.argb[static_cast<size_t>(ay) * atlas.width + ax], colour,
+                      glyph.coverage[static_cast<size_t>(row) * glyph.width + column]);
+            }
+        pen += face->advance(c);
+    }
 }
 
 void placements(LayoutElement& element, Fields& f) {
@@ -116,6 +177,8 @@ Layout parseLayout(std::string_view text) {
             layout.atlas.argb.assign(static_cast<size_t>(layout.atlas.width) * layout.atlas.height, 0);
         } else if (kind == "paint") {
             paint(layout.atlas, f);
+        } else if (kind == "text") {
+            drawText(layout.atlas, f);
         } else if (kind == "animation") {
             LayoutAnimation& a = layout.animations.emplace_back();
             a.name = f.word();

@@ -4,6 +4,10 @@
 //   # comment
 //   atlas <file name> <width> <height>
 //   paint <x> <y> <width> <height> <AARRGGBB>           fills an atlas rectangle
+//   text <x> <y> <width> <L|C|R> <size> <AARRGGBB> <text...>
+//                                                        draws the rest of the line
+//                                                        into the atlas, over what
+//                                                        is there
 //   animation <name> <loop 0|1> <frame count>
 //   element <x> <y> <width> <height> [<name> <second name> <state step>
 //           <state count> <sound number> <id>]           of the last animation
