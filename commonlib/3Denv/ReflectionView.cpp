@@ -13,15 +13,9 @@ D3DXPLANE ReflectionView::waterPlane() {
 }
 
 D3DXMATRIX ReflectionView::reflectionMatrix() {
-    // Points move by twice their signed distance against the unit normal.
-    const D3DXPLANE p = waterPlane();
-    const float n[3] = {p.a, p.b, p.c};
+    const D3DXPLANE plane = waterPlane();
     D3DXMATRIX m;
-    D3DXMatrixIdentity(&m);
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) m.m[row][column] -= 2.f * n[row] * n[column];
-        m.m[3][row] = -2.f * p.d * n[row];
-    }
+    D3DXMatrixReflect(&m, &plane);
     return m;
 }
 

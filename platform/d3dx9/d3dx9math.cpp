@@ -383,6 +383,17 @@ D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float l, float r, float 
     return out;
 }
 
+D3DXMATRIX* D3DXMatrixReflect(D3DXMATRIX* out, const D3DXPLANE* plane) {
+    D3DXPLANE p;
+    D3DXPlaneNormalize(&p, plane);
+    const float n[4] = {p.a, p.b, p.c, p.d};
+    D3DXMatrixIdentity(out);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) out->m[row][column] -= 2.0f * n[row] * n[column];
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- quaternions
 
 float D3DXQuaternionLength(const D3DXQUATERNION* q) {

@@ -315,6 +315,10 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovy, float aspect
 D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float w, float h, float zn, float zf);
 D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float l, float r, float b, float t, float zn,
                                        float zf);
+// The mirror image in a plane; the plane is normalised first. A point moves
+// by twice its signed distance against the unit normal (n): the upper 3 x 3 is
+// I - 2 n nT, the last row -2 d n.
+D3DXMATRIX* D3DXMatrixReflect(D3DXMATRIX* out, const D3DXPLANE* plane);
 
 // ---------------------------------------------------------------- quaternions
 

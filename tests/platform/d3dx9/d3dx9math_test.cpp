@@ -398,6 +398,28 @@ TEST(D3DXPlane, TransformByTheInverseTranspose) {
     EXPECT_EQ(*D3DXPlaneTransform(&moved, &ground, &inverseTranspose), D3DXPLANE(0, 1, 0, -5));
 }
 
+TEST(D3DXPlane, ReflectMirrorsPointsInTheNormalisedPlane) {
+    // 3y + 4z + 10 = 0, not normalised: n = (0, 0.6, 0.8), d = 2.
+    const D3DXPLANE plane(0, 3, 4, 10);
+    D3DXMATRIX m;
+    ASSERT_EQ(D3DXMatrixReflect(&m, &plane), &m);
+    EXPECT_TRUE(matrixNear(m, D3DXMATRIX(1, 0, 0, 0,                       //
+                                         0, 1 - 2 * 0.36f, -2 * 0.48f, 0,  //
+                                         0, -2 * 0.48f, 1 - 2 * 0.64f, 0,  //
+                                         0, -2 * 2 * 0.6f, -2 * 2 * 0.8f, 1)));
+    // A point moves by twice its distance against the normal; one on the
+    // plane stays.
+    EXPECT_TRUE(vectorNear(transformCoord({1, 0, 0}, m), {1, -2.4f, -3.2f}));
+    EXPECT_TRUE(vectorNear(transformCoord({7, 2, -4}, m), {7, 2, -4}));
+
+    const D3DXPLANE water(0, 1, 0, 0);
+    D3DXMatrixReflect(&m, &water);
+    EXPECT_TRUE(vectorNear(transformCoord({3, 5, -2}, m), {3, -5, -2}));
+    const D3DXPLANE raised(0, 2, 0, -4);  // y = 2
+    D3DXMatrixReflect(&m, &raised);
+    EXPECT_TRUE(vectorNear(transformCoord({3, 5, -2}, m), {3, -1, -2}));
+}
+
 TEST(D3DXColor, ConvertsToAndFromARGB) {
     const D3DXCOLOR c(0x80FF4000u);
     EXPECT_FLOAT_EQ(c.a, 128.0f / 255.0f);
