@@ -17,18 +17,13 @@
 #include <d3dx9math.h>
 #include <win32_window.h>
 
+#include "support/GlretraceReference.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -249,93 +244,8 @@ void BM_FrameReference(benchmark::State& state) { runFrames(state, false); }
 BENCHMARK(BM_FrameShadowed)->Name("Frame/shadowed")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameReference)->Name("Frame/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ---------------------------------------------------------------- the replay reference
-
-// Set in the child that apitrace records, to the number of frames it draws:
-// only those frames run there.
-constexpr const char* kRecordVariable = "CORVANTIS_FRAME_RECORD";
-// Two recordings of different lengths: the difference of their replays is
-// the cost of the extra frames alone, without the set-up (programs compiled,
-// resources uploaded) and teardown that both share.
-constexpr int kShortRecording = 20;
-constexpr int kLongRecording = 80;
-
-void BM_FrameRecorded(benchmark::State& state) { runFrames(state, true); }
-[[maybe_unused]] const bool recordedRegistered = [] {
-    if (const char* frames = std::getenv(kRecordVariable)) {
-        benchmark::RegisterBenchmark("Frame/recorded", BM_FrameRecorded)->Iterations(std::atoi(frames));
-    }
-    return true;
-}();
-
-// Runs a command through the shell and collects its output; whether it succeeded.
-bool run(const std::string& command, std::string& output) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return false;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
-    return pclose(pipe) == 0;
-}
-
-// Records this program drawing the given number of frames into the folder;
-// the trace's path, or empty with the reason in error.
-std::string record(const std::string& folder, int frames, std::string& error) {
-    const std::string trace = folder + "/frames" + std::to_string(frames) + ".trace";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string output;
-    if (run(std::string(kRecordVariable) + "=" + std::to_string(frames) + " apitrace trace --api gl --output " +
-                trace + " " + self + " --benchmark_filter=^Frame/recorded/ 2>&1",
-            output) &&
-        std::filesystem::exists(trace))
-        return trace;
-    error = "apitrace could not record the frames: " + output.substr(0, 400);
-    return {};
-}
-
-// Replays a trace; the frames and seconds glretrace reports.
-bool replay(const std::string& trace, unsigned& frames, double& seconds, std::string& error) {
-    std::string output;
-    if (!run("glretrace --benchmark " + trace + " 2>&1", output)) {
-        error = "glretrace failed: " + output.substr(0, 400);
-        return false;
-    }
-    // "Rendered N frames in S secs, average of F fps"
-    const size_t at = output.find("Rendered ");
-    if (at == std::string::npos ||
-        std::sscanf(output.c_str() + at, "Rendered %u frames in %lf secs", &frames, &seconds) != 2) {
-        error = "unexpected glretrace output: " + output.substr(0, 400);
-        return false;
-    }
-    return true;
-}
-
-// The replay's time per frame of the shadowed frames.
-void BM_FrameGlretrace(benchmark::State& state) {
-    char folder[] = "/tmp/corvantis-frame-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    std::string error;
-    const std::string shortTrace = record(folder, kShortRecording, error);
-    const std::string longTrace = shortTrace.empty() ? std::string() : record(folder, kLongRecording, error);
-    for (auto _ : state) {
-        unsigned shortFrames = 0, longFrames = 0;
-        double shortSeconds = 0, longSeconds = 0;
-        if (longTrace.empty() || !replay(shortTrace, shortFrames, shortSeconds, error) ||
-            !replay(longTrace, longFrames, longSeconds, error) || longFrames <= shortFrames) {
-            state.SkipWithError(error.empty() ? "the recordings hold no extra frames" : error.c_str());
-            break;
-        }
-        state.SetIterationTime(std::max(0.0, longSeconds - shortSeconds) / (longFrames - shortFrames));
-    }
-    std::filesystem::remove_all(folder);
-}
-BENCHMARK(BM_FrameGlretrace)
-    ->Name("Frame/glretrace")
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+// The shadowed frames' replay: the driver's own cost of their GL calls.
+[[maybe_unused]] const bool replayRegistered =
+    bench::registerGlretraceReference("Frame", [](benchmark::State& state) { runFrames(state, true); });
 
 }  // namespace

@@ -4,11 +4,17 @@
 // textures, the roads and the map objects. Reported per frame: the time, and
 // as counters the draw calls, the GL calls and the ground's triangles.
 //
-// Reference in the same run:
+// References in the same run:
 //   TerrainDraw/reference  the same blocks' surfaces alone, one material, no
 //                          choice of blocks, roads or objects: the bare cost
 //                          of the ground's triangles.
+//   TerrainDraw/glretrace  the field's frames recorded with apitrace and
+//                          replayed with glretrace: the driver's own cost;
+//                          the difference to TerrainDraw/field is ours.
+// The bench target runs this under Xvfb, so that the frames and the replay
+// present the same way (the replay needs an X display).
 #include "../tests/commonlib/SampleBattlefieldFiles.h"
+#include "support/GlretraceReference.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/AutoTermination.h"
@@ -36,7 +42,7 @@ namespace {
 class Battlefield {
 public:
     Battlefield() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        bench::chooseVideoDriver();
         std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-bench-XXXXXX").string();
         folder_ = mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
@@ -123,6 +129,7 @@ void BM_TerrainDraw(benchmark::State& state) {
     report(state, field, field.map().gatheredBlocks().size());
 }
 BENCHMARK(BM_TerrainDraw)->Name("TerrainDraw/field")->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool replayRegistered = bench::registerGlretraceReference("TerrainDraw", BM_TerrainDraw);
 
 void BM_TerrainDrawReference(benchmark::State& state) {
     Battlefield& field = battlefield();
