@@ -17,6 +17,7 @@
 #include <d3dx9math.h>
 #include <win32_window.h>
 
+#include "../tests/platform/d3d9/WindowedPresent.h"
 #include "support/GlretraceReference.h"
 
 #include <SDL.h>
@@ -67,15 +68,7 @@ public:
         if (window_ == nullptr) return;
         hwnd_ = platform::win32::wrapSdlWindow(window_);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params{};
-        params.BackBufferFormat = D3DFMT_X8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.hDeviceWindow = hwnd_;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        D3DPRESENT_PARAMETERS params = d3d9test::windowedPresent(hwnd_, D3DFMT_X8R8G8B8, D3DFMT_D24S8);
         if (d3d_ == nullptr || FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                                          &params, &device_)))
             return;

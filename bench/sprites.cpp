@@ -2,6 +2,7 @@
 // glyphs per second through ID3DXSprite and ID3DXFont, each beside the same
 // quads drawn from one pre-filled vertex buffer in one device call. Every
 // frame ends with Present, so the driver finishes its work inside the timing.
+#include "../tests/platform/d3d9/WindowedPresent.h"
 #include "platform/d3dx9/font_face.h"
 #include "platform/d3dx9/glyph_atlas.h"
 #include "platform/d3dx9/text_layout.h"
@@ -38,13 +39,7 @@ public:
         sdl_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         window_ = platform::win32::wrapSdlWindow(sdl_);
         d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferFormat = D3DFMT_A8R8G8B8;
-        p.BackBufferCount = 1;
-        p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        p.hDeviceWindow = window_;
-        p.Windowed = TRUE;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        D3DPRESENT_PARAMETERS p = d3d9test::windowedPresent(window_, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN);
         if (!d3d_ || d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
                                         &device) != D3D_OK)
             std::abort();

@@ -1,0 +1,101 @@
+#include "SampleField.h"
+
+#include "GlretraceReference.h"
+
+#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/FieldFile.h"
+#include "commonlib/HeightMap.h"
+#include "commonlib/PackFileSystem.h"
+#include "tools/resgen/Generators.h"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <unistd.h>
+
+using namespace QZCommonLib;
+
+namespace bench {
+namespace {
+
+// Names the laid-out data set for the recording children.
+constexpr const char* kDataVariable = "CORVANTIS_BENCH_DATA";
+
+// The scratch folder of the data set, removed when the process that wrote
+// it ends.
+class DataFolder {
+public:
+    // The folder laid out, or empty with the reason in error.
+    const std::filesystem::path& path(std::string& error) {
+        if (!path_.empty()) return path_;
+        if (const char* given = std::getenv(kDataVariable)) return path_ = given;
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            error = "no scratch folder for the sample data";
+            return path_;
+        }
+        try {
+            const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
+            resgen::ResourceOutput output;
+            for (const resgen::Generator& generator : resgen::generators()) generator.run(context, output);
+            output.write(pattern);
+        } catch (const std::exception& e) {
+            error = std::string("the sample data could not be written: ") + e.what();
+            std::filesystem::remove_all(pattern);
+            return path_;
+        }
+        owned_ = true;
+        setenv(kDataVariable, pattern.c_str(), 1);
+        return path_ = pattern;
+    }
+    ~DataFolder() {
+        if (!owned_) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+private:
+    std::filesystem::path path_;
+    bool owned_ = false;
+};
+
+DataFolder dataFolder;
+
+}  // namespace
+
+SampleField& SampleField::instance() {
+    // Never destroyed: see the header.
+    static SampleField* field = new SampleField;
+    return *field;
+}
+
+SampleField::SampleField() {
+    chooseVideoDriver();
+    setenv("ALSOFT_DRIVERS", "null", 0);  // the frames measure drawing, not sound
+    const std::filesystem::path& folder = dataFolder.path(error_);
+    if (folder.empty()) return;
+    std::filesystem::current_path(folder);
+    PackFileSystem::instance().mount("Resource");
+    framework_ = std::make_unique<AbstractDX9Wrapper>("FrameBench", 107, 109, 0, 32771, 105);
+    if (framework_->create(nullptr) != 0) {
+        error_ = "the framework's device could not be made";
+        return;
+    }
+    device_ = AbstractDX9Wrapper::getDevice();
+    camera_.setPerspective(60.0f, 4.0f / 3.0f, 1.0f, 4000.0f);
+    camera_.setLookAt(D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR3(0.0f, 450.0f, -900.0f), D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+    camera_.updateView();
+    camera_.apply();
+    try {
+        map_ = loadFieldFile("Resource\\Benchmark\\MapData1.map");
+    } catch (const char* message) {
+        error_ = std::string("the sample battlefield could not be loaded: ") + message;
+    } catch (const std::exception& e) {
+        error_ = std::string("the sample battlefield could not be loaded: ") + e.what();
+    }
+    if (map_ == nullptr && error_.empty()) error_ = "the sample battlefield could not be loaded";
+}
+
+SampleField::~SampleField() = default;
+
+}  // namespace bench

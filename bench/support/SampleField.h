@@ -1,0 +1,66 @@
+// The sample battlefield as the battle screen draws it, for the whole-frame
+// benchmarks: the framework's window and device over the whole sample data
+// set (laid out by resgen's generators in a scratch folder, which is the
+// working directory while the field lives), the field loaded from it and
+// the battle's usual camera (high over the south edge of the open ground,
+// looking north across it).
+//
+// One per process: the model loaders are set up once a process, so a second
+// framework could not load the map objects again. The recording child of a
+// glretrace reference reuses its parent's data set (an environment variable
+// names the folder), so the set is written once a run.
+#pragma once
+
+#include "commonlib/AbstractCamera.h"
+
+#include <d3d9.h>
+
+#include <memory>
+#include <string>
+
+namespace QZCommonLib {
+class AbstractDX9Wrapper;
+class HeightMap;
+}  // namespace QZCommonLib
+
+namespace bench {
+
+class SampleField {
+public:
+    // The process's field, made at the first call (seconds: the data set is
+    // written and the framework created). Check ready() before use.
+    static SampleField& instance();
+
+    // False when the data set, the device or the field could not be made;
+    // error() says which.
+    bool ready() const { return map_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    QZCommonLib::HeightMap& map() { return *map_; }
+    IDirect3DDevice9* device() const { return device_; }
+    // Applied: the framework and the device hold its view and projection.
+    QZCommonLib::AbstractCamera& camera() { return camera_; }
+
+    // One presented frame: clear, draw() inside BeginScene and EndScene,
+    // Present.
+    template <class Draw>
+    void frame(Draw draw) {
+        device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF406080, 1.0f, 0);
+        device_->BeginScene();
+        draw();
+        device_->EndScene();
+        device_->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    SampleField();
+    ~SampleField();
+
+    std::string error_;
+    std::unique_ptr<QZCommonLib::AbstractDX9Wrapper> framework_;
+    IDirect3DDevice9* device_ = nullptr;
+    std::unique_ptr<QZCommonLib::HeightMap> map_;
+    QZCommonLib::AbstractCamera camera_;
+};
+
+}  // namespace bench
