@@ -66,14 +66,20 @@ const D3DXMATRIX* MapObject3D::parentMatrix(const LinkedMesh* node) {
     if (node->mesh() == nullptr) {
         D3DXMatrixTranslation(&pose_, 0.0f, -sinkDepth_, 0.0f);
     } else if (node->parent() != nullptr) {
-        const D3DXVECTOR3& p = node->parent()->position();
-        D3DXVECTOR3 axis(p.x, 0.0f, p.z);
-        if (pushDirection_ != nullptr) axis = D3DXVECTOR3(p.x - pushDirection_->x, 0.0f, p.z - pushDirection_->z);
-        if (axis.x == 0.0f) axis.x = 1.0f;
-        else D3DXVec3Normalize(&axis, &axis);
-        D3DXMatrixRotationAxis(&pose_, &axis, toppleAngle_);
+        pose_ = toppleTurn(node->parent()->position(), pushDirection_, toppleAngle_);
     }
     return &pose_;
+}
+
+D3DXMATRIX toppleTurn(const D3DXVECTOR3& parentPosition, const D3DXVECTOR3* pushDirection, float angle) {
+    const D3DXVECTOR3& p = parentPosition;
+    D3DXVECTOR3 axis(p.x, 0.0f, p.z);
+    if (pushDirection != nullptr) axis = D3DXVECTOR3(p.x - pushDirection->x, 0.0f, p.z - pushDirection->z);
+    if (axis.x == 0.0f) axis.x = 1.0f;
+    else D3DXVec3Normalize(&axis, &axis);
+    D3DXMATRIX turn;
+    D3DXMatrixRotationAxis(&turn, &axis, angle);
+    return turn;
 }
 
 }  // namespace QZCommonLib

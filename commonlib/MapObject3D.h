@@ -54,4 +54,11 @@ private:
     const D3DXVECTOR3* pushDirection_ = nullptr;
 };
 
+// The turn of a toppling object's mesh whose parent node stands at
+// parentPosition: by angle about the level axis from the push direction (the
+// origin without one) to the parent. An axis whose x is exactly 0 gets x = 1
+// and is not normalised first, so a parent straight ahead of the push falls
+// about (1, 0, z) and never about a zero axis.
+D3DXMATRIX toppleTurn(const D3DXVECTOR3& parentPosition, const D3DXVECTOR3* pushDirection, float angle);
+
 }  // namespace QZCommonLib

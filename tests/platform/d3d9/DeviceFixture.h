@@ -6,6 +6,7 @@
 #include <d3d9_layer.h>
 
 #include "GlDriverPin.h"
+#include "WindowedPresent.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -120,15 +121,7 @@ protected:
         window = platform::win32::wrapSdlWindow(sdlWindow);
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
-        params = {};
-        params.BackBufferFormat = D3DFMT_A8R8G8B8;
-        params.BackBufferCount = 1;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.hDeviceWindow = window;
-        params.Windowed = TRUE;
-        params.EnableAutoDepthStencil = TRUE;
-        params.AutoDepthStencilFormat = D3DFMT_D24S8;
-        params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        params = windowedPresent(window, D3DFMT_A8R8G8B8, D3DFMT_D24S8);
         ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING |
                                         D3DCREATE_MULTITHREADED, &params, &device), D3D_OK);
     }
