@@ -107,7 +107,7 @@ void CMapRender::build(const D3DCOLOR* background) {
                     break;
                 }
                 if (isKeptKind(part.kind)) linkedButtons_.push_back(static_cast<CButtonLabel*>(widget.get()));
-                widget->color = background != nullptr ? *background : 0xFFFFFFFF;
+                widget->backgroundColor = background != nullptr ? *background : 0xFFFFFFFF;
                 manager->setPart(std::move(widget));
                 buffer_->attach(manager.get());
                 if (part.kind != PartKind::wheelArea && part.kind != PartKind::pullDownArea)
@@ -228,6 +228,10 @@ void CMapRender::detachParts(AbstractQZComponentLayer& layer) {
 
 void CMapRender::addActionListener(IActionListener* listener) {
     forAttachable(groups_, [&](CGuiParts* part) { part->addActionListener(listener); });
+}
+
+void CMapRender::removeActionListener(IActionListener* listener) {
+    forAttachable(groups_, [&](CGuiParts* part) { part->removeActionListener(listener); });
 }
 
 bool CMapRender::onPartPressed(const QZMouseEvent&, CGuiParts* part) {

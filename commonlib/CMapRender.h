@@ -52,6 +52,7 @@ public:
     void attachParts(AbstractQZComponentLayer& layer);
     void detachParts(AbstractQZComponentLayer& layer);
     void addActionListener(IActionListener* listener);
+    void removeActionListener(IActionListener* listener);
     // Whether the part is the hit-test part of a pull-down (none here).
     bool onPartPressed(const QZMouseEvent& event, CGuiParts* part);
     // A release over an interactive part plays its cursor overlay and
@@ -59,6 +60,8 @@ public:
     bool onPartReleased(const QZMouseEvent& event, CGuiParts* part);
     bool isOverlayFinished() const { return overlay_ == nullptr; }
     bool isAllFinished() const { return allFinished_; }
+    // The layout's sprite (null without a device): windows draw with it too.
+    ID3DXSprite* getSprite() const { return sprite_; }
     CGuiParts* findPassivePartAt(const QZMouseEvent& event);
 
     // The alpha of every part from `from` to `to` over the seconds.

@@ -11,8 +11,7 @@ namespace QZCommonLib {
 ImageViewer::ImageViewer(const std::string& path, int targetWidth, int targetHeight, bool reloadable)
     : path_(path), targetWidth_(targetWidth), targetHeight_(targetHeight), reloadable_(reloadable) {
     D3DXMatrixIdentity(&picture_);
-    D3DXMatrixScaling(&screen_, static_cast<float>(targetWidth) / static_cast<float>(frameworkBackBufferWidth()),
-                      static_cast<float>(targetHeight) / static_cast<float>(frameworkBackBufferHeight()), 1);
+    updateScreenMatrix();
     IDirect3DTexture9* texture = TextureManager::getInstance()->get(path_, frameworkDeviceOrNull());
     if (texture == nullptr) {
         reloadable_ = false;  // never registered
@@ -81,6 +80,11 @@ void ImageViewer::drawSprite(ID3DXSprite* sprite, const D3DXVECTOR3& pivot, cons
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device->Release();
+}
+
+void ImageViewer::updateScreenMatrix() {
+    D3DXMatrixScaling(&screen_, static_cast<float>(targetWidth_) / static_cast<float>(frameworkBackBufferWidth()),
+                      static_cast<float>(targetHeight_) / static_cast<float>(frameworkBackBufferHeight()), 1);
 }
 
 void ImageViewer::setScale(float scale) { D3DXMatrixScaling(&picture_, scale, scale, 1); }

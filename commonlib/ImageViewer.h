@@ -39,6 +39,10 @@ public:
     virtual void setScale(float scale);
     // Scales the picture to width x height.
     virtual void fitTo(float width, float height);
+    // The screen matrix again from the target size and the current back
+    // buffer (after a device reset).
+    void updateScreenMatrix();
+    const D3DXMATRIX& getScreenMatrix() const { return screen_; }
 
     IDirect3DTexture9* getTexture() const { return texture_; }
 

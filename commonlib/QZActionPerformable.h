@@ -10,6 +10,7 @@ class QZActionPerformable {
 public:
     // Each listener is held once.
     void addActionListener(IActionListener* listener) { listeners_.insert(listener); }
+    void removeActionListener(IActionListener* listener) { listeners_.erase(listener); }
     void fireActionPerformed(const QZActionEvent& event) {
         listeners_.forEach([&](IActionListener* listener) { listener->actionPerformed(event); });
     }

@@ -1,0 +1,98 @@
+// The offscreen framework with layouts in the packs (the sample data's own and
+// a test's) and sound over the loopback output, for tests of window scenes:
+// the layers are stepped with a fixed frame time and their drawing is read
+// back.
+#pragma once
+
+#include "OffscreenFramework.h"
+#include "TempDir.h"
+#include "platform/d3d9/DeviceFixture.h"
+
+#include "commonlib/AutoTermination.h"
+#include "commonlib/IScreenManager.h"
+#include "commonlib/PackFileSystem.h"
+#include "commonlib/QZKeyEvent.h"
+#include "commonlib/QZMouseEvent.h"
+#include "tools/resgen/Generators.h"
+#include "tools/resgen/LayoutWriter.h"
+
+#include <openal_output.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class WindowSceneFixture : public OffscreenFramework {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+    static constexpr int kSoundRate = 22050;
+
+    void SetUp() override {
+        platform::openal::useLoopbackOutput(kSoundRate);
+        OffscreenFramework::SetUp();
+    }
+    void TearDown() override {
+        OffscreenFramework::TearDown();  // the layers, and with them the scenes, go first
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        QZCommonLib::autoTerminationSweep();
+    }
+
+    // The sample data's layouts, the given ones (name below
+    // "Resource\MenuData\", layout description) and packedFiles, packed and
+    // mounted in place of what was mounted before.
+    void mountLayouts(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+        resgen::ResourceOutput output;
+        resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
+        for (const auto& [name, bytes] : packedFiles) output.packed(1, name, bytes);
+        for (const auto& [name, text] : extra) {
+            const resgen::Layout layout = resgen::parseLayout(text);
+            const std::string folder = name.substr(0, name.find_last_of('\\') + 1);
+            output.packed(0, "Resource\\MenuData\\" + name, resgen::mapFile(layout));
+            output.packed(0, "Resource\\MenuData\\" + folder + layout.atlasName, resgen::bmpImage(layout.atlas, true));
+        }
+        output.write(dir.path());
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+    }
+
+    QZCommonLib::IScreenManager& layer(int index) { return *framework->layer(index); }
+
+    // One frame of every layer as the run loop makes it, dt fixed, over black.
+    void step(float dt = kFrame) {
+        for (int i = 0; i < framework->layerCount(); ++i) layer(i).update(dt);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+        for (int i = 0; i < framework->layerCount(); ++i) layer(i).draw();
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) step();
+    }
+
+    std::vector<D3DCOLOR> pixels() { return d3d9test::readTarget(device, &width); }
+    D3DCOLOR at(const std::vector<D3DCOLOR>& image, int x, int y) const {
+        return image[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
+    }
+
+    static QZCommonLib::QZMouseEvent mouse(std::uint32_t kind, std::uint32_t button, int x, int y) {
+        QZCommonLib::QZMouseEvent event;
+        event.kind = kind;
+        event.button = button;
+        event.x = x;
+        event.y = y;
+        return event;
+    }
+    // A left click through the layer's input routing.
+    void click(int x, int y, int layerIndex = 0) {
+        const QZCommonLib::QZMouseEvent press = mouse(1, 1, x, y), release = mouse(2, 1, x, y);
+        layer(layerIndex).mousePressed(&press);
+        layer(layerIndex).mouseReleased(&release);
+    }
+    static QZCommonLib::QZKeyEvent key(std::uint32_t virtualKey) {
+        QZCommonLib::QZKeyEvent event;
+        event.virtualKey = virtualKey;
+        return event;
+    }
+
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> packedFiles;  // resource name, bytes
+    UINT width = 0;
+};
