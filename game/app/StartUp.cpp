@@ -12,6 +12,8 @@
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/app/SharedCursorsAndFactories.h"
+#include "game/screens/MakerLogoWindow.h"
+#include "game/screens/WindowFlow.h"
 #include "netlib/PortForward.h"
 
 StartUp::StartUp(std::string baseDirectory) : baseDirectory_(std::move(baseDirectory)) {}
@@ -43,7 +45,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"load the bullet factories' sounds", nullptr},
         {"set the sound-effect volume", &StartUp::setSoundEffectVolume},
         {"create the debug console", &StartUp::createDebugConsole},
-        {"push the maker-logo window", nullptr},
+        {"push the maker-logo window", &StartUp::pushMakerLogoWindow},
         {"build the port-mapping object", &StartUp::buildPortMapping},
     };
     return steps;
@@ -146,6 +148,8 @@ void StartUp::createDebugConsole() {
     application_->addComponent(debugConsole_.get());
     Application::setDebugConsole(debugConsole_.get());
 }
+
+void StartUp::pushMakerLogoWindow() { openWindow(Window::makerLogo, new MakerLogoWindow()); }
 
 void StartUp::buildPortMapping() { portForward_ = std::make_unique<QZNetLib::PortForward>("Corvantis"); }
 

@@ -66,6 +66,7 @@ private:
     void excludeMenuDataFromCompression();
     void setSoundEffectVolume();
     void createDebugConsole();
+    void pushMakerLogoWindow();
     void buildPortMapping();
 
     // Teardown.

@@ -17,6 +17,7 @@
 #include <game/app/Preference.h>
 #include <game/app/SharedCursorsAndFactories.h>
 #include <game/app/StartUp.h>
+#include <game/screens/MakerLogoWindow.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -134,7 +135,8 @@ TEST_F(StartUpTest, BattleModeTwoAllowsCompressionBeforeAnyScene) {
     EXPECT_TRUE(QZCommonLib::textureCompressionAllowed());
     EXPECT_EQ(QZCommonLib::textureSizeThreshold(), 256u);
     EXPECT_EQ(QZCommonLib::textureSizeLevel(), 0);
-    EXPECT_EQ(Application::getInstance()->layerTopScene(0), nullptr);
+    // The first scene, made after the settings were published.
+    EXPECT_NE(dynamic_cast<MakerLogoWindow*>(Application::getInstance()->layerTopScene(0)), nullptr);
     startUp.tearDown();
 }
 

@@ -1,0 +1,21 @@
+#include "game/screens/WindowLayout.h"
+
+#include "commonlib/CGuiParts.h"
+#include "commonlib/CMapBuffer.h"
+#include "commonlib/CObjDrawManager.h"
+#include "game/app/IGeneralScene.h"
+
+#include <cp932.h>
+#include <windows.h>
+
+bool loadWindowLayout(IGeneralScene& window, const std::string& path) {
+    if (window.loadLayout(path, "", true)) return true;
+    MessageBoxA(nullptr, platform::utf8ToCp932("ＭＡＰファイル読み込みに失敗しました。").c_str(), path.c_str(), MB_OK);
+    return false;
+}
+
+std::string clickedPartName(const QZCommonLib::INotifyParameter& notice) {
+    const auto* end = dynamic_cast<const QZCommonLib::CAnimationBufEndNotifyParam*>(&notice);
+    if (end == nullptr || end->part == nullptr) return {};
+    return end->part->getDrawManager()->animationName();
+}
