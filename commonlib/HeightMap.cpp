@@ -4,6 +4,7 @@
 #include "commonlib/MappedRoad.h"
 #include "commonlib/QuadrantDrawResources.h"
 #include "commonlib/QuadrantMesh.h"
+#include "commonlib/SkyObjects.h"
 
 #include <cmath>
 

@@ -29,6 +29,7 @@ class AStarNodeAttr;
 class MappedRoad;
 class QuadrantDrawResources;
 class QuadrantMesh;
+class SkyObjectHolder;
 class ViewFrustum;
 
 // Coordinates: x right, z forward, y up, the field centred on the origin.
@@ -204,6 +205,10 @@ public:
     // Vertex colour of self-shadowed vertices (unshadowed ones are white).
     void setShadowColour(D3DCOLOR colour);
     D3DCOLOR shadowColour() const { return shadowColour_; }
+    // The sky model "Resource\SkyObject\sora.gdt" that the scene renderer
+    // draws round the eye, loaded on the first call (the model loader's
+    // errors reach the caller).
+    SkyObjectHolder* skyHolder();
 
     // ------------------------------------------------------------ layout
 
@@ -276,6 +281,7 @@ private:
     std::vector<HeightQuadrant*> gathered_;
     std::unique_ptr<QuadrantDrawResources> drawResources_;
     std::vector<std::unique_ptr<MappedRoad>> roadRibbons_;  // made with the drawing resources
+    std::unique_ptr<SkyObjectHolder> sky_;                  // made by the first skyHolder
     bool showGrid_ = false;
     bool showImpassable_ = false;
     D3DCOLOR shadowColour_ = 0xFF0000FFu;

@@ -6,6 +6,7 @@
 #include "commonlib/MappedRoad.h"
 #include "commonlib/QuadrantDrawResources.h"
 #include "commonlib/QuadrantMesh.h"
+#include "commonlib/SkyObjects.h"
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/ViewFrustum.h"
 
@@ -95,6 +96,11 @@ void HeightMap::HeightQuadrant::drawObjects(const HeightMap& map) const {
 void HeightMap::setShadowColour(D3DCOLOR colour) {
     shadowColour_ = colour;
     for (const auto& block : blocks_) block->dirty_ = true;
+}
+
+SkyObjectHolder* HeightMap::skyHolder() {
+    if (sky_ == nullptr) sky_ = std::make_unique<SkyObjectHolder>("Resource\\SkyObject\\sora.gdt");
+    return sky_.get();
 }
 
 void HeightMap::loadBlockTextures() {

@@ -14,5 +14,8 @@ extern float globalLightPosition[3];
 extern bool isDrawingReflection;
 // The option "RefrectLevel" (0..4): what the water reflects.
 extern int reflectionLevel;
+// The option "ShadowMapSize" (a power of two, 128..2048): the side of the
+// light-space shadow map the scene renderer makes.
+extern int shadowMapSize;
 
 }  // namespace QZCommonLib

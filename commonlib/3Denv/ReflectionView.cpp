@@ -26,9 +26,16 @@ D3DXMATRIX ReflectionView::mirroredView(const AbstractCamera& camera) {
     D3DXVECTOR3 d = target - eye;
     const float length = D3DXVec3Length(&d);
     if (length > 1e-6f) d /= length;
-    const D3DXVECTOR3 vertical(0.f, 1.f, 0.f);
+    // up := d x (d x reference): the reference's part at right angles to the
+    // view, turned over (the mirror turns it back). A camera looking straight
+    // up or down takes its own up, then +z, as the reference, where the
+    // vertical would give no up at all.
+    const D3DXVECTOR3 references[3] = {D3DXVECTOR3(0.f, 1.f, 0.f), camera.getCurrentUp(), D3DXVECTOR3(0.f, 0.f, 1.f)};
     D3DXVECTOR3 side, up;
-    D3DXVec3Cross(&side, &d, &vertical);
+    for (const D3DXVECTOR3& reference : references) {
+        D3DXVec3Cross(&side, &d, &reference);
+        if (D3DXVec3Length(&side) > 1e-3f * D3DXVec3Length(&reference)) break;
+    }
     D3DXVec3Cross(&up, &d, &side);
     D3DXVec3TransformCoord(&eye, &eye, &m);
     D3DXVec3TransformCoord(&target, &target, &m);

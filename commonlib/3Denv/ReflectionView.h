@@ -18,7 +18,8 @@ public:
     static D3DXPLANE waterPlane();
     static D3DXMATRIX reflectionMatrix();
 
-    // The camera's eye, target and up mirrored, as a left-handed look-at.
+    // The camera's eye, target and up mirrored, as a left-handed look-at;
+    // never degenerate, also for a camera looking straight down.
     static D3DXMATRIX mirroredView(const AbstractCamera& camera);
 
     // Keeps the framework's view and projection, sets the mirrored view with

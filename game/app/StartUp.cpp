@@ -26,7 +26,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
     static const std::vector<Step> steps = {
         {"mount the Resource packs", &StartUp::mountResourcePacks},
         {"read the preferences", &StartUp::readPreferences},
-        {"hand the shadow-map size to the shadow-map renderer", nullptr},
+        {"hand the shadow-map size to the shadow-map renderer", &StartUp::handOnShadowMapSize},
         {"hand the reflection level to the scene renderer", &StartUp::handOnReflectionLevel},
         {"load the pilot table and hand it to the card modules", nullptr},
         {"create the application", &StartUp::createApplication},
@@ -95,6 +95,8 @@ void StartUp::readPreferences() {
     preference_ = std::make_unique<Preference>(baseDirectory_);
     Application::setPreference(preference_.get());
 }
+
+void StartUp::handOnShadowMapSize() { QZCommonLib::shadowMapSize = preference_->getShadowMapSize(); }
 
 void StartUp::handOnReflectionLevel() { QZCommonLib::reflectionLevel = preference_->getRefrectLevel(); }
 

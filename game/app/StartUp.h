@@ -53,6 +53,7 @@ private:
     // Start-up.
     void mountResourcePacks();
     void readPreferences();
+    void handOnShadowMapSize();
     void handOnReflectionLevel();
     void createApplication();
     void setPresentationInterval();

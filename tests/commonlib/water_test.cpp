@@ -129,6 +129,24 @@ TEST(ReflectionView, MirrorsInThePlaneYZero) {
     EXPECT_NEAR(q.z, std::sqrt(200.f), 1e-3f);
 }
 
+// A camera straight above its target: the vertical gives no up, the
+// camera's own up stands in, and the mirrored view is a sound one.
+TEST(ReflectionView, CameraLookingStraightDownStillGetsAMirroredView) {
+    AbstractCamera camera;
+    camera.setLookAt(D3DXVECTOR3(5, 0, 5), D3DXVECTOR3(5, 80, 5), D3DXVECTOR3(0, 0, 1));
+    camera.updateView();
+    const D3DXMATRIX view = ReflectionView::mirroredView(camera);
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(std::isfinite(view.m[i / 4][i % 4])) << i;
+    D3DXVECTOR3 q;
+    const D3DXVECTOR3 target(5, 0, 5), beyond(5, 10, 5);
+    D3DXVec3TransformCoord(&q, &target, &view);
+    EXPECT_NEAR(q.x, 0.f, 1e-4f);
+    EXPECT_NEAR(q.y, 0.f, 1e-4f);
+    EXPECT_NEAR(q.z, 80.f, 1e-3f);  // the mirrored eye is 80 under the plane, looking up
+    D3DXVec3TransformCoord(&q, &beyond, &view);
+    EXPECT_NEAR(q.z, 90.f, 1e-3f);
+}
+
 using ReflectionPass = OffscreenFramework;
 
 TEST_F(ReflectionPass, TheFrameworkDrawsWithTheMirroredViewUntilTheEnd) {

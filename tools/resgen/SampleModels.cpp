@@ -3,6 +3,7 @@
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/Modeller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace resgen {
@@ -97,23 +98,28 @@ ModelNode limb(const std::string& side, const char* joint, const char* part, con
 // ---------------------------------------------------------------- the models
 
 ModelFile skyDome() {
-    // From a little below the horizon to the zenith, seen from inside; the
-    // texture runs from pale at the horizon to deep blue overhead. The dome
-    // is drawn round the eye, so it must lie within the cameras' far plane
-    // (1000).
+    // A whole sphere seen from inside: the sky shows wherever the terrain
+    // does not, also below the horizon beyond the far plane. The texture is
+    // pale from the nadir up to the horizon (v from 1 to 0.5) and deepens
+    // to blue at the zenith (v = 0). The dome is drawn round the eye, so its
+    // radius only has to stay inside the distance fog's start (100) to be
+    // seen unfogged.
     std::vector<std::pair<float, float>> profile;
-    const float radius = 800.0f;
-    for (int i = -1; i <= 6; ++i) {
+    const float radius = 95.0f;
+    for (int i = -6; i <= 6; ++i) {
         const float elevation = kPi / 2 * static_cast<float>(i) / 6;
         profile.push_back({radius * std::cos(elevation), radius * std::sin(elevation)});
     }
+    profile.front().first = 0.0f;
     profile.back().first = 0.0f;
     MeshBuilder dome;
     dome.lathe(profile, 24, true);
     ModelFile model;
     ModelMaterial material = texturedMaterial(makeTexture(4, 32, [](uint32_t, uint32_t y) {
-        const uint32_t t = y * 255 / 31;  // 0 at the zenith (v = 0), 255 at the horizon
-        return (0x30 + t * 0xA0 / 255) << 16 | (0x60 + t * 0x90 / 255) << 8 | 0xE0u;
+        // 0 at the zenith, 255 from the horizon down; pale only near the horizon.
+        const float v = std::min(static_cast<float>(y) / 15.5f, 1.0f);
+        const auto t = static_cast<uint32_t>(255.0f * v * v * v);
+        return (0x30 + t * 0x98 / 255) << 16 | (0x60 + t * 0x7C / 255) << 8 | (0xE0 + t * 0x10 / 255);
     }));
     material.emissiveScale = 1.0f;  // the sky is not lit
     model.materials.push_back(std::move(material));

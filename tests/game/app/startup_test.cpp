@@ -62,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
-    dir.write("Option.ini", "[Tavrenok]\r\nBGMVolume=3\r\nSEVolume=7\r\nRefrectLevel=1\r\nLODMode=0\r\n");
+    dir.write("Option.ini", "[Tavrenok]\r\nBGMVolume=3\r\nSEVolume=7\r\nRefrectLevel=1\r\nLODMode=0\r\nShadowMapSize=512\r\n");
     StartUp startUp(base());
     startUp.setTrace(trace);
     ASSERT_TRUE(startUp.start());
@@ -79,6 +79,7 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     EXPECT_EQ(app->getBGMPlayer()->getVolume(), QZCommonLib::volumeFromPercent(30));
     EXPECT_EQ(app->getSoundEffect()->getVolume(), QZCommonLib::volumeFromPercent(70));
     EXPECT_EQ(QZCommonLib::reflectionLevel, 1);
+    EXPECT_EQ(QZCommonLib::shadowMapSize, 512);
     EXPECT_EQ(QZCommonLib::lodMode(), 0);
     EXPECT_FALSE(QZCommonLib::textureCompressionAllowed());
     for (const BattleCursor cursor : {BattleCursor::kMove, BattleCursor::kAdd, BattleCursor::kAttack, BattleCursor::kEdit})

@@ -1,0 +1,103 @@
+#include "commonlib/3Denv/SceneTarget.h"
+
+#include "commonlib/3Denv/DxUtils.h"
+
+namespace QZCommonLib {
+
+// ---------------------------------------------------------------- saved pair
+
+void SavedRenderTargets::save(IDirect3DDevice9* device) {
+    release();
+    if (FAILED(device->GetRenderTarget(0, &target_))) target_ = nullptr;
+    if (FAILED(device->GetDepthStencilSurface(&depth_))) depth_ = nullptr;
+}
+
+void SavedRenderTargets::restore(IDirect3DDevice9* device) {
+    if (target_ != nullptr) device->SetRenderTarget(0, target_);
+    device->SetDepthStencilSurface(depth_);
+    release();
+}
+
+void SavedRenderTargets::release() {
+    releaseResource(target_);
+    releaseResource(depth_);
+}
+
+// ---------------------------------------------------------------- composite quad
+
+void compositeQuad(float width, float height, CompositeVertex out[4]) {
+    const float hu = 0.5f / width, hv = 0.5f / height;
+    out[0] = {0.f, 0.f, 0.1f, 1.f, hu, hv};
+    out[1] = {width, 0.f, 0.1f, 1.f, 1.f + hu, hv};
+    out[2] = {width, height, 0.1f, 1.f, 1.f + hu, 1.f + hv};
+    out[3] = {0.f, height, 0.1f, 1.f, hu, 1.f + hv};
+}
+
+// ---------------------------------------------------------------- the target
+
+bool SceneTarget::create(IDirect3DDevice9* device, Failure* failure) {
+    release();
+    auto fail = [&](HRESULT result, const char* step) {
+        release();
+        if (failure != nullptr) *failure = {FAILED(result) ? result : D3DERR_NOTFOUND, step};
+        return false;
+    };
+    IDirect3DSurface9* colour = nullptr;
+    HRESULT result = device->GetRenderTarget(0, &colour);
+    if (FAILED(result) || colour == nullptr) return fail(result, "GetRenderTarget");
+    D3DSURFACE_DESC colourDesc{};
+    result = colour->GetDesc(&colourDesc);
+    colour->Release();
+    if (FAILED(result)) return fail(result, "GetDesc");
+    IDirect3DSurface9* depth = nullptr;
+    result = device->GetDepthStencilSurface(&depth);
+    if (FAILED(result) || depth == nullptr) return fail(result, "GetDepthStencilSurface");
+    D3DSURFACE_DESC depthDesc{};
+    result = depth->GetDesc(&depthDesc);
+    depth->Release();
+    if (FAILED(result)) return fail(result, "GetDesc");
+    device->GetViewport(&viewport_);
+
+    result = device->CreateTexture(colourDesc.Width, colourDesc.Height, 1, D3DUSAGE_RENDERTARGET, colourDesc.Format,
+                                   D3DPOOL_DEFAULT, &texture_, nullptr);
+    if (FAILED(result) || texture_ == nullptr) return fail(result, "CreateTexture");
+    result = texture_->GetSurfaceLevel(0, &surface_);
+    if (FAILED(result) || surface_ == nullptr) return fail(result, "GetSurfaceLevel");
+    result = device->CreateDepthStencilSurface(depthDesc.Width, depthDesc.Height, depthDesc.Format,
+                                               D3DMULTISAMPLE_NONE, 0, TRUE, &depth_, nullptr);
+    if (FAILED(result) || depth_ == nullptr) return fail(result, "CreateDepthStencilSurface");
+    return true;
+}
+
+void SceneTarget::release() {
+    releaseResource(depth_);
+    releaseResource(surface_);
+    releaseResource(texture_);
+}
+
+void SceneTarget::begin(IDirect3DDevice9* device, D3DCOLOR clear) {
+    saved_.save(device);
+    device->SetRenderTarget(0, surface_);
+    device->SetDepthStencilSurface(depth_);
+    device->SetViewport(&viewport_);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.f, 0);
+}
+
+void SceneTarget::end(IDirect3DDevice9* device) {
+    saved_.restore(device);
+    device->SetViewport(&viewport_);
+}
+
+void SceneTarget::drawQuad(IDirect3DDevice9* device) const {
+    CompositeVertex quad[4];
+    compositeQuad(static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height), quad);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    device->SetTexture(0, texture_);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(CompositeVertex));
+    device->SetTexture(0, nullptr);
+}
+
+}  // namespace QZCommonLib
