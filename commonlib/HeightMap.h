@@ -30,7 +30,7 @@ class MappedRoad;
 class QuadrantDrawResources;
 class QuadrantMesh;
 class SkyObjectHolder;
-class ViewFrustum;
+struct ViewFrustum;
 
 // Coordinates: x right, z forward, y up, the field centred on the origin.
 // Vertex (column i, row j) lies at x = cell size x i - half width, z likewise,

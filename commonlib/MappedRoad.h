@@ -21,7 +21,7 @@ private:
     const HeightMap& map_;
 };
 
-class MappedRoad : public IDeviceLostObserver {
+class MappedRoad final : public IDeviceLostObserver {
 public:
     static constexpr float kWidth = 10.0f;
 
