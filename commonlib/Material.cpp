@@ -1,7 +1,7 @@
 #include "commonlib/Material.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/Texture.h"
+#include "commonlib/VariableSizeTexture.h"
 #include "commonlib/3Denv/IEffectHook.h"
 
 namespace QZCommonLib {
@@ -80,30 +80,36 @@ void SimpleMaterial::apply(DWORD) {
     device->SetRenderState(D3DRS_SPECULARENABLE, specular_ ? TRUE : FALSE);
 }
 
-Material::~Material() {
-    if (deviceTexture_) deviceTexture_->Release();
+void Material::setTextureRecord(std::unique_ptr<TextureRecord> record, bool variableSize) {
+    record_ = std::move(record);
+    variableSize_ = variableSize;
+    texture_.reset();
 }
 
-void Material::setTextureRecord(std::unique_ptr<TextureRecord> record) {
-    if (deviceTexture_) deviceTexture_->Release();
-    deviceTexture_ = nullptr;
-    texture_ = std::move(record);
+void Material::setTexture(std::unique_ptr<Texture> texture) {
+    record_.reset();
+    texture_ = std::move(texture);
 }
 
 void Material::apply(DWORD op) {
-    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    if (texture_ && !deviceTexture_) deviceTexture_ = texture_->createTexture(device);
+    if (record_ && !texture_) {
+        if (variableSize_)
+            texture_ = std::make_unique<VariableSizeTexture>(*record_);
+        else
+            texture_ = std::make_unique<Texture>(*record_);
+    }
     if (IEffectHook* hook = installedEffectHook()) {
-        hook->setMaterial(material_, specular_, deviceTexture_);
+        hook->setMaterial(material_, specular_, texture_ ? texture_->texture() : nullptr);
         return;
     }
     SimpleMaterial::apply(op);
-    if (!deviceTexture_) {
-        device->SetTexture(0, nullptr);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    if (texture_ && texture_->texture()) {
+        texture_->apply(op);
         return;
     }
-    applyTextureStage(device, deviceTexture_, op, texture_->colourKeyed);
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+    device->SetTexture(0, nullptr);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
 }
 
 }  // namespace QZCommonLib

@@ -1,8 +1,10 @@
 // Surface colours of a model part. SimpleMaterial is what model scripts'
-// prototypes carry; Material adds the texture a binary model stores with it.
+// prototypes carry; Material adds an owned texture: the one a binary model
+// stores with it, or an image file's.
 #pragma once
 
 #include "commonlib/ModelReader.h"
+#include "commonlib/Texture.h"
 #include "commonlib/TextureRecord.h"
 
 #include <d3d9.h>
@@ -48,21 +50,29 @@ class Material : public SimpleMaterial {
 public:
     Material() = default;
     Material(ModelReader& in, int32_t flag) : SimpleMaterial(in, flag) {}
-    ~Material() override;
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
-    // As SimpleMaterial, then stage 0 samples the material's texture (made on
-    // the device at the first apply) with op for colour and alpha, or, without
-    // a texture, stage 0 is switched off.
+    // As SimpleMaterial, then stage 0 samples the texture with op for colour
+    // and alpha, or, without a texture, stage 0 is switched off. While an
+    // effect hook is installed the hook gets the material with its texture.
     void apply(DWORD op) override;
 
-    void setTextureRecord(std::unique_ptr<TextureRecord> record);
-    const TextureRecord* textureRecord() const override { return texture_.get(); }
+    // A texture record of a binary model. Models load off the main thread,
+    // so the texture is made from the record at the first apply: a
+    // VariableSizeTexture (reduced and compressed by the texture settings)
+    // when variableSize, else a Texture at the record's size.
+    void setTextureRecord(std::unique_ptr<TextureRecord> record, bool variableSize);
+    const TextureRecord* textureRecord() const override { return record_.get(); }
+    // An owned texture made elsewhere, in place of any record.
+    void setTexture(std::unique_ptr<Texture> texture);
+    // The texture; null without one, and for a record until the first apply.
+    const Texture* texture() const { return texture_.get(); }
 
 private:
-    std::unique_ptr<TextureRecord> texture_;
-    IDirect3DTexture9* deviceTexture_ = nullptr;
+    std::unique_ptr<TextureRecord> record_;
+    bool variableSize_ = false;
+    std::unique_ptr<Texture> texture_;
 };
 
 }  // namespace QZCommonLib

@@ -10,6 +10,7 @@
 
 #include <cp932.h>
 
+#include <atomic>
 #include <cfloat>
 #include <stdexcept>
 #include <strings.h>
@@ -60,7 +61,12 @@ public:
     int32_t count = 0;
 };
 
+std::atomic<bool> variableSizeTextures{false};
+
 }  // namespace
+
+void setTextureVariant(bool variableSize) { variableSizeTextures = variableSize; }
+bool textureVariant() { return variableSizeTextures; }
 
 bool Object3D::isScriptName(const std::string& path) {
     return path.size() >= 5 && strcasecmp(path.c_str() + path.size() - 4, ".gds") == 0;
@@ -150,6 +156,7 @@ void Object3D::readBinary(const std::string& path, bool prototype) {
     // may exceed what an early 'e' leaves.
     materialCount_ = reader.u32();
     int32_t flag = 0;
+    const bool variableSize = textureVariant();
     uint8_t tag = reader.u8();
     for (uint32_t i = 0; i < materialCount_ && tag != modelformat::endOfMaterials; ++i) {
         if (tag == modelformat::plainMaterial)
@@ -164,7 +171,7 @@ void Object3D::readBinary(const std::string& path, bool prototype) {
         auto material = std::make_unique<Material>(reader, flag);
         tag = reader.u8();
         if (tag == modelformat::textureFollows) {
-            material->setTextureRecord(std::make_unique<TextureRecord>(TextureRecord::read(reader)));
+            material->setTextureRecord(std::make_unique<TextureRecord>(TextureRecord::read(reader)), variableSize);
             tag = reader.u8();
         }
         materials_.push_back(std::move(material));

@@ -16,6 +16,13 @@
 
 namespace QZCommonLib {
 
+// Whether textures inside binary model files are made as VariableSizeTexture
+// (reduced and compressed by the texture settings) or as Texture: true
+// exactly in battle mode 2. Written at start-up with the battle mode; read
+// as each binary model is loaded. False until set.
+void setTextureVariant(bool variableSize);
+bool textureVariant();
+
 // An image file a model script adds: its path, the colour key passed along
 // (keying is off) and the texture made from it.
 struct ScriptTexture {

@@ -4,7 +4,6 @@
 #include "commonlib/3Denv/IEffectHook.h"
 #include "commonlib/CompressTexSupportChecker.h"
 #include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/TextureRecord.h"
 
 #include <d3dx9.h>
 
@@ -28,9 +27,9 @@ bool textureCompressionAllowed() { return compressionAllowed; }
 uint32_t textureSizeThreshold() { return sizeThreshold; }
 int32_t textureSizeLevel() { return sizeLevel; }
 
-Texture::Texture(ModelReader& in) {
-    const TextureRecord record = TextureRecord::read(in);
-    texture_ = record.createTexture(contextDevice("Texture::Texture, CreateTexture"));
+Texture::Texture(const TextureRecord& record) {
+    const char* failure = "Texture::Texture, CreateTexture";
+    texture_ = record.createTexture(contextDevice(failure), D3DPOOL_MANAGED, failure);
     width_ = record.width;
     height_ = record.height;
     colourKeyed_ = record.colourKeyed;

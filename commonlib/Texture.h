@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commonlib/ModelReader.h"
+#include "commonlib/TextureRecord.h"
 
 #include <d3d9.h>
 
@@ -28,8 +29,10 @@ int32_t textureSizeLevel();
 // Textures live in the managed pool and need nothing on a device reset.
 class Texture {
 public:
-    // A texture record (see TextureRecord), on the current render context's device.
-    explicit Texture(ModelReader& in);
+    // A texture record (see TextureRecord) at its own size, on the
+    // framework's device; a record of no pixels makes no texture.
+    explicit Texture(const TextureRecord& record);
+    explicit Texture(ModelReader& in) : Texture(TextureRecord::read(in)) {}
     // The whole file through the pack-aware stream, at its size rounded up to
     // powers of two: DXT5 when canUseDxt5, else A8R8G8B8 when keyed, else the
     // file's own format. colourKey is 0x00RRGGBB.

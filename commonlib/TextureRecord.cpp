@@ -41,16 +41,15 @@ std::vector<uint32_t> TextureRecord::argb() const {
     return out;
 }
 
-IDirect3DTexture9* TextureRecord::createTexture(IDirect3DDevice9* device) const {
+IDirect3DTexture9* TextureRecord::createTexture(IDirect3DDevice9* device, D3DPOOL pool, const char* failure) const {
     if (width == 0 || height == 0) return nullptr;
     IDirect3DTexture9* texture = nullptr;
     const D3DFORMAT format = colourKeyed ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    if (FAILED(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr)))
-        throw "Texture::Texture, CreateTexture";
+    if (FAILED(device->CreateTexture(width, height, 1, 0, format, pool, &texture, nullptr))) throw failure;
     D3DLOCKED_RECT locked;
     if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
         texture->Release();
-        throw "Texture::Texture, CreateTexture";
+        throw failure;
     }
     const std::vector<uint32_t> pixels = argb();
     for (uint32_t y = 0; y < height; ++y)

@@ -27,10 +27,10 @@ struct TextureRecord {
     // alpha 0, every other one alpha 255.
     std::vector<uint32_t> argb() const;
 
-    // A managed one-level texture of the record's pixels, A8R8G8B8 when keyed
-    // else X8R8G8B8; null for a record of no pixels. A device that refuses it
-    // throws "Texture::Texture, CreateTexture".
-    IDirect3DTexture9* createTexture(IDirect3DDevice9* device) const;
+    // A one-level texture of the record's pixels in pool, A8R8G8B8 when keyed
+    // else X8R8G8B8; null for a record of no pixels. A device that refuses
+    // it throws failure.
+    IDirect3DTexture9* createTexture(IDirect3DDevice9* device, D3DPOOL pool, const char* failure) const;
 };
 
 }  // namespace QZCommonLib

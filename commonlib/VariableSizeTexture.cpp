@@ -1,12 +1,10 @@
 #include "commonlib/VariableSizeTexture.h"
 
 #include "commonlib/3Denv/DxUtils.h"
-#include "commonlib/TextureRecord.h"
 
 #include <d3dx9.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace QZCommonLib {
 
@@ -23,31 +21,16 @@ void VariableSizeTexture::reduce(uint32_t& width, uint32_t& height, int32_t size
     height = std::max(height / divisor, 1u);
 }
 
-VariableSizeTexture::VariableSizeTexture(ModelReader& in) {
+VariableSizeTexture::VariableSizeTexture(const TextureRecord& record) {
     const char* failure = "VariableSizeTexture::VariableSizeTexture, CreateTexture";
-    const TextureRecord record = TextureRecord::read(in);
     colourKeyed_ = record.colourKeyed;
     if (record.width == 0 || record.height == 0) return;
-    IDirect3DDevice9* device = contextDevice(failure);
-    const D3DFORMAT format = record.colourKeyed ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    IDirect3DTexture9* staging = nullptr;
-    if (FAILED(device->CreateTexture(record.width, record.height, 1, 0, format, D3DPOOL_SYSTEMMEM, &staging,
-                                     nullptr)))
-        throw failure;
-    D3DLOCKED_RECT locked;
-    if (FAILED(staging->LockRect(0, &locked, nullptr, 0))) {
-        staging->Release();
-        throw failure;
-    }
-    const std::vector<uint32_t> pixels = record.argb();
-    for (uint32_t y = 0; y < record.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                    &pixels[static_cast<size_t>(y) * record.width], static_cast<size_t>(record.width) * 4);
-    staging->UnlockRect(0);
+    IDirect3DTexture9* staging = record.createTexture(contextDevice(failure), D3DPOOL_SYSTEMMEM, failure);
     width_ = record.width;
     height_ = record.height;
     reduce(width_, height_, textureSizeLevel());
-    createDxt5Texture(staging, d3dxColourKey(record.colourKeyed, record.colourKey), format);
+    createDxt5Texture(staging, d3dxColourKey(record.colourKeyed, record.colourKey),
+                      record.colourKeyed ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8);
 }
 
 VariableSizeTexture::VariableSizeTexture(const char* fileName, bool colourKeyed, uint32_t colourKey)

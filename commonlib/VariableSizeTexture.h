@@ -9,7 +9,8 @@ namespace QZCommonLib {
 class VariableSizeTexture : public Texture {
 public:
     // A texture record, reduced by the global size level, then compressed.
-    explicit VariableSizeTexture(ModelReader& in);
+    explicit VariableSizeTexture(const TextureRecord& record);
+    explicit VariableSizeTexture(ModelReader& in) : VariableSizeTexture(TextureRecord::read(in)) {}
     // The file reduced by the global size level, or by the given one.
     VariableSizeTexture(const char* fileName, bool colourKeyed, uint32_t colourKey);
     VariableSizeTexture(const char* fileName, bool colourKeyed, uint32_t colourKey, int32_t sizeLevel);

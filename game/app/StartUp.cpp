@@ -3,6 +3,7 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/CompressTexSupportChecker.h"
 #include "commonlib/LODObject3D.h"
+#include "commonlib/Object3D.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/RenderValues.h"
 #include "commonlib/SoundEffect.h"
@@ -38,7 +39,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"hand on the detail mode and the texture quality", &StartUp::handOnDetailAndTextureQuality},
         {"check compressed-texture support", &StartUp::checkCompressedTextures},
         {"publish texture compression", &StartUp::publishTextureCompression},
-        {"publish the models' texture variant", nullptr},
+        {"publish the models' texture variant", &StartUp::publishTextureVariant},
         {"exclude the menu data from compression", &StartUp::excludeMenuDataFromCompression},
         {"register the fire-effect names with the bullet factories", nullptr},
         {"load the unit spec table", nullptr},
@@ -132,6 +133,8 @@ void StartUp::checkCompressedTextures() {
 void StartUp::publishTextureCompression() {
     Application::getTextureManager()->setCompression(preference_->getBattleMode() == 2);
 }
+
+void StartUp::publishTextureVariant() { QZCommonLib::setTextureVariant(preference_->getBattleMode() == 2); }
 
 void StartUp::excludeMenuDataFromCompression() {
     Application::getTextureManager()->excludeFromCompression("Resource\\MenuData");

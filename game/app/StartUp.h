@@ -64,6 +64,7 @@ private:
     void handOnDetailAndTextureQuality();
     void checkCompressedTextures();
     void publishTextureCompression();
+    void publishTextureVariant();
     void excludeMenuDataFromCompression();
     void setSoundEffectVolume();
     void createDebugConsole();

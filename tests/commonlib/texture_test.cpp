@@ -3,6 +3,7 @@
 // device with loose files in a scratch folder.
 #include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/CompressTexSupportChecker.h"
+#include "commonlib/Object3D.h"
 #include "commonlib/Texture.h"
 #include "commonlib/TextureManager.h"
 #include "commonlib/VariableSizeTexture.h"
@@ -10,6 +11,8 @@
 #include "commonlib/3Denv/FrameworkFixture.h"
 #include "platform/d3d9/DeviceFixture.h"
 #include "platform/d3dx9/image_data.h"
+#include "tools/resgen/Modeller.h"
+#include "tools/resgen/ModelWriter.h"
 
 #include <cp932.h>
 #include <dxerr.h>
@@ -84,6 +87,45 @@ TEST_F(TextureTest, FileTexturesCompressOnlyInBattleModeTwoAtLargePowerOfTwoSize
     // 128 x 96 rounds up to 128 x 128.
     const Texture rounded("a128x96.bmp", false, 0);
     EXPECT_EQ(rounded.height(), 128u);
+}
+
+// A binary model's texture takes the path of every other texture: outside
+// battle mode 2 a Texture at the record's size, whatever the texture quality;
+// in battle mode 2 a VariableSizeTexture, quartered above 256 and
+// compressed. The model's material binds it on stage 0.
+TEST_F(TextureTest, ModelTexturesFollowTheBattleModeRule) {
+    resgen::ModelMaterial material;
+    material.texture =
+        resgen::makeTexture(512, 512, [](uint32_t x, uint32_t y) { return (x ^ y) & 1 ? 0xFF0000u : 0u; });
+    dir.write("textured.gdt", resgen::writeGdt({{material}, {}}));
+    const struct {
+        int battleMode;
+        int quality;
+        UINT side;
+        D3DFORMAT format;
+    } cases[] = {{1, 1, 512, D3DFMT_X8R8G8B8}, {1, 0, 512, D3DFMT_X8R8G8B8}, {2, 2, 128, D3DFMT_DXT5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("battle mode " + std::to_string(c.battleMode) + ", quality " + std::to_string(c.quality));
+        setTextureSettings(c.battleMode, c.quality);
+        setTextureVariant(c.battleMode == 2);
+        Object3D model("textured.gdt");
+        auto* made = dynamic_cast<Material*>(model.material(0));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->texture(), nullptr) << "made at the first apply";
+        model.applyMaterial(0);
+        ASSERT_NE(made->texture(), nullptr);
+        EXPECT_EQ(dynamic_cast<const VariableSizeTexture*>(made->texture()) != nullptr, c.battleMode == 2);
+        const D3DSURFACE_DESC desc = descOf(made->texture()->texture());
+        EXPECT_EQ(desc.Width, c.side);
+        EXPECT_EQ(desc.Height, c.side);
+        EXPECT_EQ(desc.Format, c.format);
+        IDirect3DBaseTexture9* bound = nullptr;
+        ASSERT_EQ(device->GetTexture(0, &bound), D3D_OK);
+        EXPECT_EQ(bound, made->texture()->texture());
+        if (bound) bound->Release();
+        device->SetTexture(0, nullptr);
+    }
+    setTextureVariant(false);
 }
 
 TEST_F(TextureTest, ColourKeyedFileClearsTheKeyedTexels) {

@@ -6,6 +6,7 @@
 #include <commonlib/BackgroundMusic.h>
 #include <commonlib/CompressTexSupportChecker.h>
 #include <commonlib/LODObject3D.h>
+#include <commonlib/Object3D.h>
 #include <commonlib/RenderValues.h>
 #include <commonlib/SoundEffect.h>
 #include <commonlib/SoundVolume.h>
@@ -82,6 +83,7 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     EXPECT_EQ(QZCommonLib::shadowMapSize, 512);
     EXPECT_EQ(QZCommonLib::lodMode(), 0);
     EXPECT_FALSE(QZCommonLib::textureCompressionAllowed());
+    EXPECT_FALSE(QZCommonLib::textureVariant());
     for (const BattleCursor cursor : {BattleCursor::kMove, BattleCursor::kAdd, BattleCursor::kAttack, BattleCursor::kEdit})
         EXPECT_NE(getBattleCursor(cursor), nullptr);
     ASSERT_NE(getCardEffectLock(), nullptr);
