@@ -3,6 +3,7 @@
 #include "commonlib/IPoseControle.h"
 #include "commonlib/ModelFormat.h"
 #include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/3Denv/ShadowVolume.h"
 
 #include <cctype>
 #include <limits>
@@ -144,21 +145,33 @@ D3DXMATRIX LinkedMesh::localMatrixAt(int32_t frame) const {
 // ---------------------------------------------------------------- drawing
 
 void LinkedMesh::drawAtFrame(int32_t frame) const {
-    draw(frame, nullptr);
+    draw(frame, nullptr, false);
 }
 
 void LinkedMesh::drawPosed(IPoseControle* pose) const {
-    draw(0, pose);
+    draw(0, pose, false);
 }
 
-void LinkedMesh::draw(int32_t frame, IPoseControle* pose) const {
+void LinkedMesh::drawShadowVolumes(IPoseControle* pose) const {
+    if (isShadowVolumeReady()) draw(0, pose, true);
+}
+
+void LinkedMesh::draw(int32_t frame, IPoseControle* pose, bool volumes) const {
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     framework->pushMatrix();
     if (pose) {
         if (const D3DXMATRIX* p = pose->parentMatrix(this)) framework->multMatrix(*p);
         frame = hasAnyTrack() ? pose->frame(this) : 0;
     }
-    if (mesh_ && isVisibleAt(frame)) mesh_->draw();
+    if (mesh_ && isVisibleAt(frame)) {
+        if (!volumes) {
+            mesh_->draw();
+        } else {
+            if (!shadowVolume_)
+                shadowVolume_ = std::make_unique<ShadowVolumeMesh>(makeShadowVolume(mesh_->vertices()));
+            drawShadowVolumeMesh(*shadowVolume_);
+        }
+    }
     if (!children_.empty()) {
         if (!hasTrack()) {
             framework->multMatrix(baseMatrix_);
@@ -169,7 +182,7 @@ void LinkedMesh::draw(int32_t frame, IPoseControle* pose) const {
         }
         if (pose)
             if (const D3DXMATRIX* l = pose->localMatrix(this)) framework->multMatrix(*l);
-        for (const auto& child : children_) child->draw(frame, pose);
+        for (const auto& child : children_) child->draw(frame, pose, volumes);
     }
     framework->popMatrix();
 }

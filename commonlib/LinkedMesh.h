@@ -21,6 +21,7 @@ namespace QZCommonLib {
 
 class IPoseControle;
 class LinkedMesh;
+struct ShadowVolumeMesh;
 
 // A visitor of forEachNode.
 class INodeFunction {
@@ -52,6 +53,11 @@ public:
     void drawAtFrame(int32_t frame) const;
     // Draws the tree at the pose's frames, with its extra transforms.
     void drawPosed(IPoseControle* pose) const;
+    // The same walk drawing each visible mesh's shadow volume
+    // (drawShadowVolumeMesh) in place of the mesh, inside the caller's pass
+    // of the shadow-volume effect. A node's volume is made from its mesh at
+    // the first such draw; nothing is drawn while the effect is not ready.
+    void drawShadowVolumes(IPoseControle* pose) const;
 
     // ------------------------------------------------------------ matrices
     // Frames of the node's children in model space (the caller's placement
@@ -109,8 +115,8 @@ public:
 private:
     void readNode(ModelReader& in, const D3DXVECTOR3& parentPosition, int32_t version, int depth);
     void computeBaseMatrix();
-    // The shared walk of the two draws; pose is null for drawAtFrame.
-    void draw(int32_t frame, IPoseControle* pose) const;
+    // The shared walk of the draws; pose is null for drawAtFrame.
+    void draw(int32_t frame, IPoseControle* pose, bool volumes) const;
     // The local matrix R x T of the node at a frame.
     D3DXMATRIX localMatrixAt(int32_t frame) const;
     static std::unique_ptr<LinkedMesh> collapseSubtree(LinkedMesh* node);
@@ -119,6 +125,7 @@ private:
     D3DXVECTOR3 position_ = {0, 0, 0};
     Quaternion rotation_ = {1, 0, 0, 0};
     std::unique_ptr<Mesh> mesh_;
+    mutable std::unique_ptr<ShadowVolumeMesh> shadowVolume_;
     std::string name_;
     int32_t childCount_ = 0;
     std::vector<std::unique_ptr<LinkedMesh>> children_;

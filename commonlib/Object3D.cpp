@@ -130,6 +130,10 @@ void Object3D::drawAtFrame(int32_t frame) {
     root_->drawAtFrame(frame);
 }
 
+void Object3D::drawShadowVolumes(IPoseControle* pose) {
+    root_->drawShadowVolumes(pose);
+}
+
 void Object3D::drawPosedKeepMaterial(IPoseControle* pose) {
     applySelectedTexture();
     root_->drawPosed(pose);

@@ -47,6 +47,9 @@ public:
     void drawPosed(IPoseControle* pose) override;
     void drawAtFrame(int32_t frame) override;
     void drawPosedKeepMaterial(IPoseControle* pose) override;
+    // The meshes' shadow volumes, posed, inside the caller's pass of the
+    // shadow-volume effect; no material or texture is applied.
+    void drawShadowVolumes(IPoseControle* pose) override;
     const BoundingBox* boundingBox() override { return &box_; }
     bool hitTest(Segment* query, const D3DXMATRIX& matrix, IPoseControle* pose) override;
 

@@ -13,6 +13,7 @@
 #include "commonlib/Object3D.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/PackWriter.h"
+#include "commonlib/ShadowVolumeGeometry.h"
 #include "commonlib/TextScanner.h"
 #include "commonlib/WaveFile.h"
 #include "commonlib/ZStream.h"
@@ -186,12 +187,22 @@ inline void writeBareModel(const char* name) {
     writeFile(name, bare, sizeof bare);
 }
 
+// Makes the shadow volume of every mesh, as the first shadow-volume draw does.
+class MakeShadowVolumes : public QZCommonLib::INodeFunction {
+public:
+    void visit(QZCommonLib::LinkedMesh* node) override {
+        if (node->mesh()) QZCommonLib::makeShadowVolume(node->mesh()->vertices());
+    }
+};
+
 // Loads a model; malformed input throws the reader's text or, for a missing
-// file, std::runtime_error. A model that loads is collapsed as a packed
-// detail level would be.
+// file, std::runtime_error. A model that loads has its shadow volumes made
+// and is collapsed as a packed detail level would be.
 inline void loadModel(const char* name) {
     try {
         QZCommonLib::Object3D model(name);
+        MakeShadowVolumes volumes;
+        model.root()->forEachNode(volumes);
         model.collapse();
     } catch (const char*) {
     } catch (const std::runtime_error&) {

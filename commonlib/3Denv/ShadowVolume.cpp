@@ -107,6 +107,25 @@ ShadowVolumeState state;
 
 }  // namespace
 
+ShadowVolumeMesh::ShadowVolumeMesh(const std::vector<ShadowVolumeVertex>& volume) {
+    if (volume.size() < 3 || AbstractDX9Wrapper::instance() == nullptr) return;
+    const UINT length = static_cast<UINT>(volume.size() * sizeof(ShadowVolumeVertex));
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    if (FAILED(device->CreateVertexBuffer(length, D3DUSAGE_WRITEONLY, D3DFVF_XYZ | D3DFVF_NORMAL, D3DPOOL_MANAGED,
+                                          &buffer, nullptr)))
+        return;
+    void* bytes = nullptr;
+    if (FAILED(buffer->Lock(0, 0, &bytes, 0))) {
+        buffer->Release();
+        return;
+    }
+    std::memcpy(bytes, volume.data(), length);
+    buffer->Unlock();
+    vertices = buffer;
+    triangles = static_cast<UINT>(volume.size() / 3);
+}
+
 bool createShadowVolumeEffectFrom(const char* source) {
     releaseShadowVolumeEffect();
     ID3DXEffect* effect = nullptr;
@@ -158,7 +177,7 @@ void drawShadowVolumeMesh(const ShadowVolumeMesh& mesh) {
     D3DXVec4Normalize(&direction, &direction);
     effect->SetVector(state.lightDirection, &direction);
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    device->SetStreamSource(0, mesh.vertices, 0, 24);
+    device->SetStreamSource(0, mesh.vertices, 0, sizeof(ShadowVolumeVertex));
     device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
     effect->CommitChanges();
     device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, mesh.triangles);

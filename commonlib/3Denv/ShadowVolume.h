@@ -8,6 +8,7 @@
 #pragma once
 
 #include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/ShadowVolumeGeometry.h"
 
 #include <d3d9.h>
 #include <d3dx9effect.h>
@@ -20,7 +21,14 @@ struct ShadowVolumeMesh {
     IDirect3DVertexBuffer9* vertices = nullptr;
     bool skip = false;
 
+    ShadowVolumeMesh() = default;
+    // The volume (makeShadowVolume) in a managed buffer on the framework's
+    // device; none for a volume of no triangles or one the device refuses,
+    // which draws nothing.
+    explicit ShadowVolumeMesh(const std::vector<ShadowVolumeVertex>& volume);
     ~ShadowVolumeMesh() { release(); }
+    ShadowVolumeMesh(const ShadowVolumeMesh&) = delete;
+    ShadowVolumeMesh& operator=(const ShadowVolumeMesh&) = delete;
     void release() {
         if (vertices != nullptr) vertices->Release();
         vertices = nullptr;

@@ -235,6 +235,9 @@ TEST_F(ShadowPasses, ShadowedFrameWithBothPassesShadowsTheGroundAwayFromTheLight
 // ---------------------------------------------------------------- stencil shadow volumes
 
 #include "commonlib/3Denv/ShadowVolume.h"
+#include "commonlib/Object3D.h"
+#include "tools/resgen/ModelWriter.h"
+#include "tools/resgen/Modeller.h"
 
 TEST_F(ShadowPasses, ShadowVolumeEffectIsMadeWithTheDeviceAndABrokenOneOnlyTurnsItOff) {
     ASSERT_TRUE(isShadowVolumeReady());
@@ -325,4 +328,62 @@ TEST_F(ShadowPasses, ShadowVolumeExtrudesTheVerticesFacingAwayFromTheLight) {
     const int beside = redAt(pixels, D3DXVECTOR3(-20, 0, -20));
     EXPECT_GT(beside, 250);
     EXPECT_NEAR(under, 128, 3);  // half darkened by the 0x7F000000 quad
+}
+
+// A model's own volumes, made from its meshes: a box on a node raised by its
+// parent (so the volume follows the node tree's frames), 1 to 11 above the
+// ground, under a light travelling along +x and down. The ground its shadow
+// falls on, on the +x side, is darkened by the half-transparent quad; the
+// ground on the light's side and beside the shadow is not.
+TEST_F(ShadowPasses, ModelVolumesDarkenTheGroundAwayFromTheLight) {
+    ASSERT_TRUE(isShadowVolumeReady());
+    resgen::ModelNode boxNode;
+    boxNode.name = "box";
+    boxNode.mesh = resgen::MeshBuilder().box({-3, -4, -3}, {3, 6, 3}).take();
+    resgen::ModelNode body;
+    body.name = "body";
+    body.position = {0, 5, 0};
+    body.children.push_back(boxNode);
+    resgen::ModelFile file;
+    file.root.children.push_back(body);
+    dir.write("caster.gdt", resgen::writeGdt(file));
+    Object3D model("caster.gdt");
+    D3DXVECTOR3 travel(1, -1, 0);
+    D3DXVec3Normalize(&travel, &travel);
+    std::copy(&travel.x, &travel.x + 3, shadowVolumeLightDirection);
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    framework->setWorldMatrix(identity);
+    const struct {
+        float x, y, z;
+        D3DCOLOR colour;
+    } ground[4] = {{-60, 0, -60, 0xFFFFFFFF}, {-60, 0, 60, 0xFFFFFFFF}, {60, 0, -60, 0xFFFFFFFF},
+                   {60, 0, 60, 0xFFFFFFFF}};
+    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
+
+    ID3DXEffect* effect = shadowVolumeEffect();
+    effect->SetTechnique(effect->GetTechniqueByName("TShader"));
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    framework->loadIdentity();
+    model.drawShadowVolumes(nullptr);
+    effect->EndPass();
+    effect->BeginPass(1);
+    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, shadowVolumeQuad, sizeof(shadowVolumeQuad[0]));
+    effect->EndPass();
+    effect->End();
+    std::fill(shadowVolumeLightDirection, shadowVolumeLightDirection + 3, 0.f);
+    device->SetStreamSource(0, nullptr, 0, 0);
+
+    // The box casts onto x -2..14, z -3..3 of the ground.
+    const std::vector<D3DCOLOR> pixels = d3d9test::readTarget(device);
+    for (const D3DXVECTOR3& p : {D3DXVECTOR3(8, 0, 0), D3DXVECTOR3(12, 0, 2)})
+        EXPECT_NEAR(redAt(pixels, p), 128, 3) << "shadow at " << p.x << ", " << p.z;
+    for (const D3DXVECTOR3& p : {D3DXVECTOR3(-8, 0, 0), D3DXVECTOR3(8, 0, -8), D3DXVECTOR3(18, 0, 0)})
+        EXPECT_GT(redAt(pixels, p), 250) << "lit at " << p.x << ", " << p.z;
 }
