@@ -7,9 +7,13 @@
 
 #include "commonlib/3Denv/CLiSPShadowMap.h"
 #include "commonlib/3Denv/ProjectionTextureShadowMaker.h"
+#include "commonlib/3Denv/ShadowVolume.h"
 #include "commonlib/AbstractCamera.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/CLightParameterManager.h"
+#include "commonlib/Object3D.h"
+#include "tools/resgen/ModelWriter.h"
+#include "tools/resgen/Modeller.h"
 
 #include <algorithm>
 #include <cstring>
@@ -129,6 +133,43 @@ protected:
         EXPECT_LT(shadowed, lit * 6 / 10) << what << ": " << shadowed << " against " << lit;
     }
 
+    // A stencil shadow-volume frame: the plain white ground into colour and
+    // depth, then the volumes drawVolumes draws counted by pass P0 and the
+    // screen darkened by P1 where the count is at least 1, with the volumes'
+    // light travelling along travel. Returns the frame.
+    template <class Volumes>
+    std::vector<D3DCOLOR> shadowVolumeFrame(const D3DXVECTOR3& travel, Volumes drawVolumes) {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        const struct {
+            float x, y, z;
+            D3DCOLOR colour;
+        } ground[4] = {{-60, 0, -60, 0xFFFFFFFF}, {-60, 0, 60, 0xFFFFFFFF}, {60, 0, -60, 0xFFFFFFFF},
+                       {60, 0, 60, 0xFFFFFFFF}};
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        framework->setWorldMatrix(identity);
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
+
+        std::copy(&travel.x, &travel.x + 3, shadowVolumeLightDirection);
+        ID3DXEffect* effect = shadowVolumeEffect();
+        effect->SetTechnique(effect->GetTechniqueByName("TShader"));
+        effect->Begin(nullptr, 0);
+        effect->BeginPass(0);
+        framework->loadIdentity();
+        drawVolumes();
+        effect->EndPass();
+        effect->BeginPass(1);
+        device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, shadowVolumeQuad, sizeof(shadowVolumeQuad[0]));
+        effect->EndPass();
+        effect->End();
+        std::fill(shadowVolumeLightDirection, shadowVolumeLightDirection + 3, 0.f);
+        device->SetStreamSource(0, nullptr, 0, 0);
+        return d3d9test::readTarget(device);
+    }
+
     AbstractCamera camera;
     const D3DXVECTOR3 light{-300.f, 600.f, -300.f};
 };
@@ -234,11 +275,6 @@ TEST_F(ShadowPasses, ShadowedFrameWithBothPassesShadowsTheGroundAwayFromTheLight
 
 // ---------------------------------------------------------------- stencil shadow volumes
 
-#include "commonlib/3Denv/ShadowVolume.h"
-#include "commonlib/Object3D.h"
-#include "tools/resgen/ModelWriter.h"
-#include "tools/resgen/Modeller.h"
-
 TEST_F(ShadowPasses, ShadowVolumeEffectIsMadeWithTheDeviceAndABrokenOneOnlyTurnsItOff) {
     ASSERT_TRUE(isShadowVolumeReady());
     ID3DXEffect* effect = shadowVolumeEffect();
@@ -291,39 +327,8 @@ TEST_F(ShadowPasses, ShadowVolumeExtrudesTheVerticesFacingAwayFromTheLight) {
     mesh.vertices->Lock(0, 0, &data, 0);
     std::memcpy(data, vertices.data(), vertices.size() * sizeof(VolumeVertex));
     mesh.vertices->Unlock();
-    const float down[3] = {0.f, -1.f, 0.f};
-    std::copy(down, down + 3, shadowVolumeLightDirection);
-
-    // The ground, plain white, into colour and depth.
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    struct GroundVertex {
-        float x, y, z;
-        D3DCOLOR colour;
-    };
-    const GroundVertex ground[4] = {{-60, 0, -60, 0xFFFFFFFF}, {-60, 0, 60, 0xFFFFFFFF}, {60, 0, -60, 0xFFFFFFFF},
-                                    {60, 0, 60, 0xFFFFFFFF}};
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    framework->setWorldMatrix(identity);
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
-
-    ID3DXEffect* effect = shadowVolumeEffect();
-    effect->SetTechnique(effect->GetTechniqueByName("TShader"));
-    effect->Begin(nullptr, 0);
-    effect->BeginPass(0);
-    framework->loadIdentity();
-    drawShadowVolumeMesh(mesh);
-    effect->EndPass();
-    effect->BeginPass(1);
-    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, shadowVolumeQuad, sizeof(shadowVolumeQuad[0]));
-    effect->EndPass();
-    effect->End();
-    std::fill(shadowVolumeLightDirection, shadowVolumeLightDirection + 3, 0.f);
-
-    const std::vector<D3DCOLOR> pixels = d3d9test::readTarget(device);
+    const std::vector<D3DCOLOR> pixels =
+        shadowVolumeFrame(D3DXVECTOR3(0, -1, 0), [&] { drawShadowVolumeMesh(mesh); });
     const int under = redAt(pixels, D3DXVECTOR3(0, 0, 0));
     const int beside = redAt(pixels, D3DXVECTOR3(-20, 0, -20));
     EXPECT_GT(beside, 250);
@@ -350,38 +355,9 @@ TEST_F(ShadowPasses, ModelVolumesDarkenTheGroundAwayFromTheLight) {
     Object3D model("caster.gdt");
     D3DXVECTOR3 travel(1, -1, 0);
     D3DXVec3Normalize(&travel, &travel);
-    std::copy(&travel.x, &travel.x + 3, shadowVolumeLightDirection);
-
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    framework->setWorldMatrix(identity);
-    const struct {
-        float x, y, z;
-        D3DCOLOR colour;
-    } ground[4] = {{-60, 0, -60, 0xFFFFFFFF}, {-60, 0, 60, 0xFFFFFFFF}, {60, 0, -60, 0xFFFFFFFF},
-                   {60, 0, 60, 0xFFFFFFFF}};
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
-
-    ID3DXEffect* effect = shadowVolumeEffect();
-    effect->SetTechnique(effect->GetTechniqueByName("TShader"));
-    effect->Begin(nullptr, 0);
-    effect->BeginPass(0);
-    framework->loadIdentity();
-    model.drawShadowVolumes(nullptr);
-    effect->EndPass();
-    effect->BeginPass(1);
-    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, shadowVolumeQuad, sizeof(shadowVolumeQuad[0]));
-    effect->EndPass();
-    effect->End();
-    std::fill(shadowVolumeLightDirection, shadowVolumeLightDirection + 3, 0.f);
-    device->SetStreamSource(0, nullptr, 0, 0);
+    const std::vector<D3DCOLOR> pixels = shadowVolumeFrame(travel, [&] { model.drawShadowVolumes(nullptr); });
 
     // The box casts onto x -2..14, z -3..3 of the ground.
-    const std::vector<D3DCOLOR> pixels = d3d9test::readTarget(device);
     for (const D3DXVECTOR3& p : {D3DXVECTOR3(8, 0, 0), D3DXVECTOR3(12, 0, 2)})
         EXPECT_NEAR(redAt(pixels, p), 128, 3) << "shadow at " << p.x << ", " << p.z;
     for (const D3DXVECTOR3& p : {D3DXVECTOR3(-8, 0, 0), D3DXVECTOR3(8, 0, -8), D3DXVECTOR3(18, 0, 0)})
