@@ -138,6 +138,7 @@ TEST_F(StartUpTest, BattleModeTwoAllowsCompressionBeforeAnyScene) {
     EXPECT_TRUE(QZCommonLib::textureCompressionAllowed());
     EXPECT_EQ(QZCommonLib::textureSizeThreshold(), 256u);
     EXPECT_EQ(QZCommonLib::textureSizeLevel(), 0);
+    EXPECT_TRUE(QZCommonLib::textureVariant());
     // The first scene, made after the settings were published.
     EXPECT_NE(dynamic_cast<MakerLogoWindow*>(Application::getInstance()->layerTopScene(0)), nullptr);
     startUp.tearDown();
