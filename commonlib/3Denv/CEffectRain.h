@@ -34,6 +34,7 @@ public:
 protected:
     const void* particles() const override { return vertices_.data(); }
     UINT recordBytes() const override { return 2 * sizeof(Vertex); }
+    UINT vertexBytes() const override { return sizeof(Vertex); }
 
 private:
     // The upper end of the streak from its lower end.

@@ -1,5 +1,6 @@
 #include "commonlib/3Denv/Draw3DEnvironment.h"
 
+#include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CEffectRain.h"
 #include "commonlib/3Denv/CEffectSnow.h"
 #include "commonlib/3Denv/CLiSPShadowMap.h"
@@ -46,6 +47,8 @@ constexpr int kProjectedShadowSize = 1024;
 
 DWORD floatBits(float value) { return std::bit_cast<DWORD>(value); }
 
+Draw3DEnvironment::WaterSurfaceMaker waterSurfaceMaker = nullptr;
+
 }  // namespace
 
 // ---------------------------------------------------------------- the renderer's rules
@@ -81,6 +84,8 @@ private:
 
 // ---------------------------------------------------------------- set-up
 
+void Draw3DEnvironment::setWaterSurfaceMaker(WaterSurfaceMaker maker) { waterSurfaceMaker = maker; }
+
 Draw3DEnvironment::Draw3DEnvironment(AbstractCamera* camera, const ShadowCasterSet* casters, HeightMap* terrain,
                                      AutonomousObjectList* objects, Options options)
     : device_(AbstractDX9Wrapper::getDevice()),
@@ -111,6 +116,7 @@ Draw3DEnvironment::~Draw3DEnvironment() {
     deleteShadowMakers();
     sceneTarget_.release();
     deviceLossRelay_.reset();
+    water_.reset();
     flatWater_.reset();
     cloudPieces_.reset();
     cloudFence_.reset();
@@ -130,18 +136,20 @@ void Draw3DEnvironment::deleteShadowMakers() {
 }
 
 void Draw3DEnvironment::buildWaterAndSky() {
-    // The reflecting water surface comes with its own module; until it is
-    // built, both water options draw the flat translucent quad.
-    flatWater_ = std::make_unique<glLikeObject>(false);
-    flatWater_->begin(D3DPT_TRIANGLESTRIP);
-    flatWater_->color(128, 128, 255, 128);
-    flatWater_->vertex(-1000.f, -0.2f, -1000.f);
-    flatWater_->vertex(-1000.f, -0.2f, 1000.f);
-    flatWater_->vertex(1000.f, -0.2f, -1000.f);
-    flatWater_->vertex(1000.f, -0.2f, 1000.f);
-    flatWater_->end();
-    deviceLossRelay_ = std::make_unique<DeviceLossRelay>(*this);
-
+    if (!options_.simpleWater && waterSurfaceMaker != nullptr) water_ = waterSurfaceMaker();
+    if (water_ != nullptr) {
+        water_->addObserver(this);
+    } else {
+        flatWater_ = std::make_unique<glLikeObject>(false);
+        flatWater_->begin(D3DPT_TRIANGLESTRIP);
+        flatWater_->color(128, 128, 255, 128);
+        flatWater_->vertex(-1000.f, -0.2f, -1000.f);
+        flatWater_->vertex(-1000.f, -0.2f, 1000.f);
+        flatWater_->vertex(1000.f, -0.2f, -1000.f);
+        flatWater_->vertex(1000.f, -0.2f, 1000.f);
+        flatWater_->end();
+        deviceLossRelay_ = std::make_unique<DeviceLossRelay>(*this);
+    }
     sky_ = terrain_->skyHolder();
     if (options_.clouds) {
         cloudPieces_ = std::make_unique<CloudPiece>();
@@ -201,6 +209,7 @@ void Draw3DEnvironment::setDrawTargets(AutonomousObjectList* objects, const Shad
 
 void Draw3DEnvironment::update(float seconds) {
     if (cloudFence_ != nullptr) cloudFence_->update(seconds);
+    if (water_ != nullptr) water_->update(seconds);
     if (weather_ != nullptr) weather_->update(seconds);
 }
 
@@ -314,8 +323,21 @@ void Draw3DEnvironment::drawViewDepth() {
 }
 
 void Draw3DEnvironment::drawReflection() {
-    // Drawn into the reflecting water surface's target; the flat quad
-    // reflects nothing.
+    if (water_ == nullptr) return;
+    const ReflectionContents contents = reflectionContents(reflectionLevel);
+    water_->setPass(1);
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kReflectionClear, 1.f, 0);
+    camera_->apply();
+    reflection_.begin(*currentRenderCamera);
+    isDrawingReflection = true;
+    device_->SetRenderState(D3DRS_LIGHTING, TRUE);
+    if (contents.sky) drawSkyAndClouds();
+    if (contents.solidObjects && objects_ != nullptr) objects_->drawAll();
+    drawTerrain(nullptr, nullptr, true, true);
+    drawWeather();
+    if (contents.translucentObjects && objects_ != nullptr) objects_->drawTranslucentAll();
+    water_->setPass(0);
+    reflection_.end();
 }
 
 void Draw3DEnvironment::drawSkyAndClouds() {
@@ -382,6 +404,10 @@ void Draw3DEnvironment::drawLiSPTerrain() {
 }
 
 void Draw3DEnvironment::drawWater() {
+    if (water_ != nullptr) {
+        water_->drawSurface();  // it installs itself as the effect hook meanwhile
+        return;
+    }
     if (flatWater_ == nullptr) return;
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     framework->loadIdentity();

@@ -29,6 +29,7 @@
 namespace QZCommonLib {
 
 class AbstractCamera;
+class AbstractWater;
 class AutonomousObjectList;
 class CLiSPShadowMap;
 class CloudFence;
@@ -77,16 +78,23 @@ public:
     using ShadowCasterSet = std::set<ShadowCaster*>;
 
     struct Options {
-        bool simpleWater;  // the flat translucent quad in place of the reflecting surface
+        bool simpleWater;  // the flat translucent quad in place of the reflecting water surface
         bool shadows;      // make the shadow passes at once (any frame of mode 0 or 1 makes them)
         bool clouds;
     };
 
+    // What makes the reflecting water surface of the environments built
+    // without the simple-water option; null (or a maker answering null)
+    // gives the flat quad instead.
+    using WaterSurfaceMaker = std::unique_ptr<AbstractWater> (*)();
+    static void setWaterSurfaceMaker(WaterSurfaceMaker maker);
+
     // Reads "lightinfo.txt" and "foginfo.txt", builds the view-depth pass
     // (and the shadow passes with the option), sets the terrain's shadow
-    // colour from the shadow power, the light and the render targets. A
-    // render target that cannot be made is reported once (an error box) and
-    // the scene is then drawn straight to the back buffer.
+    // colour from the shadow power, the water, sky and clouds, the light and
+    // the render targets. A render target that cannot be made is reported
+    // once (an error box) and the scene is then drawn straight to the back
+    // buffer.
     Draw3DEnvironment(AbstractCamera* camera, const ShadowCasterSet* casters, HeightMap* terrain,
                       AutonomousObjectList* objects, Options options);
     virtual ~Draw3DEnvironment();
@@ -107,7 +115,9 @@ public:
     void setDepthOfField(bool on);
     void setDrawTargets(AutonomousObjectList* objects, const ShadowCasterSet* casters);
 
-    // The scene target goes with the device and comes back after a reset.
+    // The scene target goes with the device and comes back after a reset
+    // (told by the water surface, whose observer the environment is, or
+    // without one by a device client of its own).
     void onDeviceReset() override;
     void onDeviceLost() override;
 
@@ -121,6 +131,7 @@ public:
     int getWeatherKind() const { return weatherKind_; }
     int getWeatherIntensity() const { return weatherIntensity_; }
     CloudFence* getCloudFence() const { return cloudFence_.get(); }
+    AbstractWater* getWaterSurface() const { return water_.get(); }
     // False when the scene target could not be made.
     bool hasSceneTarget() const { return sceneTarget_.ready(); }
     IDirect3DTexture9* getSceneTexture() const { return sceneTarget_.texture(); }
@@ -153,6 +164,7 @@ private:
 
     IDirect3DDevice9* device_;
     AbstractCamera* camera_;
+    std::unique_ptr<AbstractWater> water_;
     std::unique_ptr<glLikeObject> flatWater_;
     const ShadowCasterSet* casters_;
     HeightMap* terrain_;

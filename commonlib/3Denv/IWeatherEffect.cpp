@@ -74,7 +74,7 @@ void IWeatherEffect::drawParticles(D3DPRIMITIVETYPE type) {
     framework->pushMatrix();
     framework->loadIdentity();
     framework->applyWorldMatrix();
-    device->SetStreamSource(0, buffer_, 0, recordBytes());
+    device->SetStreamSource(0, buffer_, 0, vertexBytes());
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     device->DrawPrimitive(type, 0, static_cast<UINT>(count_));
     // A bound buffer would keep the device alive past its owner.

@@ -46,9 +46,11 @@ protected:
     // usage: the buffer's usage flags besides dynamic and write-only.
     IWeatherEffect(HeightMap* terrain, AbstractCamera* camera, int count, DWORD usage);
 
-    // The particle records, recordBytes() each, count_ of them.
+    // The particle records, recordBytes() each, count_ of them; each record
+    // is recordBytes() / vertexBytes() vertices of the primitive.
     virtual const void* particles() const = 0;
     virtual UINT recordBytes() const = 0;
+    virtual UINT vertexBytes() const { return recordBytes(); }
 
     // R(n): a draw from 0 to n - 1.
     int roll(int n) { return random_.next() % n; }

@@ -13,6 +13,7 @@
 #include "commonlib/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,48 @@ TEST_F(WeatherDrawn, RainStreaksShowOverTheClearedTarget) {
     EXPECT_GT(brightened(rain), 200u);
     CEffectRain none(&scene.terrain, &scene.camera, 0);
     EXPECT_EQ(brightened(none), 0u);
+}
+
+// Each streak is one line from its lower to its upper end: every pixel the
+// rain lights lies on one of them (read with the wrong stride, lines would
+// join the ends of different streaks across the picture).
+TEST_F(WeatherDrawn, EachRainStreakIsDrawnFromItsLowerToItsUpperEnd) {
+    scene.place(D3DXVECTOR3(0, 150, -1500), D3DXVECTOR3(0, 100, 0));  // every streak far in front
+    scene.camera.apply();
+    device->SetTransform(D3DTS_VIEW, &scene.camera.getViewMatrix());
+    device->SetTransform(D3DTS_PROJECTION, &scene.camera.getProjectionMatrix());
+    CEffectRain rain(&scene.terrain, &scene.camera, 1);
+    ASSERT_EQ(rain.vertices().size(), 400u);
+    const D3DXMATRIX viewProjection = scene.camera.getViewMatrix() * scene.camera.getProjectionMatrix();
+    auto screen = [&](const CEffectRain::Vertex& v) {
+        D3DXVECTOR3 p;
+        const D3DXVECTOR3 world(v.x, v.y, v.z);
+        D3DXVec3TransformCoord(&p, &world, &viewProjection);
+        return D3DXVECTOR2((p.x * 0.5f + 0.5f) * 1024.f, (0.5f - p.y * 0.5f) * 768.f);
+    };
+    std::vector<std::pair<D3DXVECTOR2, D3DXVECTOR2>> segments;
+    for (size_t i = 0; i < rain.vertices().size(); i += 2)
+        segments.emplace_back(screen(rain.vertices()[i]), screen(rain.vertices()[i + 1]));
+    auto nearASegment = [&](float x, float y) {
+        for (const auto& [a, b] : segments) {
+            const D3DXVECTOR2 ab = b - a, ap = D3DXVECTOR2(x, y) - a;
+            const float t = std::clamp(D3DXVec2Dot(&ap, &ab) / std::max(D3DXVec2Dot(&ab, &ab), 1e-6f), 0.f, 1.f);
+            const D3DXVECTOR2 off = ap - ab * t;
+            if (D3DXVec2Length(&off) < 2.5f) return true;
+        }
+        return false;
+    };
+    ASSERT_GT(brightened(rain), 50u);
+    const std::vector<D3DCOLOR> pixels = d3d9test::readTarget(device);
+    int lit = 0, astray = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            if ((pixels[static_cast<size_t>(y) * 1024 + x] & 0xFFFFFF) == (kClear & 0xFFFFFF)) continue;
+            ++lit;
+            astray += !nearASegment(x + 0.5f, y + 0.5f);
+        }
+    EXPECT_GT(lit, 50);
+    EXPECT_EQ(astray, 0);
 }
 
 TEST_F(WeatherDrawn, SnowFlakesShowWithAndWithoutTheLooseTexture) {

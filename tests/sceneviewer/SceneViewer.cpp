@@ -140,6 +140,10 @@ void SceneViewer::setBoxShown(bool shown) {
     objects_.update(0.f);
 }
 
+CameraPose SceneViewer::boxPose() const {
+    return {"box", box_->foot() + D3DXVECTOR3(120.f, 150.f, -120.f), box_->foot()};
+}
+
 void SceneViewer::place(const CameraPose& pose) {
     camera_.setLookAt(pose.target, pose.eye, D3DXVECTOR3(0.f, 1.f, 0.f));
     camera_.updateView();
@@ -215,9 +219,13 @@ std::vector<Pixel> readSurface(IDirect3DDevice9* device, IDirect3DSurface9* surf
 std::vector<D3DCOLOR> readBackBuffer(IDirect3DDevice9* device) {
     IDirect3DSurface9* target = nullptr;
     if (FAILED(device->GetRenderTarget(0, &target))) return {};
-    std::vector<D3DCOLOR> pixels = readSurface<D3DCOLOR>(device, target, nullptr, nullptr);
+    std::vector<D3DCOLOR> pixels = readColourSurface(device, target);
     target->Release();
     return pixels;
+}
+
+std::vector<D3DCOLOR> readColourSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface) {
+    return readSurface<D3DCOLOR>(device, surface, nullptr, nullptr);
 }
 
 std::vector<float> readFloatTexture(IDirect3DDevice9* device, IDirect3DTexture9* texture, UINT* width, UINT* height) {

@@ -78,6 +78,9 @@ public:
     // The box on the open ground; with it off it casts no shadow and is not drawn.
     void setBoxShown(bool shown);
     const ShadowBox& box() const { return *box_; }
+    // Looking down at the box from the side of its shadow (the light comes
+    // from -x, -z), the shadow and the lit ground on its other side in view.
+    CameraPose boxPose() const;
 
     // The pixel (x, y) a world point lands on with the last pose; false when
     // it is off the screen or behind the eye.
@@ -85,6 +88,7 @@ public:
 
     QZCommonLib::Draw3DEnvironment& environment() { return *environment_; }
     QZCommonLib::HeightMap& terrain() { return *terrain_; }
+    QZCommonLib::AutonomousObjectList& objects() { return objects_; }
     QZCommonLib::AbstractCamera& camera() { return camera_; }
 
 private:
@@ -101,9 +105,10 @@ private:
 // Writes ARGB pixels as an RGB PNG file; false when it cannot be written.
 bool writePng(const std::filesystem::path& file, const std::vector<D3DCOLOR>& pixels, int width, int height);
 
-// The render target of the device read back (ARGB, rows top first), and an
-// R32F render texture's level 0 read back as floats.
+// The render target of the device or a colour render surface read back
+// (ARGB, rows top first), and an R32F render texture's level 0 as floats.
 std::vector<D3DCOLOR> readBackBuffer(IDirect3DDevice9* device);
+std::vector<D3DCOLOR> readColourSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface);
 std::vector<float> readFloatTexture(IDirect3DDevice9* device, IDirect3DTexture9* texture, UINT* width, UINT* height);
 
 }  // namespace sceneviewer

@@ -1,8 +1,10 @@
-// scene_viewer [output folder] [frames] [shadow mode]: draws the sample
-// battlefield through the scene renderer offscreen along the scripted camera
-// path and writes each frame as <output>/frameNNN.png (defaults:
-// "scene-frames", 12 frames, shadow mode 0). The sample data is laid out in
-// a scratch folder of its own for the run.
+// scene_viewer [output folder] [frames] [shadow mode] [weather kind]: draws
+// the sample battlefield through the scene renderer offscreen along the
+// scripted camera path and writes each frame as <output>/frameNNN.png, then
+// the box on the open ground in each shadow mode as <output>/box-modeN.png
+// (defaults: "scene-frames", 12 frames, shadow mode 0, no weather; kind 1
+// rain, 3 snow, at intensity 60). The sample data is laid out in a scratch
+// folder of its own for the run.
 #include "GlDriverPin.h"
 #include "SceneViewer.h"
 
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,6 +26,7 @@ int main(int argc, char** argv) {
     const fs::path output = fs::absolute(argc > 1 ? argv[1] : "scene-frames");
     const int frames = argc > 2 ? std::atoi(argv[2]) : 12;
     const int shadowMode = argc > 3 ? std::atoi(argv[3]) : 0;
+    const int weather = argc > 4 ? std::atoi(argv[4]) : 0;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     pinGlDriver();  // Mesa's driver stays loaded until the leak check at exit
     std::error_code error;
@@ -41,13 +46,18 @@ int main(int argc, char** argv) {
         if (framework.create(nullptr) != 0) throw std::runtime_error("no window or device");
         {
             sceneviewer::SceneViewer viewer({false, true, true});
-            for (const sceneviewer::CameraPose& pose : sceneviewer::scriptedPath(frames)) {
-                const fs::path file = output / (pose.name + ".png");
-                if (!sceneviewer::writePng(file, viewer.frame(pose, shadowMode), sceneviewer::SceneViewer::kWidth,
+            viewer.environment().setWeather(weather, 60);
+            auto write = [&](const std::string& name, const std::vector<D3DCOLOR>& pixels) {
+                const fs::path file = output / (name + ".png");
+                if (!sceneviewer::writePng(file, pixels, sceneviewer::SceneViewer::kWidth,
                                            sceneviewer::SceneViewer::kHeight))
                     throw std::runtime_error("cannot write " + file.string());
                 std::printf("%s\n", file.c_str());
-            }
+            };
+            for (const sceneviewer::CameraPose& pose : sceneviewer::scriptedPath(frames))
+                write(pose.name, viewer.frame(pose, shadowMode));
+            for (int mode = 0; mode <= 2; ++mode)
+                write("box-mode" + std::to_string(mode), viewer.frame(viewer.boxPose(), mode));
         }
         QZCommonLib::autoTerminationSweep();
         PostMessageA(framework.getWindow(), WM_CLOSE, 0, 0);

@@ -7,11 +7,13 @@
 #include "SceneViewer.h"
 #include "TempDir.h"
 
+#include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CEffectRain.h"
 #include "commonlib/3Denv/CEffectSnow.h"
 #include "commonlib/3Denv/CLiSPShadowMap.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/3Denv/DepthOfField.h"
+#include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/CDofParameterManager.h"
 #include "commonlib/CLightParameterManager.h"
@@ -418,7 +420,7 @@ TEST_F(SceneRenderer, ViewDepthGrowsWithDistanceUpTheScreenAndIsFarBeyondTheGrou
 TEST_F(SceneRenderer, ABoxCastsItsShadowAwayFromTheLightInShadowModes0And1Only) {
     SceneViewer& scene = make({false, true, true});
     const D3DXVECTOR3 foot = scene.box().foot();
-    const CameraPose pose{"box", foot + D3DXVECTOR3(120, 150, -120), foot};
+    const CameraPose pose = scene.boxPose();
     // The light travels along +x, -y, +z: the shadow falls to +x, +z.
     auto ground = [&](float dx, float dz) {
         D3DXVECTOR3 p = foot + D3DXVECTOR3(dx, 0, dz);
@@ -484,16 +486,151 @@ TEST_F(SceneRenderer, SceneTargetThatCannotBeMadeIsReportedOnceAndTheSceneDrawnS
     depth->Release();
 }
 
-TEST_F(SceneRenderer, DeviceLossReleasesTheSceneTargetAndTheResetMakesItAgain) {
+// ---------------------------------------------------------------- the reflection pass
+
+namespace {
+
+// A water surface with a reflection target of its own (the scene target's
+// kind), counting what the renderer asks of it.
+class RecordingWater : public AbstractWater {
+public:
+    RecordingWater() {
+        IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+        target.create(device, nullptr);
+    }
+    void setPass(int mode) override {
+        passes.push_back(mode);
+        IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+        if (mode == 1) target.begin(device, 0);
+        else target.end(device);
+    }
+    void drawSurface() override { ++surfaces; }
+    void makeRipples(float, const D3DXVECTOR3&) override {}
+    void update(float seconds) override { updated += seconds; }
+    void drawOverlay() override {}
+    void onLostDevice() override { target.release(); }
+    void onResetDevice() override { target.create(AbstractDX9Wrapper::getDevice(), nullptr); }
+    void setWorldMatrix(const D3DXMATRIX&) override {}
+    void setTexture(IDirect3DBaseTexture9*) override {}
+    void setMaterial(const D3DMATERIAL9&, bool, IDirect3DBaseTexture9*) override {}
+
+    SceneTarget target;
+    std::vector<int> passes;
+    int surfaces = 0;
+    float updated = 0.f;
+};
+
+RecordingWater* lastWater = nullptr;
+std::unique_ptr<AbstractWater> makeRecordingWater() {
+    auto water = std::make_unique<RecordingWater>();
+    lastWater = water.get();
+    return water;
+}
+
+// Counts its solid and translucent draws inside and outside the reflection.
+class ReflectionProbe : public AutonomousObject {
+public:
+    bool isListOwned() const override { return false; }
+    void draw() override { ++(isDrawingReflection ? counts.reflectedSolid : counts.solid); }
+    void drawTranslucent() override {
+        ++(isDrawingReflection ? counts.reflectedTranslucent : counts.translucent);
+    }
+    void update(AutonomousObjectList&, float) override {}
+    struct Counts {
+        int solid = 0, translucent = 0, reflectedSolid = 0, reflectedTranslucent = 0;
+    } counts;
+};
+
+}  // namespace
+
+// With a water surface the reflection pass runs between its setPass (1) and
+// setPass (0), mirrored: the level decides whether the sky, the solid
+// objects and the translucent objects are in it; the terrain always is.
+TEST_F(SceneRenderer, ReflectionLevelsGateTheSkyTheSolidAndTheTranslucentObjects) {
+    Draw3DEnvironment::setWaterSurfaceMaker(makeRecordingWater);
+    SceneViewer& scene = make({false, false, true});
+    Draw3DEnvironment::setWaterSurfaceMaker(nullptr);
+    ASSERT_EQ(scene.environment().getWaterSurface(), lastWater);
+    RecordingWater& water = *lastWater;
+    ASSERT_TRUE(water.target.ready());
+    ReflectionProbe probe;
+    scene.objects().add(&probe);
+    scene.objects().update(0.f);
+    const CameraPose pose = sceneviewer::keyPoses()[1];
+    struct Case {
+        int level;
+        bool sky, solid, translucent;
+    };
+    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false},
+                          {3, true, true, false},   {4, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        reflectionLevel = c.level;
+        probe.counts = {};
+        water.passes.clear();
+        water.surfaces = 0;
+        scene.frame(pose, 2, 0.5f);
+        EXPECT_EQ(water.passes, (std::vector<int>{1, 0}));
+        EXPECT_EQ(water.surfaces, 1);
+        EXPECT_FALSE(isDrawingReflection);
+        EXPECT_EQ(probe.counts.reflectedSolid, c.solid ? 1 : 0);
+        EXPECT_EQ(probe.counts.reflectedTranslucent, c.translucent ? 1 : 0);
+        EXPECT_EQ(probe.counts.solid, 2);  // the view depth and the main pass
+        EXPECT_EQ(probe.counts.translucent, 1);
+
+        IDirect3DSurface9* surface = nullptr;
+        water.target.texture()->GetSurfaceLevel(0, &surface);
+        const std::vector<D3DCOLOR> reflected = sceneviewer::readColourSurface(device, surface);
+        surface->Release();
+        int sky = 0, ground = 0;
+        for (size_t i = 0; i < reflected.size(); i += 7) {
+            const Rgb p = rgbOf(reflected[i]);
+            sky += p.b > p.r + 40 && p.b > 200;
+            ground += p.g > p.b + 10;
+        }
+        EXPECT_EQ(sky > 10000, c.sky) << sky;
+        EXPECT_GT(ground, 300);  // the hills above the water, seen from under it
+    }
+    EXPECT_FLOAT_EQ(water.updated, 2.5f);
+    reflectionLevel = 4;
+    scene.objects().clear();
+}
+
+TEST_F(SceneRenderer, SimpleWaterHasNoWaterSurfaceAndNoReflectionPass) {
+    Draw3DEnvironment::setWaterSurfaceMaker(makeRecordingWater);
+    lastWater = nullptr;
     SceneViewer& scene = make({true, false, true});
-    ASSERT_TRUE(scene.environment().hasSceneTarget());
-    IUnManagedDeviceClient::lostAll();
-    EXPECT_FALSE(scene.environment().hasSceneTarget());
-    IUnManagedDeviceClient::resetAll();
-    ASSERT_TRUE(scene.environment().hasSceneTarget());
-    D3DSURFACE_DESC desc;
-    scene.environment().getSceneTexture()->GetLevelDesc(0, &desc);
-    EXPECT_EQ(desc.Width, static_cast<UINT>(SceneViewer::kWidth));
-    EXPECT_EQ(desc.Height, static_cast<UINT>(SceneViewer::kHeight));
+    Draw3DEnvironment::setWaterSurfaceMaker(nullptr);
+    EXPECT_EQ(lastWater, nullptr);
+    EXPECT_EQ(scene.environment().getWaterSurface(), nullptr);
+    ReflectionProbe probe;
+    scene.objects().add(&probe);
+    scene.objects().update(0.f);
+    scene.frame(sceneviewer::keyPoses()[1], 2);
+    EXPECT_EQ(probe.counts.reflectedSolid + probe.counts.reflectedTranslucent, 0);
+    EXPECT_EQ(probe.counts.solid, 2);
+    scene.objects().clear();
+}
+
+// Told by the water surface when there is one, else by its own client.
+TEST_F(SceneRenderer, DeviceLossReleasesTheSceneTargetAndTheResetMakesItAgain) {
+    for (bool simpleWater : {true, false}) {
+        SCOPED_TRACE(simpleWater ? "flat water" : "water surface");
+        Draw3DEnvironment::setWaterSurfaceMaker(makeRecordingWater);
+        SceneViewer& scene = make({simpleWater, false, true});
+        Draw3DEnvironment::setWaterSurfaceMaker(nullptr);
+        EXPECT_EQ(scene.environment().getWaterSurface() != nullptr, !simpleWater);
+        ASSERT_TRUE(scene.environment().hasSceneTarget());
+        IUnManagedDeviceClient::lostAll();
+        EXPECT_FALSE(scene.environment().hasSceneTarget());
+        IUnManagedDeviceClient::resetAll();
+        ASSERT_TRUE(scene.environment().hasSceneTarget());
+        D3DSURFACE_DESC desc;
+        scene.environment().getSceneTexture()->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, static_cast<UINT>(SceneViewer::kWidth));
+        EXPECT_EQ(desc.Height, static_cast<UINT>(SceneViewer::kHeight));
+        viewer.reset();
+    }
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }
+
