@@ -16,9 +16,9 @@
 
 namespace {
 
-// A letter pixel of "PELMOR" (its first stroke) and its colour at full alpha.
-constexpr int kPelmorX = 321 + 20, kPelmorY = 324 + 20;
-constexpr D3DCOLOR kPelmorWhite = 0xF2F2F2;
+// A pixel of the second logo's rule and its colour at full alpha.
+constexpr int kPelmorX = 256 + 146, kPelmorY = 334 + 93;
+constexpr D3DCOLOR kPelmorTeal = 0x2AA7A0;
 constexpr std::uint32_t kEscape = 27;
 
 struct PelmorSpy : QZCommonLib::ITemplateObserver<LogoPelmorNotifyParam> {
@@ -62,7 +62,7 @@ TEST_F(MakerLogos, FirstLogoIgnoresAReleaseUpToFrame60AndThenEndsIntoTheSecondAt
     ASSERT_NE(pelmor(), nullptr);
     EXPECT_EQ(pelmor()->getStartFrame(), 60);
     step();  // the first logo is deleted; the second shows its frame 60, opaque
-    EXPECT_EQ(at(pixels(), kPelmorX, kPelmorY), kPelmorWhite);
+    EXPECT_EQ(at(pixels(), kPelmorX, kPelmorY), kPelmorTeal);
 }
 
 TEST_F(MakerLogos, HoldingPressingAndMovingDoNotEndALogo) {
@@ -90,8 +90,8 @@ TEST_F(MakerLogos, FirstLogoEndingByItselfStartsTheSecondAtItsFirstFrame) {
     EXPECT_EQ(pelmor()->getStartFrame(), 0);
     step();  // the second logo's first frame: faint
     const D3DCOLOR faint = at(pixels(), kPelmorX, kPelmorY);
-    EXPECT_GT(faint & 0xFF, 0x20u);
-    EXPECT_LT(faint & 0xFF, 0x50u);
+    EXPECT_GT((faint >> 8) & 0xFF, 0x18u);
+    EXPECT_LT((faint >> 8) & 0xFF, 0x30u);  // a fifth of 0xA7
 }
 
 TEST_F(MakerLogos, SecondLogoEndsAtAnyReleaseAndOnceByItsAnimation) {
