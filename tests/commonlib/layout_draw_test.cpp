@@ -1,6 +1,7 @@
 // Layout parts on the screen: the maker logo of the sample data drawn from its
 // atlas at its placements, with the frame objects' alpha, scale and blend
 // mode, and the part colour's rounding; the picture viewer.
+#include "ColourNear.h"
 #include "OffscreenFramework.h"
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
 using namespace QZCommonLib;
@@ -69,12 +69,6 @@ protected:
     UINT width = 0;
 };
 
-void expectNear(D3DCOLOR got, D3DCOLOR want, int tolerance, const char* where) {
-    for (int shift : {0, 8, 16}) {
-        const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
-        EXPECT_LE(std::abs(g - w), tolerance) << where << std::hex << " got " << got << " want " << want;
-    }
-}
 
 }  // namespace
 
@@ -109,7 +103,7 @@ TEST_F(LayoutDraw, LogoFromTheAtlasAtItsPlacement) {
 
     // Frame 1 at half alpha over black: half the colours.
     const std::vector<D3DCOLOR> half = draw(logo(0));
-    expectNear(at(half, 384 + 16, 352 + 16), 0xFF746020, 2, "gold at half alpha");
+    expectColourNear(at(half, 384 + 16, 352 + 16), 0xFF746020, 2, "gold at half alpha");
 }
 
 TEST_F(LayoutDraw, ScaledAboutTheCentreAndBlendedByMode) {
@@ -127,13 +121,13 @@ TEST_F(LayoutDraw, ScaledAboutTheCentreAndBlendedByMode) {
     object = logo(30);
     object.blendMode = 1;  // additive over grey
     pixels = draw(object, 0xFF202020);
-    expectNear(at(pixels, 384 + 16, 352 + 16), 0xFFFFE060, 1, "additive");
+    expectColourNear(at(pixels, 384 + 16, 352 + 16), 0xFFFFE060, 1, "additive");
     object.blendMode = 2;  // subtracted from light grey
     pixels = draw(object, 0xFFF0F0F0);
-    expectNear(at(pixels, 384 + 16, 352 + 16), 0xFF0830B0, 1, "subtractive");
+    expectColourNear(at(pixels, 384 + 16, 352 + 16), 0xFF0830B0, 1, "subtractive");
     object.blendMode = 3;  // the texture times the inverse of the background
     pixels = draw(object, 0xFF204080);
-    expectNear(at(pixels, 384 + 16, 352 + 16), 0xFFCB8F20, 2, "inverting");
+    expectColourNear(at(pixels, 384 + 16, 352 + 16), 0xFFCB8F20, 2, "inverting");
     // The blend operation is addition again after the draw.
     DWORD operation = 0;
     device->GetRenderState(D3DRS_BLENDOP, &operation);

@@ -3,6 +3,7 @@
 // draw, button sounds by number and click animations one at a time, left
 // button only, parts detached while suspended, a missing layout, the screen
 // veil and the background picture.
+#include "ColourNear.h"
 #include "LoopbackMeter.h"
 #include "RiffBuilder.h"
 #include "WindowSceneFixture.h"
@@ -18,7 +19,6 @@
 #include <messagebox.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -109,12 +109,6 @@ protected:
     }
 };
 
-void expectNear(D3DCOLOR got, D3DCOLOR want, int tolerance, const char* where) {
-    for (int shift : {0, 8, 16}) {
-        const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
-        EXPECT_LE(std::abs(g - w), tolerance) << where << std::hex << " got " << got << " want " << want;
-    }
-}
 
 }  // namespace
 
@@ -123,8 +117,8 @@ TEST_F(GeneralScene, SampleLayoutIsDrawnFromItsAtlasAtThePlacementsOfItsFrame) {
     ASSERT_TRUE(logo.loaded);
     step(0);  // frame 1: the logo at (384, 352), half transparent
     std::vector<D3DCOLOR> image = pixels();
-    expectNear(at(image, 384 + 16, 352 + 16), 0x746020, 2, "gold at half alpha");
-    expectNear(at(image, 384, 352), 0x0E1D37, 2, "frame blue at half alpha");
+    expectColourNear(at(image, 384 + 16, 352 + 16), 0x746020, 2, "gold at half alpha");
+    expectColourNear(at(image, 384, 352), 0x0E1D37, 2, "frame blue at half alpha");
     for (auto [x, y] : {std::pair{383, 352}, {384, 351}, {640, 352}, {384, 416}, {0, 0}})
         EXPECT_EQ(at(image, x, y), 0u) << x << "," << y;
 
@@ -233,7 +227,7 @@ TEST_F(GeneralScene, ScreenVeilCoversTheWholeScreen) {
     step();
     const std::vector<D3DCOLOR> image = pixels();
     for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}, {512, 384}})
-        expectNear(at(image, x, y), 0x808080, 1, "veil");
+        expectColourNear(at(image, x, y), 0x808080, 1, "veil");
     EXPECT_EQ(at(image, 110, 110), kOkRed);  // the layout over it
 }
 
