@@ -1,0 +1,93 @@
+// A whole frame of the 3D battle scene through the scene renderer at
+// 1024 x 768: the sample battlefield with its map objects and roads under
+// the light and fog, sky and clouds, drawn into the scene target and
+// composited to the back buffer, then presented; the clouds and the weather
+// advance a sixtieth of a second a frame. Seen from the battle's usual
+// camera. Reported per frame: the time (wall clock, since the driver draws
+// on threads of its own), and as counters the last frame's draw calls, GL
+// calls and program switches.
+//
+// The variants, side by side in the same run:
+//   Renderer/plain        shadows off (mode 2), no depth of field, no
+//                         weather, the flat water quad
+//   Renderer/shadows      shadow mode 0: the light-space shadow map and the
+//                         projected shadow texture
+//   Renderer/shadow-view  shadow mode 1: the same, with the map shown
+//   Renderer/dof          plain with depth of field
+//   Renderer/rain         plain with rain at full intensity
+//   Renderer/snow         plain with snow at full intensity
+// Each beside its reference Renderer/<variant>/glretrace: the same frames
+// recorded with apitrace and replayed with glretrace, the driver's own cost;
+// the difference to the variant's time is ours. The bench target runs this
+// under Xvfb, so that the frames and the replay present the same way.
+#include "support/GlretraceReference.h"
+#include "support/SampleField.h"
+
+#include "commonlib/3Denv/Draw3DEnvironment.h"
+
+#include <benchmark/benchmark.h>
+#include <d3d9_layer.h>
+
+#include <memory>
+#include <string>
+
+using namespace QZCommonLib;
+using bench::SampleField;
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kFullIntensity = 100;
+
+struct Variant {
+    const char* name;
+    int shadowMode;  // 0 on, 1 on with the map shown, 2 off
+    bool depthOfField;
+    int weather;  // 0 none, 1 rain, 3 snow
+};
+
+constexpr Variant kVariants[] = {
+    {"plain", 2, false, 0},
+    {"shadows", 0, false, 0},
+    {"shadow-view", 1, false, 0},
+    {"dof", 2, true, 0},
+    {"rain", 2, false, 1},
+    {"snow", 2, false, 3},
+};
+
+// Frames of one variant, each with its own environment (the passes it needs
+// and no other), and the counters of the last one.
+void runFrames(benchmark::State& state, const Variant& variant) {
+    SampleField& field = SampleField::instance();
+    if (!field.ready()) {
+        state.SkipWithError(field.error().c_str());
+        return;
+    }
+    AbstractCamera& camera = field.camera();
+    Draw3DEnvironment environment(&camera, nullptr, &field.map(), nullptr,
+                                  {true, variant.shadowMode <= 1, true});
+    if (variant.depthOfField) environment.setDepthOfField(true);
+    if (variant.weather != 0) environment.setWeather(variant.weather, kFullIntensity);
+    auto frame = [&] {
+        environment.update(kFrameSeconds);
+        environment.render(&camera, variant.shadowMode);
+    };
+    field.frame(frame);  // builds the programs, the targets and the meshes
+    for (auto _ : state) field.frame(frame);
+    const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field.device());
+    state.counters["draws"] = static_cast<double>(last.drawCalls);
+    state.counters["gl_calls"] = static_cast<double>(last.glCalls);
+    state.counters["program_switches"] = static_cast<double>(last.programSwitches);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    for (const Variant& variant : kVariants) {
+        const std::string name = std::string("Renderer/") + variant.name;
+        auto run = [&variant](benchmark::State& state) { runFrames(state, variant); };
+        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->UseRealTime();
+        bench::registerGlretraceReference(name, run);
+    }
+    return true;
+}();
+
+}  // namespace
