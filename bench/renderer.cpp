@@ -84,7 +84,13 @@ void runFrames(benchmark::State& state, const Variant& variant) {
     for (const Variant& variant : kVariants) {
         const std::string name = std::string("Renderer/") + variant.name;
         auto run = [&variant](benchmark::State& state) { runFrames(state, variant); };
-        benchmark::RegisterBenchmark(name.c_str(), run)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // Medians of a few runs: the driver's threads share the machine.
+        benchmark::RegisterBenchmark(name.c_str(), run)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
         bench::registerGlretraceReference(name, run);
     }
     return true;
