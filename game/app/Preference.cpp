@@ -44,7 +44,12 @@ void Preference::setDefaults() {
     setBool("IsEnemyAI", true);
     setInt("AutoMapLimit", 20);
     setBool("IsEliteMatchArea", false);
+    // The main window's web button: the page about the benchmark laid out
+    // beside the program, or an http, https or file address.
+    setString("WebPage", "web\\benchmark.html");
 }
+
+std::string Preference::getWebPage() { return getString("WebPage"); }
 
 int Preference::clamped(const char* key, unsigned max, int repair) {
     QZCommonLib::CriticalSection::Guard guard(lock());

@@ -40,6 +40,8 @@ public:
     // 0 on a device of low capability; else 0 to 2, others repaired to 1.
     int getBattleMode();
     int getAutoMapLimit();
+    // The address of the product's web page, as the file holds it.
+    std::string getWebPage();
 
     // These store only a value that differs from what the getter reads now.
     void setFullScreen(bool value);

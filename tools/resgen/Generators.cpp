@@ -16,6 +16,8 @@ const std::vector<Generator>& generators() {
         {"sky textures", generateSkyTextures},
         {"layouts", generateLayouts},
         {"menu texts", generateMenuTexts},
+        {"backgrounds", generateBackgrounds},
+        {"web page", generateWebPage},
         {"weather textures", generateWeatherTextures},
     };
     return list;

@@ -67,6 +67,12 @@ void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& ou
 // as cp932 CRLF text into pack 0.
 void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output);
 
+// The windows' background pictures "Resource\Scene\CutPicture\BP0nn.jpg".
+void generateBackgrounds(const GeneratorContext& context, ResourceOutput& output);
+
+// The product's web page, every file of sample-data/web loose in "web/".
+void generateWebPage(const GeneratorContext& context, ResourceOutput& output);
+
 // The layout maps of sample-data/Resource/MenuData (LayoutWriter.h) with
 // their atlases as 32-bit BMP files beside them, into pack 0.
 void generateLayouts(const GeneratorContext& context, ResourceOutput& output);

@@ -9,20 +9,37 @@ namespace resgen {
 
 namespace {
 
+// The files of the folder (and its subfolders when recursive) with that
+// extension (any when empty), in name order.
+std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& folder, bool recursive,
+                                               const std::string& extension) {
+    std::vector<std::filesystem::path> files;
+    const auto take = [&](const std::filesystem::directory_entry& entry) {
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension))
+            files.push_back(entry.path());
+    };
+    if (recursive)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) take(entry);
+    else
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) take(entry);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The whole file; std::runtime_error when it cannot be read.
+std::string readSource(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Every file of sample-data/<folder> as it stands into pack `number`, named
 // as the program asks for it (folder with backslashes, then the file name).
 void packFolder(const GeneratorContext& context, ResourceOutput& output, const std::string& folder, int number) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(context.sampleData / folder))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
     std::string name = folder;
     std::replace(name.begin(), name.end(), '/', '\\');
-    for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + file.string());
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        output.packed(number, name + "\\" + file.filename().string(), std::move(bytes));
+    for (const std::filesystem::path& file : sortedFiles(context.sampleData / folder, false, "")) {
+        output.packed(number, name + "\\" + file.filename().string(), readSource(file));
     }
 }
 
@@ -36,15 +53,14 @@ std::string resourceName(const std::filesystem::path& file, const std::filesyste
 }  // namespace
 
 void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(context.sampleData / "Resource/MenuData"))
-        if (entry.is_regular_file() && entry.path().extension() == ".csv") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + file.string());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        output.packed(0, resourceName(file, context.sampleData), dataText(text, true));
+    for (const std::filesystem::path& file : sortedFiles(context.sampleData / "Resource/MenuData", true, ".csv")) {
+        output.packed(0, resourceName(file, context.sampleData), dataText(readSource(file), true));
+    }
+}
+
+void generateWebPage(const GeneratorContext& context, ResourceOutput& output) {
+    for (const std::filesystem::path& file : sortedFiles(context.sampleData / "web", false, "")) {
+        output.loose("web/" + file.filename().string(), readSource(file));
     }
 }
 

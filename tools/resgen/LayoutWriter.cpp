@@ -57,14 +57,48 @@ private:
 
 uint32_t colourField(Fields& f) { return static_cast<uint32_t>(std::stoul(f.word(), nullptr, 16)); }
 
-void paint(Picture& atlas, Fields& f) {
-    const int x = f.number<int>(), y = f.number<int>(), w = f.number<int>(), h = f.number<int>();
-    const uint32_t colour = colourField(f);
-    if (x < 0 || y < 0 || w < 0 || h < 0 || static_cast<uint32_t>(x + w) > atlas.width ||
-        static_cast<uint32_t>(y + h) > atlas.height)
+struct Rectangle {
+    int x, y, w, h;
+};
+
+Rectangle rectangleField(const Picture& atlas, Fields& f) {
+    const Rectangle r{f.number<int>(), f.number<int>(), f.number<int>(), f.number<int>()};
+    if (r.x < 0 || r.y < 0 || r.w < 0 || r.h < 0 || static_cast<uint32_t>(r.x + r.w) > atlas.width ||
+        static_cast<uint32_t>(r.y + r.h) > atlas.height)
         f.fail("paint outside the atlas");
-    for (int row = y; row < y + h; ++row)
-        for (int column = x; column < x + w; ++column) atlas.argb[static_cast<size_t>(row) * atlas.width + column] = colour;
+    return r;
+}
+
+// Each row of the rectangle in the colour of colourOf(row from 0).
+template <class ColourOf>
+void fillRows(Picture& atlas, const Rectangle& r, ColourOf colourOf) {
+    for (int row = 0; row < r.h; ++row) {
+        const uint32_t colour = colourOf(row);
+        for (int column = r.x; column < r.x + r.w; ++column)
+            atlas.argb[static_cast<size_t>(r.y + row) * atlas.width + column] = colour;
+    }
+}
+
+void paint(Picture& atlas, Fields& f) {
+    const Rectangle r = rectangleField(atlas, f);
+    const uint32_t colour = colourField(f);
+    fillRows(atlas, r, [&](int) { return colour; });
+}
+
+// From the top colour in the first row to the bottom colour in the last,
+// every channel (alpha too) in a straight line.
+void gradient(Picture& atlas, Fields& f) {
+    const Rectangle r = rectangleField(atlas, f);
+    const uint32_t top = colourField(f), bottom = colourField(f);
+    fillRows(atlas, r, [&](int row) {
+        const float t = r.h > 1 ? static_cast<float>(row) / static_cast<float>(r.h - 1) : 0.0f;
+        uint32_t colour = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const float a = static_cast<float>((top >> shift) & 0xFF), b = static_cast<float>((bottom >> shift) & 0xFF);
+            colour |= static_cast<uint32_t>(a + (b - a) * t + 0.5f) << shift;
+        }
+        return colour;
+    });
 }
 
 // Puts colour over the atlas texel with the coverage (0 to 255) as its alpha.
@@ -83,7 +117,7 @@ void blend(uint32_t& texel, uint32_t colour, unsigned coverage) {
 }
 
 // text <x> <y> <width> <L|C|R> <size> <AARRGGBB> <words...>: the rest of the
-// line in the Japanese gothic face the program draws with, size pixels high,
+// line in the proportional Japanese gothic face, size pixels high,
 // its cell top at y, aligned in the width from x.
 void drawText(Picture& atlas, Fields& f) {
     const int x = f.number<int>(), y = f.number<int>(), width = f.number<int>();
@@ -92,7 +126,7 @@ void drawText(Picture& atlas, Fields& f) {
     const uint32_t colour = colourField(f);
     const std::string line = platform::utf8ToCp932(f.rest());
     const std::unique_ptr<platform::d3dx::FontFace> face =
-        platform::d3dx::FontFace::open("MS Gothic", size, 0);
+        platform::d3dx::FontFace::open("IPAPGothic", size, 0);
     if (face == nullptr) f.fail("no Japanese gothic font");
     const std::vector<platform::d3dx::Cp932Char> chars = platform::d3dx::splitCp932(line);
     int extent = 0;
@@ -177,6 +211,8 @@ Layout parseLayout(std::string_view text) {
             layout.atlas.argb.assign(static_cast<size_t>(layout.atlas.width) * layout.atlas.height, 0);
         } else if (kind == "paint") {
             paint(layout.atlas, f);
+        } else if (kind == "gradient") {
+            gradient(layout.atlas, f);
         } else if (kind == "text") {
             drawText(layout.atlas, f);
         } else if (kind == "animation") {

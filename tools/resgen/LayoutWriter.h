@@ -4,6 +4,9 @@
 //   # comment
 //   atlas <file name> <width> <height>
 //   paint <x> <y> <width> <height> <AARRGGBB>           fills an atlas rectangle
+//   gradient <x> <y> <width> <height> <top AARRGGBB> <bottom AARRGGBB>
+//                                                        fills it from the top colour
+//                                                        to the bottom one
 //   text <x> <y> <width> <L|C|R> <size> <AARRGGBB> <text...>
 //                                                        draws the rest of the line
 //                                                        into the atlas, over what

@@ -246,6 +246,19 @@ TEST_F(WindowFixture, WindowEventsBecomeCloseSizeAndActivation) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(WindowFixture, TheSystemCloseCommandClosesTheWindow) {
+    // Other system commands are left alone.
+    PostMessageA(window, WM_SYSCOMMAND, 0xF020 /* SC_MINIMIZE */, 0);
+    drain();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(messages(WM_CLOSE).empty());
+    // The low four bits are the system's own and do not count.
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);
+    drain();
+    EXPECT_EQ(messages(WM_CLOSE).size(), 1u);
+    EXPECT_FALSE(IsWindow(window));
+}
+
 TEST_F(WindowFixture, TimersAndQuitComeWhenTheQueueIsEmpty) {
     static std::vector<UINT_PTR> fired;
     fired.clear();

@@ -42,6 +42,19 @@ TEST(ImageWriter, BmpFilesReadBack) {
     EXPECT_EQ(without.levels[0].argb[7], 0xFF0000FFu);  // alpha dropped
 }
 
+TEST(ImageWriter, JpegFilesReadBackOpaqueAndClose) {
+    // 16 x 16 blocks of one colour each survive the compression closely.
+    Picture p{32, 16, {}};
+    for (uint32_t i = 0; i < 32 * 16; ++i) p.argb.push_back(i % 32 < 16 ? 0x80C04020u : 0xFF2050A0u);
+    const std::string file = jpgImage(p, 92);
+    EXPECT_EQ(file, jpgImage(p, 92));  // the same bytes every run
+    const Image image = decoded(file);
+    EXPECT_EQ(image.info.fileFormat, iffJpg);
+    ASSERT_EQ(image.levels[0].argb.size(), 32u * 16);
+    EXPECT_TRUE(close(image.levels[0].argb[8 * 32 + 4], 0xFFC04020u, 6));  // alpha dropped
+    EXPECT_TRUE(close(image.levels[0].argb[8 * 32 + 28], 0xFF2050A0u, 6));
+}
+
 TEST(ImageWriter, DdsFilesReadBackWithTheirLevels) {
     const Picture p = halves();
     const struct {

@@ -80,3 +80,13 @@ TEST(LayoutText, MalformedLinesNameTheLine) {
         }
     }
 }
+
+TEST(LayoutGradient, RunsFromTheTopColourToTheBottomOne) {
+    const Layout layout = parseLayout("atlas a.bmp 2 5\ngradient 0 0 2 5 FF000000 7F0000FF\n");
+    const uint32_t expected[] = {0xFF000000u, 0xDF000040u, 0xBF000080u, 0x9F0000BFu, 0x7F0000FFu};
+    for (uint32_t row = 0; row < 5; ++row) {
+        EXPECT_EQ(layout.atlas.argb[row * 2], expected[row]) << row;
+        EXPECT_EQ(layout.atlas.argb[row * 2 + 1], expected[row]) << row;
+    }
+    EXPECT_THROW(parseLayout("atlas a.bmp 2 5\ngradient 0 0 2 6 FF000000 FF0000FF\n"), std::runtime_error);
+}
