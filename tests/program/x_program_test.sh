@@ -4,11 +4,11 @@
 # ends with exit code 0. Leaks are the unit tests' to find: on X, Mesa's
 # driver is unloaded before LeakSanitizer looks, and what it left shows as
 # leaks of an unknown module.
-#   x_program_test.sh <scenario> <resgen> <sample-data> <program> <wm-close>
+#   x_program_test.sh <scenario> <resgen> <sample-data> <program> <x-window>
 # Scenarios:
 #   close-on-logo   the window manager's close message while the first logo plays
 set -eu
-scenario=$1 resgen=$2 data=$3 program=$4 wmclose=$5
+scenario=$1 resgen=$2 data=$3 program=$4 xwindow=$5
 
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
@@ -19,19 +19,19 @@ cd "$run"
 ASAN_OPTIONS=detect_leaks=0 ./corvantis-bench &
 pid=$!
 
-if ! timeout 60 xdotool search --sync --name '^Corvantis$' >/dev/null; then
-    echo "no window named Corvantis appeared" >&2
-    kill -9 "$pid" 2>/dev/null || true
-fi
+# Each step kills the program when it fails, so that the test ends at once.
+step() {
+    "$@" || { echo "failed: $*" >&2; kill -9 "$pid" 2>/dev/null || true; }
+}
 
+step "$xwindow" wait Corvantis 60
 case $scenario in
 close-on-logo)
     sleep 0.5
-    "$wmclose" Corvantis
+    step "$xwindow" close Corvantis 5
     ;;
 *)
-    echo "unknown scenario $scenario" >&2
-    kill -9 "$pid"
+    step false "unknown scenario $scenario"
     ;;
 esac
 
