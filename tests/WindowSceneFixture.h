@@ -37,12 +37,14 @@ protected:
         QZCommonLib::autoTerminationSweep();
     }
 
-    // The sample data's layouts, the given ones (name below
-    // "Resource\MenuData\", layout description) and packedFiles, packed and
-    // mounted in place of what was mounted before.
+    // The sample data's layouts with the windows' texts and pictures, the
+    // given layouts (name below "Resource\MenuData\", layout description)
+    // and packedFiles, packed and mounted in place of what was mounted before.
     void mountLayouts(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
         resgen::ResourceOutput output;
         resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
+        resgen::generateMenuTexts({CORVANTIS_SAMPLE_DATA}, output);
+        resgen::generateBackgrounds({CORVANTIS_SAMPLE_DATA}, output);
         for (const auto& [name, bytes] : packedFiles) output.packed(1, name, bytes);
         for (const auto& [name, text] : extra) {
             const resgen::Layout layout = resgen::parseLayout(text);

@@ -76,7 +76,9 @@ void IGeneralScene::resume() {
 
 void IGeneralScene::enter() {
     createLayout();
-    resume();
+    // The base's own resume: a window's resume is its reaction to a window
+    // above it closing, which entering is not.
+    IGeneralScene::resume();
 }
 
 void IGeneralScene::update(float dt) {
