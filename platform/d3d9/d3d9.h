@@ -32,6 +32,12 @@ struct IDirect3DSurface9;
 
 // ---------------------------------------------------------------- resources
 
+// As in Direct3D, what the device binds (streams, indices, textures, targets,
+// declarations, programs) it holds by references of its own, which AddRef
+// and Release do not count: a resource released while bound lives on until
+// it is unbound, and a bound resource does not keep the device alive. The
+// device's count is the application's references plus one per resource the
+// application holds.
 struct IDirect3DResource9 : IUnknown {
     // Adds a reference to the device for the caller.
     virtual HRESULT GetDevice(IDirect3DDevice9** device) = 0;

@@ -86,7 +86,7 @@ void BufferStore::retire(Device& device) {
 // ---------------------------------------------------------------- vertex buffers
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : DeviceResource(device, true), store_(length), usage_(usage), fvf_(fvf), pool_(pool) {}
+    : DeviceResource(device, Holder::Application), store_(length), usage_(usage), fvf_(fvf), pool_(pool) {}
 
 VertexBuffer::~VertexBuffer() { store_.retire(*device_); }
 
@@ -105,7 +105,7 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 // ---------------------------------------------------------------- index buffers
 
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : DeviceResource(device, true), store_(length), usage_(usage), format_(format), pool_(pool) {}
+    : DeviceResource(device, Holder::Application), store_(length), usage_(usage), format_(format), pool_(pool) {}
 
 IndexBuffer::~IndexBuffer() { store_.retire(*device_); }
 

@@ -22,12 +22,6 @@
 
 namespace platform::d3d9 {
 
-// ---------------------------------------------------------------- resource helpers
-
-void retainDevice(Device* device) { device->AddRef(); }
-void releaseDevice(Device* device) { device->Release(); }
-IDirect3DDevice9* deviceInterface(Device* device) { return device; }
-
 namespace {
 
 constexpr D3DMATRIX kIdentity = {{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
@@ -38,12 +32,12 @@ DWORD floatBits(float value) {
     return bits;
 }
 
-// Holds a counted reference in a slot: the new one is added before the old
-// one goes.
+// Binds a resource in a slot (a reference of the device's own, which does
+// not keep the device alive): the new one is bound before the old one goes.
 template <class T>
 void assign(T*& slot, T* value) {
-    if (value != nullptr) value->AddRef();
-    if (slot != nullptr) slot->Release();
+    if (value != nullptr) value->bind();
+    if (slot != nullptr) slot->unbind();
     slot = value;
 }
 
@@ -127,9 +121,11 @@ Device::~Device() {
     releaseBindings();
     assign(renderTarget_, static_cast<Surface*>(nullptr));
     assign(depthStencil_, static_cast<Surface*>(nullptr));
-    for (auto& entry : fvfDeclarations_) entry.second->destroyOwned();
-    if (backBuffer_ != nullptr) backBuffer_->destroyOwned();
-    if (autoDepth_ != nullptr) autoDepth_->destroyOwned();
+    // No public reference is left (each would hold the device): what the
+    // device owns goes with its own references.
+    for (auto& entry : fvfDeclarations_) entry.second->unbind();
+    if (backBuffer_ != nullptr) backBuffer_->unbind();
+    if (autoDepth_ != nullptr) autoDepth_->unbind();
     if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
     if (context_ != nullptr && onGlThread()) {
         collectRetired();
@@ -230,9 +226,9 @@ HRESULT Device::applyPresentParameters(D3DPRESENT_PARAMETERS* params) {
     params->BackBufferCount = 1;
 
     if (backBuffer_ == nullptr || backBuffer_->format().format != color->format) {
-        if (backBuffer_ != nullptr) backBuffer_->destroyOwned();
+        if (backBuffer_ != nullptr) backBuffer_->unbind();
         backBuffer_ = new Surface(this, Surface::Kind::BackBuffer, kBackBufferWidth, kBackBufferHeight, *color,
-                                  D3DPOOL_DEFAULT, false);
+                                  D3DPOOL_DEFAULT, Surface::Holder::Device);
         // The front buffer of the swap, in the same format.
         if (frontTexture_ != 0) retire(GlObject::Texture, frontTexture_);
         D3DGL(glGenTextures(1, &frontTexture_));
@@ -242,12 +238,12 @@ HRESULT Device::applyPresentParameters(D3DPRESENT_PARAMETERS* params) {
                            kBackBufferHeight, 0, color->glFormat, color->glType, nullptr));
     }
     if (autoDepth_ != nullptr && (depth == nullptr || autoDepth_->format().format != depth->format)) {
-        autoDepth_->destroyOwned();
+        autoDepth_->unbind();
         autoDepth_ = nullptr;
     }
     if (depth != nullptr && autoDepth_ == nullptr) {
         autoDepth_ = new Surface(this, Surface::Kind::DepthStencil, kBackBufferWidth, kBackBufferHeight, *depth,
-                                 D3DPOOL_DEFAULT, false);
+                                 D3DPOOL_DEFAULT, Surface::Holder::Device);
     }
     SDL_SetWindowFullscreen(window_->sdlWindow, params->Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_GL_SetSwapInterval(params->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
@@ -491,7 +487,8 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
     const FormatInfo* info = formatInfo(format);
     if (info == nullptr || !info->depth || width == 0 || height == 0 || multiSample != D3DMULTISAMPLE_NONE)
         return D3DERR_INVALIDCALL;
-    *surface = new Surface(this, Surface::Kind::DepthStencil, width, height, *info, D3DPOOL_DEFAULT, true);
+    *surface = new Surface(this, Surface::Kind::DepthStencil, width, height, *info, D3DPOOL_DEFAULT,
+                           Surface::Holder::Application);
     return D3D_OK;
 }
 
@@ -502,7 +499,7 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
     const FormatInfo* info = formatInfo(format);
     if (info == nullptr || info->depth || width == 0 || height == 0 || pool == D3DPOOL_MANAGED)
         return D3DERR_INVALIDCALL;
-    *surface = new Surface(this, Surface::Kind::Plain, width, height, *info, pool, true);
+    *surface = new Surface(this, Surface::Kind::Plain, width, height, *info, pool, Surface::Holder::Application);
     return D3D_OK;
 }
 
@@ -943,7 +940,7 @@ HRESULT Device::SetFVF(DWORD fvf) {
     if (declaration_ != nullptr && declaration_->fvf() == fvf && fvf != 0) return D3D_OK;
     auto found = fvfDeclarations_.find(fvf);
     if (found == fvfDeclarations_.end()) {
-        VertexDeclaration* made = VertexDeclaration::fromFvf(this, fvf, false);
+        VertexDeclaration* made = VertexDeclaration::fromFvf(this, fvf);
         if (made == nullptr) return D3DERR_INVALIDCALL;
         found = fvfDeclarations_.emplace(fvf, made).first;
     }

@@ -94,7 +94,7 @@ GLuint buildProgram(const std::string& vertex, const std::string& fragment, std:
 // ---------------------------------------------------------------- effect programs
 
 Program::Program(Device* device, const char* vertexSource, const char* fragmentSource)
-    : DeviceResource(device, true), vertex_(wrapVertex(vertexSource)), fragment_(wrapFragment(fragmentSource)) {}
+    : DeviceResource(device, Holder::Application), vertex_(wrapVertex(vertexSource)), fragment_(wrapFragment(fragmentSource)) {}
 
 Program::~Program() {
     if (program_ != 0) device_->retire(Device::GlObject::Program, program_);

@@ -8,7 +8,7 @@
 namespace platform::d3d9 {
 
 Surface::Surface(Texture* texture, UINT level)
-    : DeviceResource(texture->device(), false),
+    : DeviceResource(*texture),
       kind_(Kind::TextureLevel),
       texture_(texture),
       level_(level),
@@ -18,8 +18,8 @@ Surface::Surface(Texture* texture, UINT level)
       pool_(D3DPOOL_MANAGED) {}
 
 Surface::Surface(Device* device, Kind kind, UINT width, UINT height, const FormatInfo& format, D3DPOOL pool,
-                 bool holdDevice)
-    : DeviceResource(device, holdDevice), kind_(kind), width_(width), height_(height), format_(format), pool_(pool) {
+                 Holder holder)
+    : DeviceResource(device, holder), kind_(kind), width_(width), height_(height), format_(format), pool_(pool) {
     if (kind_ == Kind::Plain) bytes_.resize(formatLevelSize(format_, width_, height_));
 }
 
@@ -27,10 +27,6 @@ Surface::~Surface() {
     if (name_ == 0) return;
     device_->retire(kind_ == Kind::DepthStencil ? Device::GlObject::Renderbuffer : Device::GlObject::Texture, name_);
 }
-
-ULONG Surface::AddRef() { return texture_ != nullptr ? texture_->AddRef() : DeviceResource::AddRef(); }
-
-ULONG Surface::Release() { return texture_ != nullptr ? texture_->Release() : DeviceResource::Release(); }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
     if (desc == nullptr) return D3DERR_INVALIDCALL;

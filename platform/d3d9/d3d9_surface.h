@@ -20,14 +20,12 @@ class Surface : public DeviceResource<IDirect3DSurface9> {
 public:
     enum class Kind { TextureLevel, DepthStencil, BackBuffer, Plain };
 
-    // A level of a texture; the texture owns it.
+    // A level of a texture: a part of it, which the texture destroys.
     Surface(Texture* texture, UINT level);
-    // The other kinds own themselves; holdDevice as for DeviceResource.
+    // The other kinds; the device holds its back buffer and depth surface.
     Surface(Device* device, Kind kind, UINT width, UINT height, const FormatInfo& format, D3DPOOL pool,
-            bool holdDevice);
+            Holder holder);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDevice(IDirect3DDevice9** device) override { return DeviceResource::GetDevice(device); }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
     HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
@@ -53,8 +51,6 @@ public:
 
     // Back buffer: trades its GL texture for another (Present's swap).
     void swapColorTexture(GLuint& other) { std::swap(name_, other); }
-    // The device owns its back buffer and depth surface: it frees them itself.
-    void destroyOwned() { delete this; }
 
 private:
     friend class Texture;

@@ -11,7 +11,7 @@ namespace platform::d3d9 {
 
 Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usage, const FormatInfo& format,
                  D3DPOOL pool)
-    : DeviceResource(device, true), usage_(usage), format_(format), pool_(pool) {
+    : DeviceResource(device, Holder::Application), usage_(usage), format_(format), pool_(pool) {
     if (levels == 0) {
         for (UINT side = std::max(width, height); side > 0; side >>= 1) ++levels;
     }

@@ -22,8 +22,6 @@ public:
     Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usage, const FormatInfo& format,
             D3DPOOL pool);
 
-    ULONG AddRef() override { return DeviceResource::AddRef(); }
-    ULONG Release() override { return DeviceResource::Release(); }
     HRESULT GetDevice(IDirect3DDevice9** device) override { return DeviceResource::GetDevice(device); }
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return static_cast<DWORD>(levels_.size()); }

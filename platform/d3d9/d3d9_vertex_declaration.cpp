@@ -32,7 +32,7 @@ bool typeInfo(BYTE type, TypeInfo& out) {
 
 }  // namespace
 
-VertexDeclaration::VertexDeclaration(Device* device, bool holdDevice) : DeviceResource(device, holdDevice) {
+VertexDeclaration::VertexDeclaration(Device* device, Holder holder) : DeviceResource(device, holder) {
     static std::atomic<uint64_t> serials{0};
     serial_ = ++serials;
 }
@@ -72,7 +72,7 @@ bool VertexDeclaration::add(const D3DVERTEXELEMENT9& element) {
 
 VertexDeclaration* VertexDeclaration::fromElements(Device* device, const D3DVERTEXELEMENT9* elements) {
     if (elements == nullptr) return nullptr;
-    auto* declaration = new VertexDeclaration(device, true);
+    auto* declaration = new VertexDeclaration(device, Holder::Application);
     for (UINT i = 0; i < MAXD3DDECLLENGTH && elements[i].Stream != 0xFF; ++i) {
         if (!declaration->add(elements[i])) {
             declaration->Release();
@@ -82,8 +82,8 @@ VertexDeclaration* VertexDeclaration::fromElements(Device* device, const D3DVERT
     return declaration;
 }
 
-VertexDeclaration* VertexDeclaration::fromFvf(Device* device, DWORD fvf, bool holdDevice) {
-    auto* declaration = new VertexDeclaration(device, holdDevice);
+VertexDeclaration* VertexDeclaration::fromFvf(Device* device, DWORD fvf) {
+    auto* declaration = new VertexDeclaration(device, Holder::Device);
     declaration->fvf_ = fvf;
     WORD offset = 0;
     auto add = [&](BYTE type, BYTE usage, BYTE index) {
@@ -111,7 +111,7 @@ VertexDeclaration* VertexDeclaration::fromFvf(Device* device, DWORD fvf, bool ho
         ok = add(kTypes[(fvf >> (set * 2 + 16)) & 3], D3DDECLUSAGE_TEXCOORD, static_cast<BYTE>(set));
     }
     if (!ok) {
-        delete declaration;
+        declaration->unbind();
         return nullptr;
     }
     declaration->fvfStride_ = offset;

@@ -50,7 +50,8 @@ class VertexDeclaration : public DeviceResource<IDirect3DVertexDeclaration9> {
 public:
     // Null when an element cannot be held (an unknown type or usage).
     static VertexDeclaration* fromElements(Device* device, const D3DVERTEXELEMENT9* elements);
-    static VertexDeclaration* fromFvf(Device* device, DWORD fvf, bool holdDevice);
+    // Held by the device (the declaration SetFVF binds), until it unbinds it.
+    static VertexDeclaration* fromFvf(Device* device, DWORD fvf);
 
     HRESULT GetDevice(IDirect3DDevice9** device) override { return DeviceResource::GetDevice(device); }
     HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
@@ -64,10 +65,8 @@ public:
     uint64_t serial() const { return serial_; }
     bool singleStream() const { return singleStream_; }
 
-    void destroyOwned() { delete this; }
-
 private:
-    VertexDeclaration(Device* device, bool holdDevice);
+    VertexDeclaration(Device* device, Holder holder);
     ~VertexDeclaration() override = default;
     bool add(const D3DVERTEXELEMENT9& element);
 
