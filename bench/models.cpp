@@ -110,10 +110,6 @@ public:
     }
 
     ~Field() {
-        if (device_) {
-            device_->SetStreamSource(0, nullptr, 0, 0);
-            device_->SetTexture(0, nullptr);
-        }
         if (static_) static_->Release();
         figure_.reset();
         if (framework_->getWindow()) {

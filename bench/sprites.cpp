@@ -121,9 +121,6 @@ void drawReference(benchmark::State& state, const std::vector<Vertex>& quads, ID
         d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, quadCount * 4, 0, quadCount * 2);
         screen().endFrame();
     }
-    d->SetStreamSource(0, nullptr, 0, 0);
-    d->SetIndices(nullptr);
-    d->SetTexture(0, nullptr);
     vb->Release();
     ib->Release();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * quadCount);

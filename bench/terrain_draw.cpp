@@ -86,8 +86,6 @@ void BM_TerrainDrawReference(benchmark::State& state) {
     field.frame(draw);
     for (auto _ : state) field.frame(draw);
     report(state, field, blocks.size());
-    field.device()->SetStreamSource(0, nullptr, 0, 0);
-    field.device()->SetIndices(nullptr);
 }
 BENCHMARK(BM_TerrainDrawReference)->Name("TerrainDraw/reference")->Unit(benchmark::kMillisecond);
 

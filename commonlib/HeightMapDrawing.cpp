@@ -153,10 +153,6 @@ void HeightMap::drawAround(const ViewFrustum* frustum, const D3DXVECTOR3& eye, b
     setGatheredBlocks(gathered);
     std::this_thread::yield();
     if (drawObjects) drawGatheredObjects();
-    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    // Bound buffers would keep the device alive past the map.
-    device->SetStreamSource(0, nullptr, 0, 0);
-    device->SetIndices(nullptr);
 }
 
 void HeightMap::drawGatheredObjects() {

@@ -74,8 +74,6 @@ void drawClouds(IDirect3DDevice9* device, IDirect3DVertexBuffer9* vertices, IDir
     device->SetStreamSource(0, vertices, 0, sizeof(CloudVertex));
     device->SetFVF(kCloudFvf);
     draw();
-    // A bound buffer would keep the device alive past its owner.
-    device->SetStreamSource(0, nullptr, 0, 0);
     device->SetTexture(0, nullptr);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);

@@ -119,8 +119,6 @@ void CEffectSnow::endStates(IDirect3DDevice9* device) {
     device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
     device->SetRenderState(D3DRS_POINTSCALEENABLE, FALSE);
     device->SetRenderState(D3DRS_POINTSIZE, stateOf(1.f));
-    // The flake texture would keep the device alive past its owner.
-    device->SetTexture(0, nullptr);
 }
 
 }  // namespace QZCommonLib

@@ -77,8 +77,6 @@ void IWeatherEffect::drawParticles(D3DPRIMITIVETYPE type) {
     device->SetStreamSource(0, buffer_, 0, vertexBytes());
     device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
     device->DrawPrimitive(type, 0, static_cast<UINT>(count_));
-    // A bound buffer would keep the device alive past its owner.
-    device->SetStreamSource(0, nullptr, 0, 0);
     framework->popMatrix();
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);

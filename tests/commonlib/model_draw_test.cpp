@@ -61,9 +61,6 @@ protected:
 
     void TearDown() override {
         if (framework->getWindow() == nullptr) return;
-        // The device holds what is bound to it, and each resource the device.
-        device->SetStreamSource(0, nullptr, 0, 0);
-        device->SetTexture(0, nullptr);
         figure.reset();
         PostMessageA(framework->getWindow(), WM_CLOSE, 0, 0);
         EXPECT_EQ(framework->run(), 0u);

@@ -31,10 +31,6 @@ protected:
         PackFileSystem::instance().mount("Resource");
     }
     void TearDown() override {
-        // Buffers the models left bound would keep the device alive.
-        device->SetStreamSource(0, nullptr, 0, 0);
-        device->SetIndices(nullptr);
-        device->SetTexture(0, nullptr);
         autoTerminationSweep();  // the texture manager holds this device's textures
         PackFileSystem::instance().unmountAll();
         OffscreenFramework::TearDown();

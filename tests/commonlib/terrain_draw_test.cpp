@@ -48,9 +48,6 @@ protected:
     }
     void TearDown() override {
         map.reset();
-        device->SetStreamSource(0, nullptr, 0, 0);
-        device->SetIndices(nullptr);
-        device->SetTexture(0, nullptr);
         autoTerminationSweep();
         PackFileSystem::instance().unmountAll();
         OffscreenFramework::TearDown();

@@ -144,7 +144,6 @@ TEST_F(TextureTest, ColourKeyedFileClearsTheKeyedTexels) {
     keyed.apply(D3DTOP_MODULATE);
     d3d9test::drawScreenRect(device, 0, 0, 16, 16, 0xFFFFFFFF);
     device->EndScene();
-    device->SetTexture(0, nullptr);
     EXPECT_EQ(d3d9test::pixelAt(device, 8, 8) & 0xFFFFFF, 0x0000FFu);
 }
 

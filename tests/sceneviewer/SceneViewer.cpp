@@ -123,11 +123,6 @@ SceneViewer::SceneViewer(Draw3DEnvironment::Options options) {
 SceneViewer::~SceneViewer() {
     environment_.reset();
     objects_.clear();
-    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    // Bound buffers would keep the device alive past the framework.
-    device->SetStreamSource(0, nullptr, 0, 0);
-    device->SetIndices(nullptr);
-    device->SetTexture(0, nullptr);
 }
 
 void SceneViewer::setBoxShown(bool shown) {

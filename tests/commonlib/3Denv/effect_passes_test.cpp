@@ -126,10 +126,6 @@ TEST_F(EffectPasses, ViewDepthGrowsWithTheDistanceFromTheEye) {
     currentRenderCamera = &camera;
     framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
 
-    IDirect3DSurface9* backBuffer = nullptr;
-    IDirect3DSurface9* backDepth = nullptr;
-    device->GetRenderTarget(0, &backBuffer);
-    device->GetDepthStencilSurface(&backDepth);
     ASSERT_EQ(device->SetRenderTarget(0, depth->getSurface()), D3D_OK);
     ASSERT_EQ(device->SetDepthStencilSurface(depth->getDepthSurface()), D3D_OK);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
@@ -162,11 +158,6 @@ TEST_F(EffectPasses, ViewDepthGrowsWithTheDistanceFromTheEye) {
     // The R32F target is still bound: its 4-byte pixels are floats.
     std::vector<float> values;
     for (D3DCOLOR word : d3d9test::readTarget(device)) values.push_back(std::bit_cast<float>(word));
-    // Bound surfaces would keep the device alive past the test.
-    device->SetRenderTarget(0, backBuffer);
-    device->SetDepthStencilSurface(backDepth);
-    backBuffer->Release();
-    backDepth->Release();
     auto at = [&](int x, int y) { return values[static_cast<size_t>(y) * 1024 + x]; };
     EXPECT_NEAR(at(281, 384), 0.2f, 1e-3f);   // 20 of a range of 100
     EXPECT_NEAR(at(700, 384), 0.8f, 1e-3f);   // the far square

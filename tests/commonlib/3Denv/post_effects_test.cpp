@@ -48,10 +48,6 @@ protected:
         device->GetDepthStencilSurface(&backDepth);
     }
     void TearDown() override {
-        // Bound surfaces would keep the device alive past the test.
-        device->SetRenderTarget(0, backBuffer);
-        device->SetDepthStencilSurface(backDepth);
-        device->SetTexture(0, nullptr);
         backBuffer->Release();
         backDepth->Release();
         if (texture != nullptr) texture->Release();

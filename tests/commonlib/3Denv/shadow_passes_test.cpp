@@ -70,7 +70,6 @@ protected:
         framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
     }
     void TearDown() override {
-        device->SetTexture(0, nullptr);
         autoTerminationSweep();
         FrameworkFixture::TearDown();
     }

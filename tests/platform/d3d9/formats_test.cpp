@@ -60,7 +60,6 @@ TEST_F(FormatTest, EachFormatSamplesAsDirect3DReadsIt) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.f, 0);
         device->SetTexture(0, texture);
         drawScreenRect(0, 0, 8, 8, 0xFFFFFFFF);
-        device->SetTexture(0, nullptr);
         texture->Release();
         EXPECT_TRUE(near(pixel(4, 4), c.expected));
     }
@@ -80,7 +79,6 @@ TEST_F(FormatTest, LockedRectanglesAddressTheirTexels) {
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetTexture(0, texture);
     drawScreenRect(-0.5f, -0.5f, 3.5f, 3.5f, 0xFFFFFFFF);
-    device->SetTexture(0, nullptr);
     texture->Release();
     EXPECT_EQ(pixel(2, 1), 0xFFFFFFFFu);
     EXPECT_EQ(pixel(1, 1), 0xFF000000u);
@@ -141,6 +139,5 @@ TEST_F(FormatTest, MipLevelsFollowTheDrawnSizeAndTheLargestLevelAllowed) {
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
     drawScreenRect(20, 0, 21, 1, 0xFFFFFFFF);
     EXPECT_EQ(pixel(20, 0), colors[0]);
-    device->SetTexture(0, nullptr);
     texture->Release();
 }

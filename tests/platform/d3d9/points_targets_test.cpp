@@ -80,7 +80,6 @@ TEST_F(PlacementTest, TexelsMapOneToOneWithTheHalfPixelOffset) {
             for (UINT x = 0; x < 4; ++x)
                 EXPECT_TRUE(near(all[(60 + y) * width + 40 + x], texel(x, y), 1)) << x << "," << y;
     }
-    device->SetTexture(0, nullptr);
     texture->Release();
 }
 
@@ -102,7 +101,6 @@ TEST_F(PlacementTest, PointSpriteIsItsSizeInPixelsWithTheTextureUpright) {
     expectBox(litBox(), 96, 96, 104, 104);
     EXPECT_EQ(pixel(100, 97), 0xFFFF0000u);
     EXPECT_EQ(pixel(100, 102), 0xFF00FF00u);
-    device->SetTexture(0, nullptr);
     texture->Release();
 }
 

@@ -103,16 +103,6 @@ protected:
     }
 
     void TearDown() override {
-        if (device != nullptr) {
-            IDirect3DSurface9* back = nullptr;
-            device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-            device->SetRenderTarget(0, back);
-            back->Release();
-            device->SetDepthStencilSurface(autoDepth);
-            device->SetStreamSource(0, nullptr, 0, 0);
-            device->SetIndices(nullptr);
-            for (DWORD stage = 0; stage < 2; ++stage) device->SetTexture(stage, nullptr);
-        }
         for (auto* b : buffers) if (b) b->Release();
         for (auto* b : indexBuffers) if (b) b->Release();
         for (auto* t : textures) if (t) t->Release();

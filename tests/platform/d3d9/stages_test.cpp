@@ -89,7 +89,6 @@ protected:
         device->SetRenderState(D3DRS_TEXTUREFACTOR, kFactor);
     }
     void TearDown() override {
-        device->SetTexture(0, nullptr);
         if (texture != nullptr) texture->Release();
         DeviceFixture::TearDown();
     }

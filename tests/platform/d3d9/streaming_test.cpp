@@ -101,7 +101,6 @@ TEST_F(StreamingTest, NoOverwriteLocksUpdateOnlyTheirRange) {
     EXPECT_EQ(vertices->Lock(0, 0, &data, 0), D3DERR_INVALIDCALL);
     EXPECT_EQ(vertices->Unlock(), D3D_OK);
     EXPECT_EQ(vertices->Unlock(), D3DERR_INVALIDCALL);
-    device->SetStreamSource(0, nullptr, 0, 0);
     vertices->Release();
 }
 
@@ -138,6 +137,5 @@ TEST_F(StreamingTest, VertexInputFollowsTheBufferAndOffsetBound) {
     device->SetStreamSource(0, second, 0, sizeof(ScreenVertex));
     ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
     EXPECT_EQ(pixel(0, 0), 0xFFFFFFFFu);
-    device->SetStreamSource(0, nullptr, 0, 0);
     second->Release();
 }

@@ -171,7 +171,6 @@ TEST_F(ThreadedResourceTest, ALockHeldOnAnotherThreadNeverStopsADraw) {
     writer.join();
     drawScreenRect(0, 0, 8, 8, 0xFFFFFFFF);
     EXPECT_EQ(pixel(4, 4), 0xFF00FF00u);
-    device->SetTexture(0, nullptr);
     texture->Release();
 }
 
@@ -204,7 +203,6 @@ TEST_F(ThreadedResourceTest, StreamOfDiscardingLocksWhileTheMainThreadDraws) {
     }
     stop = true;
     writer.join();
-    device->SetStreamSource(0, nullptr, 0, 0);
     vertices->Release();
 }
 
@@ -241,6 +239,5 @@ TEST_F(ThreadedResourceTest, ADiscardingLockInProgressDrawsTheLastWholeImage) {
     writer.join();
     ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
     EXPECT_EQ(pixel(4, 4), 0xFF00FF00u);
-    device->SetStreamSource(0, nullptr, 0, 0);
     vertices->Release();
 }

@@ -292,7 +292,6 @@ TEST_F(EffectTest, EndRestoresTheStatesThePassesSetAndDrawsAreFixedFunctionAgain
     device->GetTexture(0, &bound);
     EXPECT_NE(bound, nullptr);
     if (bound != nullptr) bound->Release();
-    device->SetTexture(0, nullptr);  // a bound texture would keep the device alive
 }
 
 TEST_F(EffectTest, UserClipPlanesClipEffectDraws) {

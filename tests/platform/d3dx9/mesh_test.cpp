@@ -107,9 +107,6 @@ TEST_F(MeshTest, CloneTakesTheSharedElementsAndDraws) {
                                            clone->GetNumFaces()),
               D3D_OK);
     device->EndScene();
-    device->SetStreamSource(0, nullptr, 0, 0);
-    device->SetIndices(nullptr);
-    device->SetVertexDeclaration(nullptr);
     EXPECT_EQ(pixel(512, 384), 0xFF00FF00u);
     EXPECT_EQ(pixel(512, 384 - 150), 0xFF00FF00u);  // a radius of 1 at 5 spans about 175 pixels
     EXPECT_EQ(pixel(512, 384 - 200), 0xFF000000u);

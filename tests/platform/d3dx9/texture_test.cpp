@@ -63,7 +63,6 @@ protected:
         device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
         drawScreenRect(0, 0, 64, 64, 0xFFFFFFFF);
         device->EndScene();
-        device->SetTexture(0, nullptr);
     }
 };
 
