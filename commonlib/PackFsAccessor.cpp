@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace QZCommonLib {
 
@@ -122,11 +123,13 @@ FallBackToRealFileAccessor::FallBackToRealFileAccessor(const std::string& name, 
     if (file_) return;
     const std::string loose = withoutTrailingSeparators(name);
     if (_access(loose.c_str(), 0) != 0) return;
-    // _access admitted the name, so the mapping exists; a folder is no file.
-    const std::string native = *platform::nativePath(loose);
-    if (std::filesystem::is_directory(native)) return;
+    // _access reads the name only up to a NUL byte, the mapping all of it: a
+    // name whose rest the mapping refuses (a ".." after the NUL) is not
+    // opened. A folder is no file.
+    const std::optional<std::string> native = platform::nativePath(loose);
+    if (!native || std::filesystem::is_directory(*native)) return;
     textMode_ = (mode & std::ios::binary) == 0;
-    file_ = std::make_unique<std::ifstream>(native, mode | std::ios::in | std::ios::binary);
+    file_ = std::make_unique<std::ifstream>(*native, mode | std::ios::in | std::ios::binary);
     if (!file_->is_open()) return;
     realFile_ = true;
     entry_ = file_.get();

@@ -402,8 +402,10 @@ TEST_F(Pack, NamesOutsideTheProgramDirectoryOpenNothing) {
     const std::string outside = (dir.path().parent_path() / "corvantis-outside.txt").string();
     std::ofstream(outside) << "outside";
     write("C:", "a file named like a drive");
+    write("kept.txt", "a file whose name a NUL byte ends");
     const std::vector<std::string> refused = {
         "C:", "C:\\Windows\\win.ini", "c:/x", "..\\corvantis-outside.txt", outside, "Resource\\..\\..\\x",
+        std::string("kept.txt\0\\..\\x", 14),
     };
     for (const std::string& name : refused) {
         iweakstream in(name, std::ios::binary);
