@@ -1,5 +1,7 @@
 #include "SceneViewer.h"
 
+#include "BoxTriangles.h"
+
 #include "tools/resgen/Generators.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
@@ -59,29 +61,6 @@ std::vector<CameraPose> scriptedPath(int frames) {
 
 // ---------------------------------------------------------------- the box
 
-namespace {
-
-struct BoxVertex {
-    float x, y, z, nx, ny, nz;
-};
-
-// The sides and the top of a box from (-h, 0, -h) to (h, 2h, h).
-std::vector<BoxVertex> boxTriangles(float h) {
-    std::vector<BoxVertex> out;
-    auto face = [&](D3DXVECTOR3 n, D3DXVECTOR3 a, D3DXVECTOR3 b, D3DXVECTOR3 c, D3DXVECTOR3 d) {
-        for (const D3DXVECTOR3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, n.x, n.y, n.z});
-    };
-    const float t = 2 * h;
-    face({0, 1, 0}, {-h, t, -h}, {-h, t, h}, {h, t, h}, {h, t, -h});
-    face({0, 0, -1}, {-h, 0, -h}, {-h, t, -h}, {h, t, -h}, {h, 0, -h});
-    face({0, 0, 1}, {h, 0, h}, {h, t, h}, {-h, t, h}, {-h, 0, h});
-    face({-1, 0, 0}, {-h, 0, h}, {-h, t, h}, {-h, t, -h}, {-h, 0, -h});
-    face({1, 0, 0}, {h, 0, -h}, {h, t, -h}, {h, t, h}, {h, 0, h});
-    return out;
-}
-
-}  // namespace
-
 void ShadowBox::position(float out[3]) const {
     out[0] = foot_.x;
     out[1] = foot_.y + kHalf;
@@ -89,7 +68,7 @@ void ShadowBox::position(float out[3]) const {
 }
 
 void ShadowBox::drawBox() const {
-    static const std::vector<BoxVertex> triangles = boxTriangles(kHalf);
+    static const std::vector<LitVertex> triangles = boxTriangles(kHalf);
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     Material white;
@@ -100,9 +79,9 @@ void ShadowBox::drawBox() const {
     framework->loadIdentity();
     framework->translate(foot_.x, foot_.y, foot_.z);
     framework->applyWorldMatrix();
-    device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+    device->SetFVF(kLitVertexFvf);
     device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3), triangles.data(),
-                            sizeof(BoxVertex));
+                            sizeof(LitVertex));
     framework->popMatrix();
 }
 

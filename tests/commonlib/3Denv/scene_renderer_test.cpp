@@ -58,14 +58,16 @@ TEST(SceneRendererRules, FixedFogIsTheWatersBelowEyeHeight01AndTheHazeFromThere)
     EXPECT_EQ(static_cast<D3DCOLOR>(std::lround(skyFogColour[2] * 255)), 0xD9u);
 }
 
+// What the water reflects at each level.
+struct GatingCase {
+    int level;
+    bool sky, solid, translucent;
+};
+const GatingCase kGatingCases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false},
+                                   {3, true, true, false},   {4, true, true, true}};
+
 TEST(SceneRendererRules, ReflectionLevelsGateSkyThenSolidThenTranslucentObjects) {
-    struct Case {
-        int level;
-        bool sky, solid, translucent;
-    };
-    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false},
-                          {3, true, true, false},   {4, true, true, true}};
-    for (const Case& c : cases) {
+    for (const GatingCase& c : kGatingCases) {
         const ReflectionContents contents = reflectionContents(c.level);
         EXPECT_EQ(contents.sky, c.sky) << c.level;
         EXPECT_EQ(contents.solidObjects, c.solid) << c.level;
@@ -557,13 +559,7 @@ TEST_F(SceneRenderer, ReflectionLevelsGateTheSkyTheSolidAndTheTranslucentObjects
     scene.objects().add(&probe);
     scene.objects().update(0.f);
     const CameraPose pose = sceneviewer::keyPoses()[1];
-    struct Case {
-        int level;
-        bool sky, solid, translucent;
-    };
-    const Case cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, true, false},
-                          {3, true, true, false},   {4, true, true, true}};
-    for (const Case& c : cases) {
+    for (const GatingCase& c : kGatingCases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         reflectionLevel = c.level;
         probe.counts = {};

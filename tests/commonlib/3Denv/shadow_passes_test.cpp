@@ -2,6 +2,7 @@
 // viewport, its view on screen, and a box on the ground shadowing the ground
 // on its side away from the light through the shadow map, through the
 // projected shadow texture, and through both as a shadowed frame draws them.
+#include "BoxTriangles.h"
 #include "FrameworkFixture.h"
 #include "platform/d3d9/DeviceFixture.h"
 
@@ -27,26 +28,7 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-struct LitVertex {
-    float x, y, z, nx, ny, nz, u, v;
-};
-
-// Triangles of a box from (-h, 0, -h) to (h, 2h, h) and a ground square of
-// side 2g at height 0.
-std::vector<LitVertex> boxTriangles(float h) {
-    std::vector<LitVertex> out;
-    auto face = [&](D3DXVECTOR3 n, D3DXVECTOR3 a, D3DXVECTOR3 b, D3DXVECTOR3 c, D3DXVECTOR3 d) {
-        for (const D3DXVECTOR3& p : {a, b, c, a, c, d}) out.push_back({p.x, p.y, p.z, n.x, n.y, n.z, 0, 0});
-    };
-    const float t = 2 * h;
-    face({0, 1, 0}, {-h, t, -h}, {-h, t, h}, {h, t, h}, {h, t, -h});
-    face({0, 0, -1}, {-h, 0, -h}, {-h, t, -h}, {h, t, -h}, {h, 0, -h});
-    face({0, 0, 1}, {h, 0, h}, {h, t, h}, {-h, t, h}, {-h, 0, h});
-    face({-1, 0, 0}, {-h, 0, h}, {-h, t, h}, {-h, t, -h}, {-h, 0, -h});
-    face({1, 0, 0}, {h, 0, -h}, {h, t, -h}, {h, t, h}, {h, 0, h});
-    return out;
-}
-
+// A ground square of side 2g at height 0.
 std::vector<LitVertex> groundTriangles(float g) {
     std::vector<LitVertex> out;
     for (const D3DXVECTOR3& p : {D3DXVECTOR3(-g, 0, -g), D3DXVECTOR3(-g, 0, g), D3DXVECTOR3(g, 0, g),
@@ -76,7 +58,7 @@ protected:
 
     void draw(const std::vector<LitVertex>& triangles, const D3DXMATRIX& world) {
         framework->setWorldMatrix(world);
-        device->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+        device->SetFVF(kLitVertexFvf);
         device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(triangles.size() / 3), triangles.data(),
                                 sizeof(LitVertex));
     }
