@@ -242,6 +242,30 @@ TEST_F(SceneRenderer, DepthOfFieldComesWithTheFirstTrueAndGoesWithASecond) {
     EXPECT_EQ(env.getDepthOfField(), nullptr);
 }
 
+// With the pass the scene texture reaches the back buffer through it: the
+// same picture where all is even (the sky), and the foreground, out of
+// focus, softer.
+TEST_F(SceneRenderer, DepthOfFieldShadesTheSceneTextureOntoTheBackBuffer) {
+    SceneViewer& scene = make({false, false, true});
+    const CameraPose pose = sceneviewer::keyPoses()[1];
+    const std::vector<D3DCOLOR> sharp = scene.frame(pose, 2);
+    scene.environment().setDepthOfField(true);
+    ASSERT_NE(scene.environment().getDepthOfField(), nullptr);
+    const std::vector<D3DCOLOR> blurred = scene.frame(pose, 2);
+    EXPECT_LT(distance(meanAt(blurred, 512, 40), meanAt(sharp, 512, 40)), 8);
+    // Detail: the summed differences between neighbouring pixels of a band.
+    auto detail = [&](const std::vector<D3DCOLOR>& pixels, int top, int bottom) {
+        long sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 1; x < SceneViewer::kWidth; ++x) sum += distance(rgbOf(at(pixels, x, y)), rgbOf(at(pixels, x - 1, y)));
+        return sum;
+    };
+    // The sample's F blurs the foreground by a texel or two.
+    EXPECT_LT(detail(blurred, 600, 760) * 100, detail(sharp, 600, 760) * 99);
+    EXPECT_EQ(installedEffectHook(), nullptr);
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
 TEST_F(SceneRenderer, CloudBandGoesBackTo0At360WithoutItsRemainder) {
     Draw3DEnvironment& env = make({false, false, true}).environment();
     ASSERT_NE(env.getCloudFence(), nullptr);
@@ -430,12 +454,13 @@ TEST_F(SceneRenderer, ABoxCastsItsShadowAwayFromTheLightInShadowModes0And1Only) 
         return p;
     };
     const D3DXVECTOR3 shadowSide = ground(16, 16), litSide = ground(-16, -16);
+    std::vector<D3DCOLOR> frames[3];
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
         scene.setBoxShown(false);
         const std::vector<D3DCOLOR> without = scene.frame(pose, mode);
         scene.setBoxShown(true);
-        const std::vector<D3DCOLOR> with = scene.frame(pose, mode);
+        const std::vector<D3DCOLOR>& with = frames[mode] = scene.frame(pose, mode);
         int x = 0, y = 0;
         ASSERT_TRUE(scene.project(shadowSide, &x, &y));
         const Rgb shadowWith = meanAt(with, x, y), shadowWithout = meanAt(without, x, y);
@@ -453,6 +478,15 @@ TEST_F(SceneRenderer, ABoxCastsItsShadowAwayFromTheLightInShadowModes0And1Only) 
         ASSERT_TRUE(scene.project(foot + D3DXVECTOR3(0, 2 * sceneviewer::ShadowBox::kHalf, 0), &x, &y));
         EXPECT_GT(brightness(at(with, x, y + 3)), brightness(at(without, x, y + 3)) + 30);
     }
+    // Mode 1 shows the map at 500..756 x 0..256 over the frame of mode 0.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < SceneViewer::kHeight; y += 8)
+        for (int x = 0; x < SceneViewer::kWidth; x += 8) {
+            const bool changed = distance(rgbOf(at(frames[1], x, y)), rgbOf(at(frames[0], x, y))) > 30;
+            (x >= 500 && x < 756 && y < 256 ? inside : outside) += changed;
+        }
+    EXPECT_GT(inside, 32 * 32 * 9 / 10);
+    EXPECT_EQ(outside, 0);
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }
 
