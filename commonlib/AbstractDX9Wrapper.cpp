@@ -362,6 +362,7 @@ HRESULT AbstractDX9Wrapper::createWhiteTexture() {
 HRESULT AbstractDX9Wrapper::createSpriteAndFonts() {
     HRESULT result = D3DXCreateSprite(device_, &sprite_);
     if (FAILED(result)) return result;
+    childPainter_ = std::make_unique<platform::d3dx::ChildWindowPainter>(device_);
     constexpr INT heights[3] = {12, 16, 24};
     for (int i = 0; i < 3; ++i) {
         result = D3DXCreateFontA(device_, heights[i], static_cast<UINT>(heights[i] / 2), FW_NORMAL, 0, FALSE,
@@ -417,6 +418,7 @@ void AbstractDX9Wrapper::releaseDevice() {
     }
     if (sprite_ != nullptr) sprite_->Release();
     sprite_ = nullptr;
+    childPainter_.reset();
     if (whiteTexture_ != nullptr) whiteTexture_->Release();
     whiteTexture_ = nullptr;
     if (device_ != nullptr) device_->Release();
@@ -481,7 +483,12 @@ bool AbstractDX9Wrapper::frame() {
     HRESULT result = D3D_OK;
     for (const std::unique_ptr<DefaultScreenManager>& layer : layers_) result = layer->draw();
     // After a failed layer draw no scene is begun, so EndScene fails the frame.
-    if (SUCCEEDED(result) && SUCCEEDED(device_->BeginScene())) drawComponents(sprite_);
+    if (SUCCEEDED(result) && SUCCEEDED(device_->BeginScene())) {
+        drawComponents(sprite_);
+        // Windows paints the child controls over the device's window; the
+        // layer's edit controls are drawn over the back buffer instead.
+        if (childPainter_ != nullptr) childPainter_->draw(window_);
+    }
     result = device_->EndScene();
     if (SUCCEEDED(result)) result = device_->Present(nullptr, nullptr, nullptr, nullptr);
     Sleep(1);

@@ -24,6 +24,7 @@
 #include <d3d9.h>
 #include <d3dx9core.h>
 #include <d3dx9math.h>
+#include <child_window_painter.h>
 #include <windows.h>
 #include <win32_display.h>
 
@@ -151,6 +152,7 @@ public:
     // ---------------------------------------------------------------- read access
 
     HWND getWindow() const { return window_; }
+    HINSTANCE getInstanceHandle() const { return instanceHandle_; }
     const D3DPRESENT_PARAMETERS& getPresentParameters() const { return present_; }
     bool isWindowed() const { return windowed_; }
     bool isLowCapability() const { return lowCapability_; }
@@ -257,6 +259,7 @@ private:
     D3DCOLOR clearColor_ = 0x0080C0FF;
     ID3DXMatrixStack* matrixStack_ = nullptr;
     ID3DXSprite* sprite_ = nullptr;
+    std::unique_ptr<platform::d3dx::ChildWindowPainter> childPainter_;
     HardwareCursor* cursor_ = nullptr;
     ID3DXFont* fonts_[3] = {};
 

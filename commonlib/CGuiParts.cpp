@@ -55,6 +55,13 @@ void CGuiParts::drawSource(ID3DXSprite* sprite, const D3DXMATRIX& parent, const 
                    partColour(color, object_->colourFactor, object_->alphaFactor, alpha), parent);
 }
 
+void CGuiParts::drawPlaced(ID3DXSprite* sprite, const D3DXMATRIX& parent, const CFrmObject& placed,
+                           const RECT& source, float alpha) {
+    if (texture_ == nullptr) return;
+    drawPartSprite(sprite, texture_, placed, source, placed.x, placed.y,
+                   partColour(color, placed.colourFactor, placed.alphaFactor, alpha), parent);
+}
+
 void CGuiParts::drawState(ID3DXSprite* sprite, const D3DXMATRIX& parent, int state, float alpha) {
     QZComponent::setPosition(object_->x, object_->y);
     drawSource(sprite, parent, stateSource(state), 0, 0, alpha);

@@ -57,6 +57,9 @@ public:
 protected:
     // Draws source at the offset position in colour; nothing without texture.
     void drawSource(ID3DXSprite* sprite, const D3DXMATRIX& parent, const RECT& source, int dx, int dy, float alpha);
+    // The same with another placement than the part's frame object.
+    void drawPlaced(ID3DXSprite* sprite, const D3DXMATRIX& parent, const CFrmObject& placed, const RECT& source,
+                    float alpha);
     // The part's rectangle moved down to state image state.
     RECT stateSource(int state) const;
     void fireAction(const QZMouseEvent* event);

@@ -5,6 +5,10 @@
 #include "commonlib/CMapBuffer.h"
 #include "commonlib/CObjDrawManager.h"
 #include "commonlib/FrameworkDevice.h"
+#include "commonlib/CKeyInputArea.h"
+#include "commonlib/CPullDownManager.h"
+#include "commonlib/CScrollBarManager.h"
+#include "commonlib/CTextAreaLabel.h"
 #include "commonlib/LayoutPartNames.h"
 
 #include <cstdlib>
@@ -18,7 +22,13 @@ bool isPassive(int kind) {
            kind == PartKind::gauge || kind == PartKind::checkBox || kind == -1;
 }
 
+// The text limit of key-input and password areas: 400 characters and one.
+constexpr int kMaxInputCharacters = 400 + 1;
+
 bool isKeptKind(int kind) { return kind == PartKind::keepButton || kind == PartKind::groupButton; }
+
+// The buttons that link a check box by its name.
+bool linksCheckBox(int kind) { return isKeptKind(kind) || kind == PartKind::scrollBarButton; }
 
 // The object of the frame with that element id, or null.
 CFrmObject* objectWithId(const CFrm& frame, int id) {
@@ -47,6 +57,8 @@ void CMapRender::build(const D3DCOLOR* background) {
         CAnimationBuffer& animation = *animations[j];
         if (!animation.isLoop()) ++nonLooping_;
         auto groupManager = std::make_unique<CGroupButtonManager>();
+        auto scrollManager = std::make_unique<CScrollBarManager>(this);
+        bool scrollList = false;
         Group group;
         std::set<int> ids;
         for (const auto& frame : animation.frames()) {
@@ -64,6 +76,59 @@ void CMapRender::build(const D3DCOLOR* background) {
                 case PartKind::button:
                     widget = std::make_unique<CButtonLabel>(texture, o, part.kind, index, manager.get());
                     break;
+                case PartKind::scrollBar: {
+                    auto piece =
+                        std::make_unique<CScrollBarLabel>(texture, o, part.kind, index, manager.get(), part.number);
+                    scrollManager->setThumbPiece(piece.get());
+                    scrollList = true;
+                    widget = std::move(piece);
+                    break;
+                }
+                case PartKind::scrollUp:
+                case PartKind::scrollDown: {
+                    auto button =
+                        std::make_unique<CScrollButton>(texture, o, part.kind, index, manager.get(), part.number);
+                    scrollButtons_.push_back(button.get());
+                    widget = std::move(button);
+                    break;
+                }
+                case PartKind::textArea: {
+                    auto text = std::make_unique<CTextAreaLabel>(texture, o, part.kind, index, manager.get(),
+                                                                 part.number);
+                    textAreas_.push_back(text.get());
+                    widget = std::move(text);
+                    widget->inputEnabled = false;
+                    break;
+                }
+                case PartKind::scrollBarButton: {
+                    auto row = std::make_unique<CScrollBarButton>(texture, o, part.kind, index, manager.get(),
+                                                                  part.first, part.second);
+                    rowButtons_.push_back(row.get());
+                    widget = std::move(row);
+                    break;
+                }
+                case PartKind::pullDownButton: {
+                    auto button =
+                        std::make_unique<CPullDownButton>(texture, o, part.kind, index, manager.get(), part.number);
+                    pullDownButtons_.push_back(button.get());
+                    widget = std::move(button);
+                    break;
+                }
+                case PartKind::pullDownArea: {
+                    auto area =
+                        std::make_unique<CPullDownArea>(texture, o, part.kind, index, manager.get(), part.number);
+                    pullDownAreas_.push_back(area.get());
+                    widget = std::move(area);
+                    break;
+                }
+                case PartKind::chatLine: {
+                    auto line = std::make_unique<CChatOneLineLabel>(texture, o, part.kind, index, manager.get(),
+                                                                    part.first, part.second);
+                    chatLines_.push_back(line.get());
+                    widget = std::move(line);
+                    widget->inputEnabled = false;
+                    break;
+                }
                 case PartKind::cursor: {
                     auto cursor = std::make_unique<CCursorLabel>(texture, o, part.kind, index, manager.get());
                     cursors_.push_back(cursor.get());
@@ -74,10 +139,26 @@ void CMapRender::build(const D3DCOLOR* background) {
                 case PartKind::keepButton:
                     widget = std::make_unique<CKeepButtonLabel>(texture, o, part.kind, index, manager.get());
                     break;
-                case PartKind::wheelArea:
-                    widget = std::make_unique<CWheelArea>(texture, o, part.kind, index, manager.get(), part.number);
+                case PartKind::keyInput:
+                case PartKind::passwordInput: {
+                    auto area = part.kind == PartKind::keyInput
+                                    ? std::make_unique<CKeyInputArea>(texture, o, part.kind, index, manager.get(),
+                                                                      part.number, kMaxInputCharacters)
+                                    : std::make_unique<CPassWordInputArea>(texture, o, part.kind, index,
+                                                                           manager.get(), part.number,
+                                                                           kMaxInputCharacters);
+                    area->createWindow();
+                    (part.kind == PartKind::keyInput ? keyInputs_ : passwordInputs_).push_back(area.get());
+                    widget = std::move(area);
+                    break;
+                }
+                case PartKind::wheelArea: {
+                    auto area = std::make_unique<CWheelArea>(texture, o, part.kind, index, manager.get(), part.number);
+                    wheelAreas_.push_back(area.get());
+                    widget = std::move(area);
                     widget->inputEnabled = false;
                     break;
+                }
                 case PartKind::groupButton: {
                     const int value = std::atoi(o->elementName.c_str());
                     splitGroupButtonLinks(o->elementName, o->secondName);
@@ -106,7 +187,7 @@ void CMapRender::build(const D3DCOLOR* background) {
                     widget->visible = part.kind != PartKind::hidden;
                     break;
                 }
-                if (isKeptKind(part.kind)) linkedButtons_.push_back(static_cast<CButtonLabel*>(widget.get()));
+                if (linksCheckBox(part.kind)) linkedButtons_.push_back(static_cast<CButtonLabel*>(widget.get()));
                 widget->backgroundColor = background != nullptr ? *background : 0xFFFFFFFF;
                 manager->setPart(std::move(widget));
                 buffer_->attach(manager.get());
@@ -120,13 +201,43 @@ void CMapRender::build(const D3DCOLOR* background) {
             for (size_t i = 0; i < animation.frames().size(); ++i)
                 manager->framePresence()[i] = animation.frames()[i]->objects.empty() ? 0 : 1;
         if (!groupManager->members().empty()) groupManagers_.push_back(std::move(groupManager));
+        if (scrollList) scrollManagers_.push_back(std::move(scrollManager));
         builtIds_.push_back(std::move(ids));
         groups_.push_back(std::move(group));
     }
     for (const auto& manager : groupManagers_) manager->select(0);
+    linkLists();
     for (CButtonLabel* button : linkedButtons_) button->setCheckBox(findCheckBox(button->checkBoxName()));
     for (const Group& group : groups_)
         for (CObjDrawManager* manager : group) drawOrder_.emplace(manager->part()->getFrameObject()->layer, manager);
+}
+
+// Each pull-down button gets a list with the first area of its number; each
+// scroll list its buttons, rows, chat lines and wheel area by number.
+void CMapRender::linkLists() {
+    for (CPullDownButton* button : pullDownButtons_) {
+        auto pullDown = std::make_unique<CPullDownManager>(listener_);
+        pullDown->addButton(button);
+        for (CPullDownArea* area : pullDownAreas_)
+            if (area->listNumber() == button->listNumber()) {
+                pullDown->addArea(area);
+                break;
+            }
+        pullDown->layout();
+        pullDowns_.push_back(std::move(pullDown));
+    }
+    for (const auto& list : scrollManagers_) {
+        const int number = list->getListNumber();
+        for (CScrollButton* button : scrollButtons_)
+            if (button->listNumber() == number) list->setScrollButton(button);
+        for (CScrollBarButton* row : rowButtons_)
+            if (row->listNumber() == number) list->addRowButton(row);
+        for (CChatOneLineLabel* line : chatLines_)
+            if (line->firstNumber() == number) list->addChatLine(line);
+        for (CWheelArea* area : wheelAreas_)
+            if (area->listNumber() == number) list->setListArea(area);
+        list->setup();
+    }
 }
 
 void CMapRender::onLostDevice() {
@@ -207,6 +318,15 @@ void CMapRender::draw() {
         overlay_->drawAt(sprite_, scale, overlayFirst_, overlaySecond_);
         sprite_->End();
     }
+    for (const auto& pullDown : pullDowns_) {
+        if (!pullDown->isOpen()) continue;
+        for (CPullDownArea* area : pullDown->areas())
+            for (int row = 0; row < pullDown->getRowCount(); ++row) {
+                sprite_->Begin(D3DXSPRITE_ALPHABLEND);
+                area->drawRow(sprite_, scale, 0, row);
+                sprite_->End();
+            }
+    }
 }
 
 bool CMapRender::interactive(const CGuiParts* part) const { return part->isHoverable(); }
@@ -218,20 +338,46 @@ static void forAttachable(std::vector<CMapRender::Group>& groups, Visit visit) {
             if (!isPassive(manager->part()->getKind())) visit(manager->part());
 }
 
+template <class Visit>
+void CMapRender::forListParts(Visit visit) {
+    for (const auto& list : scrollManagers_)
+        for (int i = 0; i < 3; ++i) visit(list->trackArea(i));
+    forAttachable(groups_, visit);
+}
+
+// The open list's picker lies over the parts below it, so it comes last.
 void CMapRender::attachParts(AbstractQZComponentLayer& layer) {
-    forAttachable(groups_, [&](CGuiParts* part) { layer.addComponent(part); });
+    forListParts([&](CGuiParts* part) { layer.addComponent(part); });
+    for (const auto& pullDown : pullDowns_) layer.addComponent(pullDown->hitChecker());
+    showEditWindows(SW_SHOW);
 }
 
 void CMapRender::detachParts(AbstractQZComponentLayer& layer) {
-    forAttachable(groups_, [&](CGuiParts* part) { layer.removeComponent(part); });
+    forListParts([&](CGuiParts* part) { layer.removeComponent(part); });
+    for (const auto& pullDown : pullDowns_) layer.removeComponent(pullDown->hitChecker());
+    showEditWindows(SW_HIDE);
+}
+
+void CMapRender::showEditWindows(int command) {
+    for (const auto* areas : {&keyInputs_, &passwordInputs_})
+        for (CKeyInputArea* area : *areas)
+            if (area->getWindowHandle() != nullptr) ShowWindow(area->getWindowHandle(), command);
+}
+
+bool CMapRender::onCtlColor(HDC dc, HWND control, LRESULT* result) {
+    for (const auto* areas : {&keyInputs_, &passwordInputs_})
+        for (CKeyInputArea* area : *areas)
+            if (area->onCtlColor(dc, control, result)) return true;
+    return false;
 }
 
 void CMapRender::addActionListener(IActionListener* listener) {
-    forAttachable(groups_, [&](CGuiParts* part) { part->addActionListener(listener); });
+    forListParts([&](CGuiParts* part) { part->addActionListener(listener); });
 }
 
 void CMapRender::removeActionListener(IActionListener* listener) {
-    forAttachable(groups_, [&](CGuiParts* part) { part->removeActionListener(listener); });
+    forListParts([&](CGuiParts* part) { part->removeActionListener(listener); });
+    for (const auto& pullDown : pullDowns_) pullDown->hitChecker()->removeActionListener(listener);
 }
 
 bool CMapRender::onPartPressed(const QZMouseEvent&, CGuiParts* part) {
@@ -243,8 +389,32 @@ bool CMapRender::onPartReleased(const QZMouseEvent& event, CGuiParts* part) {
     const auto* button = dynamic_cast<const CButtonLabel*>(part);
     if (button != nullptr && button->hasCursor())
         playOverlay(button->cursorName(), button->cursorOffsetX(), button->cursorOffsetY(), part);
-    buffer_->animations()[static_cast<size_t>(part->getAnimationIndex())]->setCurrentFrame(0);
+    restartPartAnimation(part);
     return true;
+}
+
+void CMapRender::restartPartAnimation(CGuiParts* part) {
+    const int index = part->getAnimationIndex();
+    if (index >= 0 && index < static_cast<int>(buffer_->animations().size()))
+        buffer_->animations()[static_cast<size_t>(index)]->setCurrentFrame(0);
+}
+
+CScrollBarManager* CMapRender::findScrollBarManager(const std::string& name) {
+    for (const auto& list : scrollManagers_)
+        if (list->getName() == name) return list.get();
+    return nullptr;
+}
+
+CScrollBarManager* CMapRender::findScrollBarManager(int number) {
+    for (const auto& list : scrollManagers_)
+        if (list->getListNumber() == number) return list.get();
+    return nullptr;
+}
+
+CPullDownManager* CMapRender::findPullDownManager(int number) {
+    for (const auto& pullDown : pullDowns_)
+        if (!pullDown->buttons().empty() && pullDown->buttons().front()->listNumber() == number) return pullDown.get();
+    return nullptr;
 }
 
 CGuiParts* CMapRender::findPassivePartAt(const QZMouseEvent& event) {
@@ -308,14 +478,33 @@ CGroupButtonManager* CMapRender::findPartById(int number) {
 }
 
 void CMapRender::updateHover(const QZMouseEvent& event) {
+    std::set<CScrollBarManager*> marked;
     for (const Group& group : groups_)
         for (CObjDrawManager* manager : group) {
             CGuiParts* part = manager->part();
             if (!part->inputEnabled || !interactive(part)) continue;
             if (isKeptKind(part->getKind()) && part->isSelected()) continue;  // shows its selected image
-            const bool over = part->hitTest(event.x, event.y) && part->getFrameObject()->stateCount > 0;
-            manager->setState(over ? 1 : 0);
+            const bool inside = part->hitTest(event.x, event.y);
+            manager->setState(inside && part->getFrameObject()->stateCount > 0 ? 1 : 0);
+            if (inside && part->getKind() == PartKind::scrollBarButton) {
+                auto* row = static_cast<CScrollBarButton*>(part);
+                if (CScrollBarManager* list = row->scrollManager()) {
+                    list->setHoveredRow(row->rowIndex() + list->getTopRow());
+                    marked.insert(list);
+                }
+            }
         }
+    for (const auto& list : scrollManagers_) {
+        if (!marked.contains(list.get())) list->setHoveredRow(-1);
+        // The thumb's pieces show their pointer-over image together.
+        const bool overThumb = list->trackArea(2)->hitTest(event.x, event.y);
+        for (int i = 0; i < 3; ++i)
+            if (CScrollBarLabel* piece = list->thumbPiece(i); piece != nullptr && piece->getDrawManager() != nullptr)
+                piece->getDrawManager()->setState(overThumb ? 1 : 0);
+    }
+    for (CWheelArea* area : wheelAreas_)
+        if (CScrollBarManager* list = findScrollBarManager(area->listNumber()))
+            list->setWheelHover(CScrollBarManager::rectContains(list->listRectangle(), event.x, event.y));
 }
 
 CCursorLabel* CMapRender::findOverlayPart(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "commonlib/LayoutTiming.h"
 
 #include <d3dx9.h>
+#include <windows.h>
 
 #include <map>
 #include <memory>
@@ -25,7 +26,17 @@ class CCursorLabel;
 class CGroupButtonManager;
 class CGuiParts;
 class CMapBuffer;
+class CChatOneLineLabel;
+class CKeyInputArea;
 class CObjDrawManager;
+class CPullDownArea;
+class CPullDownButton;
+class CPullDownManager;
+class CScrollBarButton;
+class CScrollBarManager;
+class CScrollButton;
+class CTextAreaLabel;
+class CWheelArea;
 class IActionListener;
 class IObserver;
 struct QZMouseEvent;
@@ -80,9 +91,27 @@ public:
     // Plays the cursor part of that animation name over the layout, unless
     // an overlay is still running.
     void playOverlay(const std::string& name, int first, int second, CGuiParts* starter);
+    // The part's animation from its first frame again.
+    void restartPartAnimation(CGuiParts* part);
+    // The scroll list by the animation name of its thumb, or by its number; null when none.
+    CScrollBarManager* findScrollBarManager(const std::string& name);
+    CScrollBarManager* findScrollBarManager(int number);
+    // The pull-down list of that number, or null.
+    CPullDownManager* findPullDownManager(int number);
+    // A control-colour request (WM_CTLCOLOREDIT: device context in wParam,
+    // control in lParam) answered by the key-input area, then the password
+    // area, whose edit window the control is; false when none is.
+    bool onCtlColor(HDC dc, HWND control, LRESULT* result);
+    const std::vector<CKeyInputArea*>& keyInputAreas() const { return keyInputs_; }
+    const std::vector<CKeyInputArea*>& passwordAreas() const { return passwordInputs_; }
 
 private:
     void build(const D3DCOLOR* background);
+    void linkLists();
+    void showEditWindows(int command);
+    // The scroll lists' track areas, then every part the scene's layer holds.
+    template <class Visit>
+    void forListParts(Visit visit);
     void advance(int frames);
     void giveFrameObjects(int animation, const Group& group);
     bool interactive(const CGuiParts* part) const;
@@ -96,12 +125,23 @@ private:
     LayoutFrameClock clock_;
     int designWidth_, designHeight_;
     int nonLooping_ = 0;
+    std::vector<std::unique_ptr<CScrollBarManager>> scrollManagers_;
     std::vector<std::unique_ptr<CGroupButtonManager>> groupManagers_;
+    std::vector<std::unique_ptr<CPullDownManager>> pullDowns_;
     std::vector<CCursorLabel*> cursors_;
     CCursorLabel* overlay_ = nullptr;
     int overlayFirst_ = 0, overlaySecond_ = 0;
     IActionListener* listener_;
     std::vector<CCheckBoxLabel*> checkBoxes_;
+    std::vector<CScrollButton*> scrollButtons_;
+    std::vector<CScrollBarButton*> rowButtons_;
+    std::vector<CChatOneLineLabel*> chatLines_;
+    std::vector<CWheelArea*> wheelAreas_;
+    std::vector<CTextAreaLabel*> textAreas_;
+    std::vector<CPullDownButton*> pullDownButtons_;
+    std::vector<CPullDownArea*> pullDownAreas_;
+    std::vector<CKeyInputArea*> keyInputs_;
+    std::vector<CKeyInputArea*> passwordInputs_;
     std::vector<CButtonLabel*> linkedButtons_;  // scroll-bar, keep and group buttons
     std::vector<std::unique_ptr<CObjDrawManager>> managers_;  // every part's holder
     std::multimap<int, CObjDrawManager*> drawOrder_;

@@ -57,8 +57,20 @@ void translateButton(Window* window, const SDL_MouseButtonEvent& event) {
     MessageState& state = messageState();
     state.lastMouseX = event.x;
     state.lastMouseY = event.y;
-    // The up message of each button follows its down message.
-    postMessage(window, down ? downMessage : downMessage + 1, mouseKeyFlags(), clientPointParam(window, event.x, event.y));
+    // The up message of each button follows its down message. A visible
+    // child under the pointer (an edit field) gets the click, in its own
+    // coordinates, as Windows hands clicks to the window under the pointer.
+    const POINT p = clientFromWindowPixels(window, event.x, event.y);
+    Window* target = window;
+    LPARAM where = clientPointParam(window, event.x, event.y);
+    for (Window* child : window->children) {
+        const RECT& r = child->childRect;
+        if ((child->style & WS_VISIBLE) != 0 && p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) {
+            target = child;
+            where = MAKELPARAM(static_cast<WORD>(p.x - r.left), static_cast<WORD>(p.y - r.top));
+        }
+    }
+    postMessage(target, down ? downMessage : downMessage + 1, mouseKeyFlags(), where);
 }
 
 }  // namespace

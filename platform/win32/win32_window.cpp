@@ -4,6 +4,7 @@
 #include "win32_window_local.h"
 
 #include "cp932.h"
+#include "win32_edit.h"
 #include "win32_sync.h"
 
 #include <algorithm>
@@ -25,12 +26,8 @@ std::string foldCase(LPCSTR name) {
     return folded;
 }
 
-LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 std::map<std::string, ClassRecord>& classes() {
-    static std::map<std::string, ClassRecord> registered{{"edit", {editProc, nullptr}}};
+    static std::map<std::string, ClassRecord> registered{{"edit", {editWindowProc, nullptr}}};
     return registered;
 }
 
@@ -252,6 +249,34 @@ BOOL ShowWindow(HWND handle, int command) {
 
 BOOL UpdateWindow(HWND handle) { return liveWindow(handle) != nullptr ? TRUE : FALSE; }
 
+BOOL IsWindowVisible(HWND handle) {
+    for (Window* window = liveWindow(handle); window != nullptr; window = window->parent)
+        if ((window->style & WS_VISIBLE) == 0) return FALSE;
+    return IsWindow(handle);
+}
+
+// Every window is drawn again each frame, so there is nothing to mark.
+BOOL InvalidateRect(HWND handle, const RECT*, BOOL) { return liveWindow(handle) != nullptr ? TRUE : FALSE; }
+
+HWND GetWindow(HWND handle, UINT command) {
+    Window* window = liveWindow(handle);
+    if (window == nullptr) return nullptr;
+    const std::vector<Window*>* siblings = nullptr;
+    std::vector<Window*> topLevel;
+    if (window->parent != nullptr) {
+        siblings = &window->parent->children;
+    } else {
+        for (Window* w : messageState().windows)
+            if (w->parent == nullptr) topLevel.push_back(w);
+        siblings = &topLevel;
+    }
+    auto it = std::find(siblings->begin(), siblings->end(), window);
+    if (command == GW_HWNDNEXT) return it + 1 != siblings->end() ? *(it + 1) : nullptr;
+    if (command == GW_HWNDPREV) return it != siblings->begin() ? *(it - 1) : nullptr;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- window words
 
 LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
@@ -259,6 +284,7 @@ LONG_PTR GetWindowLongPtrA(HWND handle, int index) {
     if (window == nullptr) return 0;
     if (index == GWL_STYLE) return static_cast<LONG_PTR>(window->style);
     if (index == GWLP_WNDPROC) return reinterpret_cast<LONG_PTR>(window->proc);
+    if (index == GWLP_USERDATA) return window->userData;
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
 }
@@ -274,6 +300,8 @@ LONG_PTR SetWindowLongPtrA(HWND handle, int index, LONG_PTR value) {
         }
     } else if (index == GWLP_WNDPROC) {
         window->proc = reinterpret_cast<WNDPROC>(value);
+    } else if (index == GWLP_USERDATA) {
+        window->userData = value;
     } else {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

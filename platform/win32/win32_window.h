@@ -187,8 +187,12 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 #define CW_USEDEFAULT (static_cast<int>(0x80000000u))
 #define GWL_STYLE (-16)
 #define GWLP_WNDPROC (-4)
+#define GWLP_USERDATA (-21)
+#define GW_HWNDNEXT 2u
+#define GW_HWNDPREV 3u
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
+#define SW_SHOW 5
 #define SWP_NOSIZE 0x0001u
 #define SWP_NOMOVE 0x0002u
 #define SWP_NOZORDER 0x0004u
@@ -212,6 +216,12 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
+// TRUE when the window and every parent of it are WS_VISIBLE.
+BOOL IsWindowVisible(HWND window);
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// GW_HWNDNEXT and GW_HWNDPREV: the sibling made after (before) the window,
+// the order in which Tab walks a dialog; null at either end.
+HWND GetWindow(HWND window, UINT command);
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);

@@ -15,6 +15,8 @@
 
 namespace platform::win32 {
 
+struct EditState;
+
 struct Window : HWND__ {
     WNDPROC proc = nullptr;
     DWORD style = 0;
@@ -22,6 +24,8 @@ struct Window : HWND__ {
     std::vector<Window*> children;
     RECT childRect{};          // a child's place in its parent's client area
     bool destroying = false;   // DestroyWindow has begun on it
+    LONG_PTR userData = 0;     // GWLP_USERDATA
+    std::shared_ptr<EditState> edit;  // "Edit" windows: their text and caret
 };
 
 // The composition as the IME reports it while one message is handled.

@@ -14,4 +14,6 @@
 #include "win32_shell.h"
 #include "objbase.h"
 #include "win32_window.h"
+#include "win32_gdi.h"
+#include "win32_edit.h"
 #include "win32_display.h"
