@@ -88,26 +88,21 @@ BOOL DeleteObject(HGDIOBJ object) {
     return FALSE;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF colour) {
+namespace {
+
+// Sets one field of a live context and returns its previous value (0 for a
+// context that does not exist).
+template <class Field>
+Field exchange(HDC dc, Field ControlColours::*field, Field value) {
     HDC__* context = liveHandle(dc);
     if (context == nullptr) return 0;
-    const COLORREF previous = context->colours.text;
-    context->colours.text = colour;
+    const Field previous = context->colours.*field;
+    context->colours.*field = value;
     return previous;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour) {
-    HDC__* context = liveHandle(dc);
-    if (context == nullptr) return 0;
-    const COLORREF previous = context->colours.back;
-    context->colours.back = colour;
-    return previous;
-}
+}  // namespace
 
-int SetBkMode(HDC dc, int mode) {
-    HDC__* context = liveHandle(dc);
-    if (context == nullptr) return 0;
-    const int previous = context->colours.mode;
-    context->colours.mode = mode;
-    return previous;
-}
+COLORREF SetTextColor(HDC dc, COLORREF colour) { return exchange(dc, &ControlColours::text, colour); }
+COLORREF SetBkColor(HDC dc, COLORREF colour) { return exchange(dc, &ControlColours::back, colour); }
+int SetBkMode(HDC dc, int mode) { return exchange(dc, &ControlColours::mode, mode); }

@@ -4,6 +4,7 @@
 // password areas with their EDIT windows: typing and IME input, masking,
 // Return, Tab and modifier actions, the control colours, showing and hiding
 // with the scene, and the device reset; drawn and read back.
+#include "MessagePump.h"
 #include "OffscreenFramework.h"
 #include "TextLayout.h"
 #include "platform/d3d9/DeviceFixture.h"
@@ -15,11 +16,9 @@
 #include "commonlib/CTextAreaLabel.h"
 #include "commonlib/IActionListener.h"
 
-#include <SDL.h>
 #include <cp932.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <vector>
 
 using namespace QZCommonLib;
@@ -99,40 +98,9 @@ protected:
         PackFileSystem::instance().unmountAll();
         autoTerminationSweep();
     }
-    void drain() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-    void type(const char* utf8) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        std::snprintf(event.text.text, sizeof(event.text.text), "%s", utf8);
-        push(event);
-        drain();
-    }
-    void compose(const char* utf8) {
-        SDL_Event event{};
-        event.type = SDL_TEXTEDITING;
-        std::snprintf(event.edit.text, sizeof(event.edit.text), "%s", utf8);
-        push(event);
-        drain();
-    }
-    void keyEvent(SDL_Scancode code, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = code;
-        push(event);
-        drain();
-    }
     void press(SDL_Scancode code) {
-        keyEvent(code, true);
-        keyEvent(code, false);
+        sendKey(code, true);
+        sendKey(code, false);
     }
     std::string textOf(const CKeyInputArea* area) {
         char bytes[512];
@@ -261,15 +229,15 @@ TEST_F(LayoutTexts, KeyInputAreasMakeTheirEditWindows) {
 
 TEST_F(LayoutTexts, TypingAndImeInputGoIntoTheFocusedEditAndPasswordsAreMasked) {
     SetFocus(input->getWindowHandle());
-    type("id");
-    compose("かな");
+    sendText("id");
+    sendText("かな", true);
     auto views = platform::win32::visibleEdits(framework->getWindow());
     EXPECT_EQ(views[0].text, "id" + platform::utf8ToCp932("かな"));  // composing at the caret
-    type("仮名");  // the IME's result
+    sendText("仮名");  // the IME's result
     EXPECT_EQ(textOf(input), "id" + platform::utf8ToCp932("仮名"));
 
     SetFocus(password->getWindowHandle());
-    type("pw鍵");
+    sendText("pw鍵");
     EXPECT_EQ(textOf(password), "pw" + platform::utf8ToCp932("鍵"));
     views = platform::win32::visibleEdits(framework->getWindow());
     EXPECT_EQ(views[1].text, "***");
@@ -286,7 +254,7 @@ TEST_F(LayoutTexts, TypingAndImeInputGoIntoTheFocusedEditAndPasswordsAreMasked) 
 
 TEST_F(LayoutTexts, ReturnTabAndModifiersFireOrMoveTheFocus) {
     SetFocus(input->getWindowHandle());
-    type("a");
+    sendText("a");
     press(SDL_SCANCODE_RETURN);
     EXPECT_EQ(actions.sources, (std::vector<QZComponent*>{input}));
     EXPECT_EQ(actions.modifiers, (std::vector<std::int32_t>{0}));
@@ -303,10 +271,10 @@ TEST_F(LayoutTexts, ReturnTabAndModifiersFireOrMoveTheFocus) {
     // With Shift held every key fires, the Shift key itself too.
     actions.sources.clear();
     actions.modifiers.clear();
-    keyEvent(SDL_SCANCODE_LSHIFT, true);
-    keyEvent(SDL_SCANCODE_A, true);
-    keyEvent(SDL_SCANCODE_A, false);
-    keyEvent(SDL_SCANCODE_LSHIFT, false);
+    sendKey(SDL_SCANCODE_LSHIFT, true);
+    sendKey(SDL_SCANCODE_A, true);
+    sendKey(SDL_SCANCODE_A, false);
+    sendKey(SDL_SCANCODE_LSHIFT, false);
     EXPECT_EQ(actions.sources, (std::vector<QZComponent*>{password, password}));
     EXPECT_EQ(actions.modifiers, (std::vector<std::int32_t>{1, 1}));
 }

@@ -3,6 +3,7 @@
 // display, the IME's composition at the caret, a click taking the focus, the
 // parent's control colours, and sibling order for Tab.
 #include "GlDriverPin.h"
+#include "MessagePump.h"
 
 #include <SDL.h>
 #include <cp932.h>
@@ -40,29 +41,13 @@ protected:
                                nullptr, nullptr, nullptr);
         ASSERT_NE(edit, nullptr);
         SetFocus(edit);
-        drain();
+        drainMessages();
     }
     void TearDown() override {
         if (IsWindow(parent)) DestroyWindow(parent);
         UnregisterClassA("EditParent", nullptr);
         if (parentBrush != nullptr) DeleteObject(parentBrush);
         parentBrush = nullptr;
-    }
-    void drain() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-    void type(const char* utf8) {
-        SDL_Event text{};
-        text.type = SDL_TEXTINPUT;
-        std::snprintf(text.text.text, sizeof(text.text.text), "%s", utf8);
-        push(text);
-        drain();
     }
     void key(int virtualKey) { SendMessageA(edit, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 0); }
     std::string text(HWND window) {
@@ -82,18 +67,18 @@ protected:
 TEST_F(EditControl, TypedTextWithDoubleByteCharactersAndTheEditingKeys) {
     EXPECT_EQ(text(edit), "ab");  // the creation text; the caret starts at 0
     key(VK_END);
-    type("c漢字");
+    sendText("c漢字");
     EXPECT_EQ(text(edit), "abc" + sjis("漢字"));
     // Backspace and Left step over a double-byte character whole.
     SendMessageA(edit, WM_CHAR, VK_BACK, 0);
     EXPECT_EQ(text(edit), "abc" + sjis("漢"));
     key(VK_LEFT);
-    type("x");
+    sendText("x");
     EXPECT_EQ(text(edit), "abcx" + sjis("漢"));
     key(VK_HOME);
     key(VK_DELETE);
     key(VK_RIGHT);
-    type("y");
+    sendText("y");
     EXPECT_EQ(text(edit), "bycx" + sjis("漢"));
     // Control characters other than Backspace are not text.
     for (WPARAM c : {WPARAM{9}, WPARAM{10}, WPARAM{13}, WPARAM{27}}) SendMessageA(edit, WM_CHAR, c, 0);
@@ -106,7 +91,7 @@ TEST_F(EditControl, TheLimitRefusesWhatDoesNotFitWhole) {
     SendMessageA(edit, EM_LIMITTEXT, 4, 0);
     EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 4);
     key(VK_END);
-    type("c漢d");  // the double-byte character would need bytes 4 and 5
+    sendText("c漢d");  // the double-byte character would need bytes 4 and 5
     EXPECT_EQ(text(edit), "abcd");
     char small[3];
     EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, sizeof(small), reinterpret_cast<LPARAM>(small)), 2);
@@ -119,12 +104,8 @@ TEST_F(EditControl, ViewsMaskPasswordsShowTheCompositionAndAskTheParentsColours)
     HWND hidden = CreateWindowExA(0, "EDIT", "secret", WS_CHILD, 100, 260, 150, 20, parent, nullptr, nullptr, nullptr);
     CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, nullptr, nullptr);  // empty
     SetFocus(password);
-    type("p鍵q");
-    SDL_Event editing{};
-    editing.type = SDL_TEXTEDITING;
-    std::snprintf(editing.edit.text, sizeof(editing.edit.text), "%s", "か");
-    push(editing);
-    drain();
+    sendText("p鍵q");
+    sendText("か", true);
 
     std::vector<platform::win32::EditView> views = platform::win32::visibleEdits(parent);
     ASSERT_EQ(views.size(), 2u);  // neither the hidden nor the empty one
@@ -159,8 +140,8 @@ TEST_F(EditControl, AClickOnTheEditTakesTheFocusAndSiblingsRunInCreationOrder) {
     click.button.state = SDL_PRESSED;
     click.button.x = 120;  // the offscreen window is 1024 x 768: no letterbox
     click.button.y = 235;
-    push(click);
-    drain();
+    pushSdlEvent(click);
+    drainMessages();
     EXPECT_EQ(GetFocus(), second);
 
     EXPECT_EQ(GetWindow(edit, GW_HWNDNEXT), second);
