@@ -6,6 +6,7 @@
 
 #include "OffscreenFramework.h"
 #include "TempDir.h"
+#include "TextLayout.h"
 #include "platform/d3d9/DeviceFixture.h"
 
 #include "commonlib/AutoTermination.h"
@@ -14,7 +15,6 @@
 #include "commonlib/QZKeyEvent.h"
 #include "commonlib/QZMouseEvent.h"
 #include "tools/resgen/Generators.h"
-#include "tools/resgen/LayoutWriter.h"
 
 #include <openal_output.h>
 
@@ -46,12 +46,7 @@ protected:
         resgen::generateMenuTexts({CORVANTIS_SAMPLE_DATA}, output);
         resgen::generateBackgrounds({CORVANTIS_SAMPLE_DATA}, output);
         for (const auto& [name, bytes] : packedFiles) output.packed(1, name, bytes);
-        for (const auto& [name, text] : extra) {
-            const resgen::Layout layout = resgen::parseLayout(text);
-            const std::string folder = name.substr(0, name.find_last_of('\\') + 1);
-            output.packed(0, "Resource\\MenuData\\" + name, resgen::mapFile(layout));
-            output.packed(0, "Resource\\MenuData\\" + folder + layout.atlasName, resgen::bmpImage(layout.atlas, true));
-        }
+        for (const auto& [name, text] : extra) addTextLayout(output, name, text);
         output.write(dir.path());
         QZCommonLib::PackFileSystem::instance().unmountAll();
         QZCommonLib::PackFileSystem::instance().mount("Resource");

@@ -93,10 +93,12 @@ void IGeneralScene::draw() {
     drawn_ = true;
 }
 
-// Hook of the key-input parts: each key-input and then each password part of
-// the layout whose edit window is `window` answers for it. The layout builds
-// no such parts yet, so no request is answered here.
-void IGeneralScene::onCtlColor(HWND, WPARAM, LPARAM, LRESULT*) {}
+// WM_CTLCOLOREDIT of the framework's window: the device context in wParam,
+// the edit window asking in lParam; each key-input and then each password
+// part of the layout whose edit window that is answers for it.
+void IGeneralScene::onCtlColor(HWND, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (render_ != nullptr) render_->onCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), result);
+}
 
 // ---------------------------------------------------------------- window hooks
 

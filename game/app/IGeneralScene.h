@@ -11,6 +11,7 @@
 
 #include "commonlib/IActionListener.h"
 #include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/IUpdateScrollBtnValidity.h"
 #include "game/app/NullScene.h"
 
 #include <d3d9.h>
@@ -28,7 +29,8 @@ class ImageViewer;
 
 class IGeneralScene : public NullScene,
                       public QZCommonLib::IActionListener,
-                      public QZCommonLib::IUnManagedDeviceClient {
+                      public QZCommonLib::IUnManagedDeviceClient,
+                      public QZCommonLib::IUpdateScrollBtnValidity {
 public:
     // No layout and no picture yet; the design size is the framework's back
     // buffer now.

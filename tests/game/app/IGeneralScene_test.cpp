@@ -10,6 +10,7 @@
 
 #include "commonlib/AbstractSubject.h"
 #include "commonlib/CGuiParts.h"
+#include "commonlib/CKeyInputArea.h"
 #include "commonlib/CMapBuffer.h"
 #include "commonlib/CMapRender.h"
 #include "commonlib/ImageViewer.h"
@@ -46,6 +47,17 @@ place 1-10 0 0 1
 )";
 
 constexpr D3DCOLOR kOkRed = 0xC03020;
+
+// A key-input part and a password part.
+const char* const kInputs = R"(
+atlas inputs.bmp 64 64
+animation ki@1 0 1
+element 0 0 60 20
+place 1 100 300
+animation psinput@2 0 1
+element 0 20 60 20
+place 1 100 330
+)";
 
 class TestWindow : public IGeneralScene, public IObserver {
 public:
@@ -91,7 +103,7 @@ protected:
     void SetUp() override {
         dir.write("Resource/sound/se012.wav", riff::pcmWave(1, kSoundRate, tone(kSoundRate / 10)));
         WindowSceneFixture::SetUp();
-        mountLayouts({{"Test\\buttons.map", kButtons}});
+        mountLayouts({{"Test\\buttons.map", kButtons}, {"Test\\inputs.map", kInputs}});
     }
 
     // Pushed on layer 0 (entered: layout loaded, parts attached).
@@ -201,6 +213,29 @@ TEST_F(GeneralScene, SuspendedSceneHasNoPartsAndHearsNothingUntilResumed) {
     EXPECT_EQ(window.componentAt(&over), ok);
     click(110, 110);
     EXPECT_EQ(window.actions.size(), 1u);
+}
+
+TEST_F(GeneralScene, KeyInputPartsAnswerTheControlColourRequestsOfTheirEditWindows) {
+    TestWindow& window = push("Test\\inputs.map");
+    for (const char* name : {"ki@1", "psinput@2"}) {
+        const HWND edit = static_cast<CKeyInputArea*>(window.part(name))->getWindowHandle();
+        ASSERT_NE(edit, nullptr) << name;
+        platform::win32::ControlContext context;
+        LRESULT result = 0;
+        window.onCtlColor(framework->getWindow(), reinterpret_cast<WPARAM>(context.handle()),
+                          reinterpret_cast<LPARAM>(edit), &result);
+        COLORREF brush = 0xFFFFFF;
+        EXPECT_TRUE(platform::win32::brushColour(reinterpret_cast<HBRUSH>(result), &brush)) << name;
+        EXPECT_EQ(brush, RGB(0, 0, 0));
+        EXPECT_EQ(context.colours().text, RGB(255, 255, 255));
+        EXPECT_EQ(context.colours().mode, TRANSPARENT);
+    }
+    // Another window's request is not answered.
+    platform::win32::ControlContext context;
+    LRESULT result = 0;
+    window.onCtlColor(framework->getWindow(), reinterpret_cast<WPARAM>(context.handle()),
+                      reinterpret_cast<LPARAM>(framework->getWindow()), &result);
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(GeneralScene, MissingLayoutIsReportedAndTheSceneRunsWithoutIt) {
