@@ -1,6 +1,7 @@
 #include "game/screens/MakerLogoWindow.h"
 
 #include "commonlib/AbstractDX9Wrapper.h"
+#include "game/screens/BenchmarkMainWindow.h"
 #include "game/screens/LogoKTL.h"
 #include "game/screens/LogoPelmor.h"
 #include "game/screens/WindowFlow.h"
@@ -24,6 +25,6 @@ void MakerLogoWindow::onLogoKTLEnd(const LogoKTLNotifyParam& record) {
     openWindow(Window::logoPelmor, logo);
 }
 
-// The benchmark main window opens here, as a new screen on layer 0, once it is
-// built; until then the logos end on the black screen.
-void MakerLogoWindow::onLogoPelmorEnd(const LogoPelmorNotifyParam&) {}
+void MakerLogoWindow::onLogoPelmorEnd(const LogoPelmorNotifyParam&) {
+    openWindow(Window::benchmarkMain, new BenchmarkMainWindow());
+}

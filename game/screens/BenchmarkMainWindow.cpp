@@ -1,0 +1,127 @@
+#include "game/screens/BenchmarkMainWindow.h"
+
+#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/BackgroundMusic.h"
+#include "commonlib/CMapRender.h"
+#include "commonlib/CObjDrawManager.h"
+#include "commonlib/CTextAreaLabel.h"
+#include "game/app/Application.h"
+#include "game/app/Preference.h"
+#include "game/battle/BenchmarkScore.h"
+#include "game/screens/OptionWindow.h"
+#include "game/screens/WebPage.h"
+#include "game/screens/WindowFlow.h"
+#include "game/screens/WindowLayout.h"
+
+#include <cp932.h>
+#include <windows.h>
+
+namespace {
+
+constexpr const char* kLayout = "BenchmarkMain\\benchmark.map";
+constexpr const char* kTitleMusic = "data\\sound\\BGM_Title.wma";
+constexpr std::uint32_t kEscape = 27;
+
+QZCommonLib::BackgroundMusic* music() {
+    QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance();
+    return framework != nullptr ? framework->getBGMPlayer() : nullptr;
+}
+
+}  // namespace
+
+BenchmarkMainWindow::BenchmarkMainWindow() { playTitleMusic(); }
+
+BenchmarkMainWindow::~BenchmarkMainWindow() = default;
+
+void BenchmarkMainWindow::playTitleMusic() {
+    if (QZCommonLib::BackgroundMusic* player = music()) {
+        player->stop();
+        player->play(kTitleMusic, true);
+    }
+}
+
+void BenchmarkMainWindow::createLayout() {
+    loadWindowLayout(*this, kLayout);
+    setBackgroundPicture("Resource\\Scene\\CutPicture\\BP008.jpg");
+    QZCommonLib::CTextAreaLabel** texts[] = {&score_, &rating_, &explanation_};
+    const char* groups[] = {"t@00", "t@01", "t@02"};
+    for (int i = 0; i < 3; ++i) {
+        *texts[i] = resultText(groups[i]);
+        if (*texts[i] == nullptr) continue;
+        (*texts[i])->colour = {1.0f, 1.0f, 1.0f, 1.0f};
+        (*texts[i])->setText("");
+    }
+    if (QZCommonLib::CMapRender* render = getMapRender()) {
+        render->attachAnimationObserver("c@01", this);
+        render->attachAnimationObserver("c@02", this);
+    }
+    loadTextTable(texts_, "Resource\\MenuData\\BenchmarkMain\\benchmark.csv", benchmarkTextKeywords);
+}
+
+QZCommonLib::CTextAreaLabel* BenchmarkMainWindow::resultText(const char* group) {
+    QZCommonLib::CMapRender* render = getMapRender();
+    if (render == nullptr) return nullptr;  // the loader has said so
+    QZCommonLib::CMapRender::Group* parts = render->findGroupByName(group);
+    auto* text = parts != nullptr && !parts->empty()
+                     ? dynamic_cast<QZCommonLib::CTextAreaLabel*>(parts->front()->part())
+                     : nullptr;
+    // The window still works without it; the result has no place to show.
+    if (text == nullptr)
+        MessageBoxA(nullptr, (std::string("No text area \"") + group + "\" for the result.").c_str(), kLayout, MB_OK);
+    return text;
+}
+
+BenchmarkResultTexts BenchmarkMainWindow::shownTexts() const {
+    BenchmarkResultTexts shown;
+    if (score_ != nullptr) shown.score = score_->getText();
+    if (rating_ != nullptr) shown.rating = rating_->getText();
+    if (explanation_ != nullptr) shown.explanation = explanation_->getText();
+    return shown;
+}
+
+void BenchmarkMainWindow::showResult() {
+    const BenchmarkResultTexts shown = benchmarkResultTexts(benchmarkScore, benchmarkGrade, texts_);
+    if (score_ != nullptr) score_->setText(shown.score);
+    if (rating_ != nullptr) rating_->setText(shown.rating);
+    if (explanation_ != nullptr) explanation_->setText(shown.explanation);
+    playTitleMusic();
+    IGeneralScene::resume();
+}
+
+void BenchmarkMainWindow::update(QZCommonLib::AbstractSubject*, const QZCommonLib::INotifyParameter& notice) {
+    const std::string name = clickedPartName(notice);
+    if (!name.empty()) onButton(name);
+}
+
+void BenchmarkMainWindow::onButton(const std::string& name) {
+    if (name == "b@start") {
+        // The benchmark battle is not built yet: the button plays its sound and
+        // click animation and starts nothing.
+    } else if (name == "b@officalweb") {
+        if (Preference* preference = Application::getPreference()) openWebPage(preference->getWebPage());
+    } else if (name == "b@option") {
+        openWindow(Window::option, new OptionWindow());
+    } else if (name == "b@quit") {
+        openQuitConfirmation();
+    }
+}
+
+void BenchmarkMainWindow::keyReleased(const QZCommonLib::QZKeyEvent* event) {
+    if (event->virtualKey == kEscape) openQuitConfirmation();
+}
+
+void BenchmarkMainWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {
+    if (QZCommonLib::CMapRender* render = getMapRender()) render->updateHover(*event);
+}
+
+void BenchmarkMainWindow::openQuitConfirmation() {
+    // The quit confirmation is CVariousConfirmWindow of kind 0, added above
+    // this window with this window observing its answer. That window is not
+    // built yet: until it is, quitting is left to the window's close box.
+}
+
+void BenchmarkMainWindow::onExitConfirmed(const OkCancelVariousConfirmNotifyParam& record) {
+    if (!record.value) return;  // the confirmation closes and this window is resumed
+    if (QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance())
+        PostMessageA(framework->getWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
