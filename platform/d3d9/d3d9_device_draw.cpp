@@ -438,7 +438,16 @@ void Device::updateViewBlock() {
     // A world plane seen from view space: points p_view = p_world x V, so the
     // plane becomes inverse(V) x plane (as a column).
     const D3DMATRIX inverseView = inverse(view_);
+    // A disabled plane goes to the programs as zero (clips nothing): effect
+    // programs write every clip distance, and Mesa clips on a written
+    // distance even while its GL_CLIP_DISTANCEi is off.
+    const DWORD enabled = renderStates_[D3DRS_CLIPPLANEENABLE];
     for (int i = 0; i < kMaxClipPlanes; ++i) {
+        if ((enabled & (1u << i)) == 0) {
+            std::memset(v.clipView[i], 0, sizeof(v.clipView[i]));
+            std::memset(v.clipRaw[i], 0, sizeof(v.clipRaw[i]));
+            continue;
+        }
         for (int j = 0; j < 4; ++j) {
             v.clipView[i][j] = inverseView.m[j][0] * clipPlanes_[i][0] + inverseView.m[j][1] * clipPlanes_[i][1] +
                                inverseView.m[j][2] * clipPlanes_[i][2] + inverseView.m[j][3] * clipPlanes_[i][3];

@@ -307,6 +307,17 @@ TEST_F(EffectTest, UserClipPlanesClipEffectDraws) {
     effect->End();
     EXPECT_EQ(pixel(200, 384), 0xFF000000u);
     EXPECT_TRUE(near(pixel(800, 384), 0xFFFFFFFF));
+
+    // Disabled, the plane (still set) clips nothing.
+    device->SetRenderState(D3DRS_CLIPPLANEENABLE, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+    effect->Begin(nullptr, 0);
+    effect->BeginPass(0);
+    drawQuad();
+    effect->EndPass();
+    effect->End();
+    EXPECT_TRUE(near(pixel(200, 384), 0xFFFFFFFF));
+    EXPECT_TRUE(near(pixel(800, 384), 0xFFFFFFFF));
 }
 
 TEST_F(EffectTest, CallsOutOfOrderAndOnTheWrongParameterAreRefused) {
