@@ -1,5 +1,6 @@
 #include "commonlib/3Denv/WaterRipples.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -57,6 +58,39 @@ void WaterRippleGrid::clear() {
     forces_.fill(0.f);
     velocities_.fill(0.f);
     heights_.fill(0.f);
+}
+
+void resetSurfaceTexCoords(WaterSurfaceVertex* vertices) {
+    static constexpr float kCorners[4][2] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 0.f}, {1.f, 1.f}};
+    for (int i = 0; i < kWaterSurfaceVertices; ++i) {
+        vertices[i].u = kCorners[i % 4][0];
+        vertices[i].v = kCorners[i % 4][1];
+    }
+}
+
+void fillSurfaceVertices(WaterSurfaceVertex* vertices, const WaterRippleGrid& grid, float bob,
+                         const D3DXVECTOR3& centre, const D3DXVECTOR2& scroll) {
+    constexpr int kSide = WaterRippleGrid::kSide;
+    constexpr float kCell = WaterRippleGrid::kCellSize;
+    WaterSurfaceVertex* out = vertices;
+    for (int row = 0; row < kSide; ++row) {
+        const int r = std::min(row, kSide - 2);
+        const float z0 = centre.z + static_cast<float>(row) * kCell - WaterRippleGrid::kHalfSize;
+        for (int column = 0; column < kSide; ++column) {
+            const int q = std::min(column, kSide - 2);
+            const float x0 = centre.x + static_cast<float>(column) * kCell - WaterRippleGrid::kHalfSize;
+            const struct {
+                float x, z, height;
+            } corners[4] = {{x0, z0, grid.height(r, q)},
+                            {x0, z0 + kCell, grid.height(r + 1, q)},
+                            {x0 + kCell, z0, grid.height(r, q + 1)},
+                            {x0 + kCell, z0 + kCell, grid.height(r + 1, q + 1)}};
+            for (const auto& corner : corners) {
+                *out = {corner.x, corner.height + bob, corner.z, 0.f, 1.f, 0.f, out->u + scroll.x, out->v + scroll.y};
+                ++out;
+            }
+        }
+    }
 }
 
 void WaterBob::advance(float seconds) {

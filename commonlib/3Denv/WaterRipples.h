@@ -46,6 +46,27 @@ private:
     std::array<float, kCells> heights_{};
 };
 
+// The surface's vertices: four per cell in strip order ((x0, z0), (x0, z1),
+// (x1, z0), (x1, z1)), cells row by row, position, normal and one texture
+// coordinate (32 bytes, the layout the device reads).
+struct WaterSurfaceVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+static_assert(sizeof(WaterSurfaceVertex) == 32);
+inline constexpr int kWaterSurfaceVertices = WaterRippleGrid::kCells * 4;
+
+// The texture coordinates of a new surface: (0, 0), (0, 1), (1, 0), (1, 1) per cell.
+void resetSurfaceTexCoords(WaterSurfaceVertex* vertices);
+// Places the cells on the square around centre at the grid's heights plus
+// bob, normals up; the last row and column take the heights of the ones
+// before them (the grid has one height per cell, a cell needs four). The
+// texture coordinates move on by scroll, so the surface's texture stays put
+// in the world while the square follows the centre.
+void fillSurfaceVertices(WaterSurfaceVertex* vertices, const WaterRippleGrid& grid, float bob,
+                         const D3DXVECTOR3& centre, const D3DXVECTOR2& scroll);
+
 // The surface's slow bob: one period every 6 seconds.
 class WaterBob {
 public:

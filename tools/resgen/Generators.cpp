@@ -19,6 +19,7 @@ const std::vector<Generator>& generators() {
         {"backgrounds", generateBackgrounds},
         {"web page", generateWebPage},
         {"weather textures", generateWeatherTextures},
+        {"water textures", generateWaterTextures},
     };
     return list;
 }

@@ -51,6 +51,9 @@ void generateShaderEnvParams(const GeneratorContext& context, ResourceOutput& ou
 // The clouds' texture "Resource\SkyObject\cloud.dds".
 void generateSkyTextures(const GeneratorContext& context, ResourceOutput& output);
 
+// The water's starting wave heights "Resource\effect\WaterPlaneTex\wave.bmp" (256 x 256).
+void generateWaterTextures(const GeneratorContext& context, ResourceOutput& output);
+
 // The snow's flake texture "Resource/effect/weather/snow.dds", loose.
 void generateWeatherTextures(const GeneratorContext& context, ResourceOutput& output);
 

@@ -1,0 +1,432 @@
+#include "commonlib/3Denv/WaterPlane2.h"
+
+#include "commonlib/3Denv/DxUtils.h"
+#include "commonlib/AbstractCamera.h"
+#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/RenderValues.h"
+
+#include <cp932.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace QZCommonLib {
+
+int WaterPlane2::waveIndex_ = 0;
+
+namespace {
+
+constexpr const char* kCaption = "WaterPlane2";
+constexpr DWORD kSurfaceFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
+constexpr DWORD kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr DWORD kOverlayFvf = D3DFVF_XYZRHW | D3DFVF_TEX1;
+constexpr DWORD kDynamicUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
+
+struct QuadVertex {
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+static_assert(sizeof(QuadVertex) == 28);
+
+struct OverlayVertex {
+    float x, y, z, rhw;
+    float u, v;
+};
+
+// A screen quad over (left, top) to (right, bottom) in pixels, as a fan.
+template <class Vertex, class... Colour>
+void screenQuad(Vertex (&out)[4], float left, float top, float right, float bottom, Colour... colour) {
+    out[0] = {left, top, 0.1f, 1.f, colour..., 0.f, 0.f};
+    out[1] = {right, top, 0.1f, 1.f, colour..., 1.f, 0.f};
+    out[2] = {right, bottom, 0.1f, 1.f, colour..., 1.f, 1.f};
+    out[3] = {left, bottom, 0.1f, 1.f, colour..., 0.f, 1.f};
+}
+
+IDirect3DDevice9* device() { return AbstractDX9Wrapper::getDevice(); }
+
+// Texture stage 0 shows the texture as it stands, stage 1 is off, no
+// program; the stages' colour operations are put back afterwards.
+void drawTexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, float left, float top, float right,
+                      float bottom) {
+    OverlayVertex quad[4];
+    screenQuad(quad, left, top, right, bottom);
+    DWORD colourOp0 = 0, colourArg0 = 0, colourOp1 = 0;
+    d->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp0);
+    d->GetTextureStageState(0, D3DTSS_COLORARG1, &colourArg0);
+    d->GetTextureStageState(1, D3DTSS_COLOROP, &colourOp1);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    d->SetTexture(0, texture);
+    d->SetVertexShader(nullptr);
+    d->SetPixelShader(nullptr);
+    d->SetFVF(kOverlayFvf);
+    d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(OverlayVertex));
+    d->SetTexture(0, nullptr);
+    d->SetTextureStageState(0, D3DTSS_COLOROP, colourOp0);
+    d->SetTextureStageState(0, D3DTSS_COLORARG1, colourArg0);
+    d->SetTextureStageState(1, D3DTSS_COLOROP, colourOp1);
+}
+
+// Binds a target and its depth surface and hands back the ones bound
+// before, with the viewport, for restoreTarget.
+struct BoundTarget {
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* depth = nullptr;
+    D3DVIEWPORT9 viewport{};
+};
+
+BoundTarget bindTarget(IDirect3DDevice9* d, IDirect3DSurface9* target, IDirect3DSurface9* depth, UINT side) {
+    BoundTarget saved;
+    d->GetViewport(&saved.viewport);
+    d->GetRenderTarget(0, &saved.target);
+    d->GetDepthStencilSurface(&saved.depth);
+    d->SetRenderTarget(0, target);
+    d->SetDepthStencilSurface(depth);
+    const D3DVIEWPORT9 viewport{0, 0, side, side, 0.f, 1.f};
+    d->SetViewport(&viewport);
+    return saved;
+}
+
+void restoreTarget(IDirect3DDevice9* d, BoundTarget& saved) {
+    d->SetRenderTarget(0, saved.target);
+    d->SetDepthStencilSurface(saved.depth);
+    d->SetViewport(&saved.viewport);
+    releaseResource(saved.target);
+    releaseResource(saved.depth);
+}
+
+void messageBox(const std::string& text) { MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK); }
+
+}  // namespace
+
+WaterPlane2::WaterPlane2() {
+    checkDeviceCaps();
+    if (fx_.load("water.fxo")) {
+        technique_ = fx_.techniqueByName("TShader");
+        worldViewProjection_ = fx_.parameterByName("mWVP");
+        vertexColour_ = fx_.parameterByName("mVtxCol");
+        texWater_ = fx_.parameterByName("texWater");
+        cameraPosition_ = fx_.parameterByName("vCamPos");
+        worldInverseTranspose_ = fx_.parameterByName("mWIT");
+        texHeight0_ = fx_.parameterByName("texHeight0");
+        texHeight1_ = fx_.parameterByName("texHeight1");
+        texHeight_ = fx_.parameterByName("texHeight");
+        texNormal_ = fx_.parameterByName("texNormal");
+    }
+    loadWaveImage();
+    createResources();
+    grid_.clear();
+}
+
+WaterPlane2::~WaterPlane2() {
+    releaseResources();
+    releaseResource(waveSource_);
+}
+
+void WaterPlane2::checkDeviceCaps() const {
+    D3DCAPS9 caps{};
+    IDirect3DDevice9* d = device();
+    if (d == nullptr || FAILED(d->GetDeviceCaps(&caps))) {
+        messageBox("Cannot Get DeviceCaps.");
+        return;
+    }
+    if (caps.PixelShaderVersion < D3DPS_VERSION(2, 0))
+        messageBox(platform::utf8ToCp932("PixelShaderのバージョンが未対応です"));
+    if (caps.VertexShaderVersion < D3DVS_VERSION(2, 0))
+        messageBox(platform::utf8ToCp932("VertexShaderのバージョンが未対応です"));
+}
+
+// The wave textures' depth surface and viewport are 256 x 256, so an image
+// of another size would be stepped and read in part only: it is refused.
+void WaterPlane2::loadWaveImage() {
+    IDirect3DDevice9* d = device();
+    if (d == nullptr) return;
+    size_t size = 0;
+    const std::unique_ptr<uint8_t[]> bytes = readWholeFile(kWaveImage, size);
+    D3DXIMAGE_INFO info{};
+    if (bytes == nullptr || FAILED(D3DXGetImageInfoFromFileInMemory(bytes.get(), static_cast<UINT>(size), &info))) {
+        messageBox(std::string(kWaveImage) + " cannot be read. The water is not drawn.");
+        return;
+    }
+    if (info.Width != kWaveSide || info.Height != kWaveSide) {
+        char text[256];
+        std::snprintf(text, sizeof text, "%s is %u x %u; it must be %u x %u. The water is not drawn.", kWaveImage,
+                      info.Width, info.Height, kWaveSide, kWaveSide);
+        messageBox(text);
+        return;
+    }
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d, bytes.get(), static_cast<UINT>(size), kWaveSide, kWaveSide, 1,
+                                                   0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                   D3DX_FILTER_NONE, 0, nullptr, nullptr, &waveSource_))) {
+        waveSource_ = nullptr;
+        messageBox(std::string(kWaveImage) + " cannot be read. The water is not drawn.");
+    }
+}
+
+void WaterPlane2::createResources() {
+    IDirect3DDevice9* d = device();
+    if (d == nullptr) return;
+    d->CreateTexture(kReflectionSide, kReflectionSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                     &reflection_, nullptr);
+    if (reflection_ != nullptr) reflection_->GetSurfaceLevel(0, &reflectionSurface_);
+    d->CreateDepthStencilSurface(kReflectionSide, kReflectionSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE,
+                                 &reflectionDepth_, nullptr);
+    d->CreateTexture(kWaveSide, kWaveSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &normal_,
+                     nullptr);
+    if (normal_ != nullptr) normal_->GetSurfaceLevel(0, &normalSurface_);
+    d->CreateDepthStencilSurface(kWaveSide, kWaveSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &normalDepth_,
+                                 nullptr);
+    d->CreateDepthStencilSurface(kWaveSide, kWaveSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &waveDepth_,
+                                 nullptr);
+    if (waveSource_ != nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            d->CreateTexture(kWaveSide, kWaveSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                             &waves_[i], nullptr);
+            if (waves_[i] != nullptr) waves_[i]->GetSurfaceLevel(0, &waveSurfaces_[i]);
+        }
+    }
+
+    // The reflection and normal targets start white; the wave targets start
+    // as the image, drawn into each with every state that could alter it off.
+    DWORD zEnable = 0, alphaBlend = 0, alphaTest = 0, fog = 0;
+    d->GetRenderState(D3DRS_ZENABLE, &zEnable);
+    d->GetRenderState(D3DRS_ALPHABLENDENABLE, &alphaBlend);
+    d->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
+    d->GetRenderState(D3DRS_FOGENABLE, &fog);
+    d->SetRenderState(D3DRS_ZENABLE, FALSE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    const struct {
+        IDirect3DSurface9* target;
+        IDirect3DSurface9* depth;
+        UINT side;
+        bool image;
+    } starts[] = {{reflectionSurface_, reflectionDepth_, kReflectionSide, false},
+                  {normalSurface_, normalDepth_, kWaveSide, false},
+                  {waveSurfaces_[0], waveDepth_, kWaveSide, true},
+                  {waveSurfaces_[1], waveDepth_, kWaveSide, true},
+                  {waveSurfaces_[2], waveDepth_, kWaveSide, true}};
+    for (const auto& start : starts) {
+        if (start.target == nullptr || start.depth == nullptr) continue;
+        BoundTarget saved = bindTarget(d, start.target, start.depth, start.side);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
+        // Half a pixel up and left, so each pixel takes its own texel.
+        const float side = static_cast<float>(kWaveSide) - 0.5f;
+        if (start.image) drawTexturedQuad(d, waveSource_, -0.5f, -0.5f, side, side);
+        restoreTarget(d, saved);
+    }
+    d->SetRenderState(D3DRS_ZENABLE, zEnable);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, alphaBlend);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+    d->SetRenderState(D3DRS_FOGENABLE, fog);
+
+    d->CreateVertexBuffer(kWaterSurfaceVertices * sizeof(WaterSurfaceVertex), kDynamicUsage, kSurfaceFvf,
+                          D3DPOOL_DEFAULT, &surfaceBuffer_, nullptr);
+    d->CreateVertexBuffer(4 * sizeof(QuadVertex), kDynamicUsage, kQuadFvf, D3DPOOL_DEFAULT, &quadBuffer_, nullptr);
+    resetSurfaceTexCoords(surface_.data());
+}
+
+void WaterPlane2::releaseResources() {
+    if (savedTarget_ != nullptr || savedDepth_ != nullptr) setPass(0);
+    releaseResource(reflectionSurface_);
+    releaseResource(reflection_);
+    releaseResource(reflectionDepth_);
+    for (int i = 0; i < 3; ++i) {
+        releaseResource(waveSurfaces_[i]);
+        releaseResource(waves_[i]);
+    }
+    releaseResource(waveDepth_);
+    releaseResource(normalSurface_);
+    releaseResource(normal_);
+    releaseResource(normalDepth_);
+    releaseResource(surfaceBuffer_);
+    releaseResource(quadBuffer_);
+}
+
+void WaterPlane2::onLostDevice() {
+    if (effect() != nullptr) effect()->OnLostDevice();
+    releaseResources();
+}
+
+void WaterPlane2::onResetDevice() {
+    createResources();
+    if (effect() != nullptr) effect()->OnResetDevice();
+}
+
+// ---------------------------------------------------------------- simulation
+
+void WaterPlane2::update(float seconds) {
+    bob_.advance(seconds);
+    grid_.step(seconds);
+    if (currentRenderCamera != nullptr) lastTarget_ = currentRenderCamera->getTarget();
+}
+
+void WaterPlane2::makeRipples(float strength, const D3DXVECTOR3& position) {
+    if (currentRenderCamera == nullptr) return;
+    grid_.stamp(strength, position, currentRenderCamera->getTarget());
+}
+
+void WaterPlane2::fillSurface() {
+    if (currentRenderCamera == nullptr) return;
+    const D3DXVECTOR3 centre = currentRenderCamera->getTarget();
+    const D3DXVECTOR2 scroll((centre.x - lastTarget_.x) / WaterRippleGrid::kCellSize,
+                             (centre.z - lastTarget_.z) / WaterRippleGrid::kCellSize);
+    fillSurfaceVertices(surface_.data(), grid_, bob_.height(), centre, scroll);
+    void* data = nullptr;
+    if (surfaceBuffer_ == nullptr || FAILED(surfaceBuffer_->Lock(0, 0, &data, D3DLOCK_NOOVERWRITE))) return;
+    std::memcpy(data, surface_.data(), surface_.size() * sizeof(WaterSurfaceVertex));
+    surfaceBuffer_->Unlock();
+}
+
+// ---------------------------------------------------------------- passes
+
+void WaterPlane2::setPass(int mode) {
+    passMode_ = mode;
+    IDirect3DDevice9* d = device();
+    if (d == nullptr) return;
+    if (mode == 1) {
+        if (reflectionSurface_ == nullptr || reflectionDepth_ == nullptr) return;
+        releaseResource(savedTarget_);
+        releaseResource(savedDepth_);
+        d->GetRenderTarget(0, &savedTarget_);
+        d->GetDepthStencilSurface(&savedDepth_);
+        d->SetRenderTarget(0, reflectionSurface_);
+        d->SetDepthStencilSurface(reflectionDepth_);
+    } else if (mode == 0 && savedTarget_ != nullptr) {
+        d->SetRenderTarget(0, savedTarget_);
+        d->SetDepthStencilSurface(savedDepth_);
+        releaseResource(savedTarget_);
+        releaseResource(savedDepth_);
+    }
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
+}
+
+void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* depth) {
+    IDirect3DDevice9* d = device();
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    BoundTarget saved = bindTarget(d, target, depth, kWaveSide);
+    void* data = nullptr;
+    if (quadBuffer_ != nullptr && SUCCEEDED(quadBuffer_->Lock(0, 0, &data, D3DLOCK_DISCARD))) {
+        QuadVertex quad[4];
+        const float side = static_cast<float>(kWaveSide);
+        screenQuad(quad, 0.f, 0.f, side, side, D3DCOLOR(0xFFFFFFFF));
+        std::memcpy(data, quad, sizeof quad);
+        quadBuffer_->Unlock();
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
+        d->SetFVF(kQuadFvf);
+        d->SetStreamSource(0, quadBuffer_, 0, sizeof(QuadVertex));
+        d->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2);
+        d->SetStreamSource(0, nullptr, 0, 0);
+    }
+    effect()->EndPass();
+    d->SetRenderState(D3DRS_LIGHTING, TRUE);
+    restoreTarget(d, saved);
+}
+
+void WaterPlane2::waveHeightPass(int index) {
+    effect()->BeginPass(2);
+    effect()->SetTexture(texHeight0_, waves_[(index + 1) % 3]);
+    effect()->SetTexture(texHeight1_, waves_[(index + 2) % 3]);
+    effect()->CommitChanges();
+    drawIntoTarget(waveSurfaces_[index % 3], waveDepth_);
+}
+
+void WaterPlane2::normalPass(int index) {
+    effect()->BeginPass(0);
+    effect()->SetTexture(texHeight_, waves_[index % 3]);
+    effect()->CommitChanges();
+    drawIntoTarget(normalSurface_, normalDepth_);
+}
+
+void WaterPlane2::drawSurface() {
+    IDirect3DDevice9* d = device();
+    AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
+    if (d == nullptr || framework == nullptr || effect() == nullptr || !hasWaveTextures() ||
+        currentRenderCamera == nullptr)
+        return;
+    framework->setEffectHook(this);
+    effect()->SetTechnique(technique_);
+    effect()->Begin(nullptr, 0);
+
+    framework->loadIdentity();
+    framework->applyWorldMatrix();
+    fillSurface();
+
+    DWORD lighting = TRUE, fog = FALSE;
+    d->GetRenderState(D3DRS_LIGHTING, &lighting);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    d->SetRenderState(D3DRS_LIGHTING, FALSE);
+    d->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+
+    waveHeightPass(waveIndex_);
+    normalPass(waveIndex_);
+
+    effect()->BeginPass(1);
+    effect()->SetTexture(texWater_, reflection_);
+    effect()->SetTexture(texNormal_, normal_);
+    const D3DXVECTOR3& eye = currentRenderCamera->getEye();
+    const D3DXVECTOR4 cameraPosition(eye.x, eye.y, eye.z, 1.f);
+    effect()->SetVector(cameraPosition_, &cameraPosition);
+    effect()->CommitChanges();
+    d->GetRenderState(D3DRS_FOGENABLE, &fog);
+    d->SetRenderState(D3DRS_FOGENABLE, FALSE);
+    if (surfaceBuffer_ != nullptr) {
+        d->SetFVF(kSurfaceFvf);
+        d->SetStreamSource(0, surfaceBuffer_, 0, sizeof(WaterSurfaceVertex));
+        for (UINT start = 0; start < kWaterSurfaceVertices; start += 4) d->DrawPrimitive(D3DPT_TRIANGLESTRIP, start, 2);
+        // A bound buffer would keep the device alive past the water.
+        d->SetStreamSource(0, nullptr, 0, 0);
+    }
+    effect()->EndPass();
+
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    d->SetRenderState(D3DRS_LIGHTING, lighting);
+    d->SetRenderState(D3DRS_FOGENABLE, fog);
+    d->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    waveIndex_ = (waveIndex_ + 1) % 3;
+    effect()->End();
+    framework->setEffectHook(nullptr);
+}
+
+void WaterPlane2::drawOverlay() {
+    IDirect3DDevice9* d = device();
+    if (d == nullptr || reflection_ == nullptr) return;
+    drawTexturedQuad(d, reflection_, 500.f, 0.f, 756.f, 256.f);
+}
+
+// ---------------------------------------------------------------- effect hook
+
+void WaterPlane2::setWorldMatrix(const D3DXMATRIX& world) {
+    if (effect() == nullptr) return;
+    if (currentRenderCamera != nullptr) {
+        const D3DXMATRIX wvp =
+            world * currentRenderCamera->getViewMatrix() * currentRenderCamera->getProjectionMatrix();
+        effect()->SetMatrix(worldViewProjection_, &wvp);
+    }
+    D3DXMATRIX inverse, inverseTranspose;
+    if (D3DXMatrixInverse(&inverse, nullptr, &world) != nullptr) {
+        D3DXMatrixTranspose(&inverseTranspose, &inverse);
+        effect()->SetMatrix(worldInverseTranspose_, &inverseTranspose);
+    }
+    effect()->CommitChanges();
+}
+
+void WaterPlane2::setTexture(IDirect3DBaseTexture9* texture) {
+    if (effect() != nullptr) effect()->SetTexture(texWater_, texture);
+}
+
+void WaterPlane2::setMaterial(const D3DMATERIAL9& material, bool, IDirect3DBaseTexture9* texture) {
+    if (texture != nullptr) setTexture(texture);
+    if (effect() == nullptr) return;
+    const D3DXVECTOR4 colour(material.Diffuse.r, material.Diffuse.g, material.Diffuse.b, material.Diffuse.a);
+    effect()->SetVector(vertexColour_, &colour);
+}
+
+}  // namespace QZCommonLib
