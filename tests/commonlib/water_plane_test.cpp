@@ -67,28 +67,10 @@ TEST(WaterSurfaceVertices, FollowTheGridTheBobAndTheCentreAndScrollTheirTexture)
 
 // ---------------------------------------------------------------- on the device
 
-std::vector<D3DCOLOR> readSurface(IDirect3DDevice9* device, IDirect3DSurface9* surface) {
-    D3DSURFACE_DESC desc;
-    surface->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                  nullptr), D3D_OK);
-    EXPECT_EQ(device->GetRenderTargetData(surface, copy), D3D_OK);
-    D3DLOCKED_RECT locked;
-    copy->LockRect(&locked, nullptr, D3DLOCK_READONLY);
-    std::vector<D3DCOLOR> pixels(static_cast<size_t>(desc.Width) * desc.Height);
-    for (UINT y = 0; y < desc.Height; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
-                    static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch, desc.Width * 4);
-    copy->UnlockRect();
-    copy->Release();
-    return pixels;
-}
-
 std::vector<D3DCOLOR> readTexture(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
     IDirect3DSurface9* surface = nullptr;
     texture->GetSurfaceLevel(0, &surface);
-    std::vector<D3DCOLOR> pixels = readSurface(device, surface);
+    std::vector<D3DCOLOR> pixels = d3d9test::readSurface(device, surface);
     surface->Release();
     return pixels;
 }

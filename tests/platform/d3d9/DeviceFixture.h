@@ -51,11 +51,9 @@ inline D3DCOLOR pack(const Color& c) {
     return D3DCOLOR_ARGB(byte(c[3]), byte(c[0]), byte(c[1]), byte(c[2]));
 }
 
-// The device's current render target read back, ARGB per pixel, rows top
-// first.
-inline std::vector<D3DCOLOR> readTarget(IDirect3DDevice9* device, UINT* width = nullptr, UINT* height = nullptr) {
-    IDirect3DSurface9* target = nullptr;
-    EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+// A render target read back, ARGB per pixel, rows top first.
+inline std::vector<D3DCOLOR> readSurface(IDirect3DDevice9* device, IDirect3DSurface9* target, UINT* width = nullptr,
+                                         UINT* height = nullptr) {
     D3DSURFACE_DESC desc;
     target->GetDesc(&desc);
     IDirect3DSurface9* copy = nullptr;
@@ -72,9 +70,18 @@ inline std::vector<D3DCOLOR> readTarget(IDirect3DDevice9* device, UINT* width = 
     }
     copy->UnlockRect();
     copy->Release();
-    target->Release();
     if (width != nullptr) *width = desc.Width;
     if (height != nullptr) *height = desc.Height;
+    return pixels;
+}
+
+// The device's current render target read back, ARGB per pixel, rows top
+// first.
+inline std::vector<D3DCOLOR> readTarget(IDirect3DDevice9* device, UINT* width = nullptr, UINT* height = nullptr) {
+    IDirect3DSurface9* target = nullptr;
+    EXPECT_EQ(device->GetRenderTarget(0, &target), D3D_OK);
+    std::vector<D3DCOLOR> pixels = readSurface(device, target, width, height);
+    target->Release();
     return pixels;
 }
 
