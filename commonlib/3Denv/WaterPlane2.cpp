@@ -122,6 +122,8 @@ WaterPlane2::WaterPlane2() {
     grid_.clear();
 }
 
+std::unique_ptr<AbstractWater> WaterPlane2::make() { return std::make_unique<WaterPlane2>(); }
+
 WaterPlane2::~WaterPlane2() {
     releaseResources();
     releaseResource(waveSource_);

@@ -16,6 +16,7 @@
 #include "commonlib/3Denv/WaterRipples.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace QZCommonLib {
@@ -33,6 +34,10 @@ public:
     ~WaterPlane2() override;
     WaterPlane2(const WaterPlane2&) = delete;
     WaterPlane2& operator=(const WaterPlane2&) = delete;
+
+    // A new water surface, as the scene renderer's water-surface maker
+    // (Draw3DEnvironment::setWaterSurfaceMaker) takes it.
+    static std::unique_ptr<AbstractWater> make();
 
     // ------------------------------------------------------------ the renderer's face
     // Mode 1 keeps the bound target and depth surface and binds the

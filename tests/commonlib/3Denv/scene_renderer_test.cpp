@@ -6,6 +6,7 @@
 #include "OffscreenFramework.h"
 #include "SceneViewer.h"
 #include "TempDir.h"
+#include "platform/d3d9/DeviceFixture.h"
 
 #include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CEffectRain.h"
@@ -13,6 +14,7 @@
 #include "commonlib/3Denv/CLiSPShadowMap.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/3Denv/DepthOfField.h"
+#include "commonlib/3Denv/WaterPlane2.h"
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/CDofParameterManager.h"
@@ -664,3 +666,34 @@ TEST_F(SceneRenderer, DeviceLossReleasesTheSceneTargetAndTheResetMakesItAgain) {
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }
 
+
+// With WaterPlane2 as the water surface each frame reflects the scene into
+// its target (the sky at reflection level 1 and above, the clear colour in
+// its place at 0) and draws its surface once.
+TEST_F(SceneRenderer, WaterPlane2ReflectsTheSceneAndIsDrawnEachFrame) {
+    Draw3DEnvironment::setWaterSurfaceMaker(WaterPlane2::make);
+    SceneViewer& scene = make({false, false, true});
+    Draw3DEnvironment::setWaterSurfaceMaker(nullptr);
+    auto* water = dynamic_cast<WaterPlane2*>(scene.environment().getWaterSurface());
+    ASSERT_NE(water, nullptr);
+    ASSERT_TRUE(water->hasWaveTextures());
+    const CameraPose pose = sceneviewer::keyPoses().front();
+    const auto clearTexels = [&](int level) {
+        reflectionLevel = level;
+        scene.frame(pose, 2);
+        IDirect3DSurface9* surface = nullptr;
+        water->reflectionTexture()->GetSurfaceLevel(0, &surface);
+        const std::vector<D3DCOLOR> texels = d3d9test::readSurface(device, surface);
+        surface->Release();
+        return std::count(texels.begin(), texels.end(), 0x00FFFFFFu);
+    };
+    const int index = WaterPlane2::waveIndex();
+    const auto withoutSky = clearTexels(0);
+    EXPECT_EQ(WaterPlane2::waveIndex(), (index + 1) % 3);
+    const auto withSky = clearTexels(1);
+    reflectionLevel = 4;
+    EXPECT_GT(withoutSky, 1000000);
+    EXPECT_LT(withSky, withoutSky / 4);
+    EXPECT_EQ(water->passMode(), 0);
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
