@@ -21,7 +21,7 @@ inline void addTextLayout(resgen::ResourceOutput& output, const std::string& nam
     const resgen::Layout layout = resgen::parseLayout(text);
     const std::string folder = name.substr(0, name.find_last_of('\\') + 1);
     output.packed(0, "Resource\\MenuData\\" + name, resgen::mapFile(layout));
-    output.packed(0, "Resource\\MenuData\\" + folder + layout.atlasName, resgen::bmpImage(layout.atlas, true));
+    output.packed(0, "Resource\\MenuData\\" + folder + layout.atlasName, resgen::atlasFile(layout));
 }
 
 // Only that layout, packed into dir and mounted in place of what was mounted.

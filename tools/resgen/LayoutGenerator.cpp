@@ -30,7 +30,7 @@ void generateLayouts(const GeneratorContext& context, ResourceOutput& output) {
         for (const std::filesystem::path& part : relative)
             if (part != ".") folder += part.string() + "\\";
         output.packed(0, folder + file.stem().string() + ".map", mapFile(layout));
-        output.packed(0, folder + layout.atlasName, bmpImage(layout.atlas, true));
+        output.packed(0, folder + layout.atlasName, atlasFile(layout));
     }
 }
 

@@ -290,4 +290,11 @@ std::string mapFile(const Layout& layout) {
     return std::move(out.bytes());
 }
 
+std::string atlasFile(const Layout& layout) {
+    const std::string& name = layout.atlasName;
+    const bool dds = name.size() >= 4 && (name.compare(name.size() - 4, 4, ".dds") == 0 ||
+                                          name.compare(name.size() - 4, 4, ".DDS") == 0);
+    return dds ? ddsImage(layout.atlas, DdsFormat::argb) : bmpImage(layout.atlas, true);
+}
+
 }  // namespace resgen

@@ -62,4 +62,8 @@ Layout parseLayout(std::string_view text);
 // The ".map" file of the layout (the atlas is written apart).
 std::string mapFile(const Layout& layout);
 
+// The atlas file: A8R8G8B8 DDS for a ".dds" name, which keeps the atlas's
+// alpha; otherwise a 32-bit BMP, which the texture loader reads opaque.
+std::string atlasFile(const Layout& layout);
+
 }  // namespace resgen

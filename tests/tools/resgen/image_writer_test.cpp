@@ -1,6 +1,7 @@
 // The sample data's image writers read back through the texture loader's own
 // decoders: sizes, levels, formats and texels.
 #include "tools/resgen/ImageWriter.h"
+#include "tools/resgen/LayoutWriter.h"
 
 #include "platform/d3dx9/image_data.h"
 
@@ -83,3 +84,14 @@ TEST(ImageWriter, DdsFilesReadBackWithTheirLevels) {
 }
 
 }  // namespace
+
+TEST(ImageWriter, LayoutAtlasesKeepTheirAlphaOnlyAsDds) {
+    const Layout dds = parseLayout("atlas a.dds 4 2\npaint 0 0 2 2 80FF0000\n");
+    const Image kept = decoded(atlasFile(dds));
+    EXPECT_EQ(kept.info.format, fmt::A8R8G8B8);
+    EXPECT_EQ(kept.levels[0].argb[0], 0x80FF0000u);
+    EXPECT_EQ(kept.levels[0].argb[3], 0u);  // unpainted: transparent
+    Layout bmp = dds;
+    bmp.atlasName = "a.bmp";
+    EXPECT_EQ(decoded(atlasFile(bmp)).info.format, fmt::X8R8G8B8);  // read without its alpha
+}
