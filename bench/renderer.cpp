@@ -16,6 +16,8 @@
 //   Renderer/dof          plain with depth of field
 //   Renderer/rain         plain with rain at full intensity
 //   Renderer/snow         plain with snow at full intensity
+//   Renderer/water        plain with the rippling, reflecting water surface
+//                         in place of the flat quad
 // Each beside its reference Renderer/<variant>/glretrace: the same frames
 // recorded with apitrace and replayed with glretrace, the driver's own cost;
 // the difference to the variant's time is ours. The bench target runs this
@@ -24,6 +26,7 @@
 #include "support/SampleField.h"
 
 #include "commonlib/3Denv/Draw3DEnvironment.h"
+#include "commonlib/3Denv/WaterPlane2.h"
 
 #include <benchmark/benchmark.h>
 #include <d3d9_layer.h>
@@ -44,15 +47,17 @@ struct Variant {
     int shadowMode;  // 0 on, 1 on with the map shown, 2 off
     bool depthOfField;
     int weather;  // 0 none, 1 rain, 3 snow
+    bool water;   // the reflecting surface, else the flat quad
 };
 
 constexpr Variant kVariants[] = {
-    {"plain", 2, false, 0},
-    {"shadows", 0, false, 0},
-    {"shadow-view", 1, false, 0},
-    {"dof", 2, true, 0},
-    {"rain", 2, false, 1},
-    {"snow", 2, false, 3},
+    {"plain", 2, false, 0, false},
+    {"shadows", 0, false, 0, false},
+    {"shadow-view", 1, false, 0, false},
+    {"dof", 2, true, 0, false},
+    {"rain", 2, false, 1, false},
+    {"snow", 2, false, 3, false},
+    {"water", 2, false, 0, true},
 };
 
 // Frames of one variant, each with its own environment (the passes it needs
@@ -64,8 +69,11 @@ void runFrames(benchmark::State& state, const Variant& variant) {
         return;
     }
     AbstractCamera& camera = field.camera();
+    Draw3DEnvironment::setWaterSurfaceMaker([]() -> std::unique_ptr<AbstractWater> {
+        return std::make_unique<WaterPlane2>();
+    });
     Draw3DEnvironment environment(&camera, nullptr, &field.map(), nullptr,
-                                  {true, variant.shadowMode <= 1, true});
+                                  {!variant.water, variant.shadowMode <= 1, true});
     if (variant.depthOfField) environment.setDepthOfField(true);
     if (variant.weather != 0) environment.setWeather(variant.weather, kFullIntensity);
     auto frame = [&] {
