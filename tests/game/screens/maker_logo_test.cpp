@@ -4,6 +4,7 @@
 // any release, and logos whose layouts are missing.
 #include "WindowSceneFixture.h"
 
+#include "game/screens/BenchmarkMainWindow.h"
 #include "game/screens/LogoKTL.h"
 #include "game/screens/LogoPelmor.h"
 #include "game/screens/MakerLogoWindow.h"
@@ -105,7 +106,7 @@ TEST_F(MakerLogos, SecondLogoEndsAtAnyReleaseAndOnceByItsAnimation) {
     EXPECT_EQ(byUser.ends, std::vector<bool>{true});
     step();
     EXPECT_EQ(pelmor(), nullptr);
-    EXPECT_NE(dynamic_cast<MakerLogoWindow*>(framework->layerTopScene(0)), nullptr);
+    EXPECT_NE(dynamic_cast<BenchmarkMainWindow*>(framework->layerTopScene(0)), nullptr);
 
     // Left alone, a second logo ends with its animation, and reports once.
     auto* logo = new LogoPelmor(0);
@@ -130,11 +131,12 @@ TEST_F(MakerLogos, LogosWithoutTheirLayoutsEndAtOnceAfterTheBoxes) {
     ASSERT_NE(ktl(), nullptr);
 
     // The first logo ends at its first update; the second opens without its
-    // layout and ends at its own first update, in the same layer update.
+    // layout and ends at its own first update, in the same layer update, and
+    // the main window opens after it.
     step();
     const auto later = platform::recordedMessageBoxes();
-    ASSERT_EQ(later.size(), 2 * boxes.size());
-    EXPECT_EQ(later.back().caption, "MakerLogo\\PELMOR_Logo.map");
+    ASSERT_GT(later.size(), 2 * boxes.size());
+    EXPECT_EQ(later[2 * boxes.size() - 1].caption, "MakerLogo\\PELMOR_Logo.map");
     step();
-    EXPECT_NE(dynamic_cast<MakerLogoWindow*>(framework->layerTopScene(0)), nullptr);
+    EXPECT_NE(dynamic_cast<BenchmarkMainWindow*>(framework->layerTopScene(0)), nullptr);
 }
