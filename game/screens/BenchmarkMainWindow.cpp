@@ -8,6 +8,7 @@
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/battle/BenchmarkScore.h"
+#include "game/screens/CVariousConfirmWindow.h"
 #include "game/screens/OptionWindow.h"
 #include "game/screens/WebPage.h"
 #include "game/screens/WindowFlow.h"
@@ -115,9 +116,9 @@ void BenchmarkMainWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {
 }
 
 void BenchmarkMainWindow::openQuitConfirmation() {
-    // The quit confirmation is CVariousConfirmWindow of kind 0, added above
-    // this window with this window observing its answer. That window is not
-    // built yet: until it is, quitting is left to the window's close box.
+    auto* confirmation = new CVariousConfirmWindow(0);
+    confirmation->QZCommonLib::ITemplateSubject<OkCancelVariousConfirmNotifyParam>::attach(this);
+    openWindow(Window::confirmation, confirmation);
 }
 
 void BenchmarkMainWindow::onExitConfirmed(const OkCancelVariousConfirmNotifyParam& record) {

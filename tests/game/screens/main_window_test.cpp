@@ -8,6 +8,7 @@
 #include "game/app/Preference.h"
 #include "game/battle/BenchmarkScore.h"
 #include "game/screens/BenchmarkMainWindow.h"
+#include "game/screens/CVariousConfirmWindow.h"
 #include "game/screens/MakerLogoWindow.h"
 #include "game/screens/OptionWindow.h"
 #include "game/screens/WindowFlow.h"
@@ -20,7 +21,9 @@ namespace {
 
 constexpr std::uint32_t kSpace = 0x20;
 // The buttons' centres and the score's text area.
-constexpr int kButtonY = 616 + 26, kOptionX = 92 + 2 * 230 + 100;
+constexpr int kButtonY = 616 + 26, kOptionX = 92 + 2 * 230 + 100, kQuitX = 92 + 3 * 230 + 100;
+constexpr int kNoX = 336 + 80, kYesX = 528 + 80, kAnswerY = 458 + 22;  // of the quit confirmation
+constexpr std::uint32_t kEscape = 27;
 constexpr int kOkX = 728 + 80, kOkY = 636 + 22;  // of the option window
 constexpr RECT kScoreArea{224, 302, 224 + 300, 302 + 64};
 
@@ -80,6 +83,22 @@ protected:
         return bright;
     }
 
+    // The quit confirmation on top, when it is.
+    CVariousConfirmWindow* confirmation() {
+        auto* window = dynamic_cast<CVariousConfirmWindow*>(framework->layerTopScene(0));
+        return window != nullptr && window->getKind() == 0 ? window : nullptr;
+    }
+    // Whether the run loop would now end: WM_QUIT came in the first 100
+    // messages, the others dispatched.
+    static bool quitPosted() {
+        MSG msg;
+        for (int i = 0; i < 100 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_QUIT) return true;
+            DispatchMessageA(&msg);
+        }
+        return false;
+    }
+
     std::unique_ptr<Preference> preference;
 };
 
@@ -115,19 +134,59 @@ TEST_F(MainWindowTest, AConfirmedQuitClosesTheWindowAndADeclinedOneDoesNot) {
     BenchmarkMainWindow* window = start();
     ASSERT_NE(window, nullptr);
     const HWND handle = framework->getWindow();
-    const auto pump = [] {
-        MSG msg;
-        for (int i = 0; i < 100 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
-            if (msg.message == WM_QUIT) return true;
-            DispatchMessageA(&msg);
-        }
-        return false;
-    };
     window->notify(OkCancelVariousConfirmNotifyParam{false});
-    EXPECT_FALSE(pump());
+    EXPECT_FALSE(quitPosted());
     EXPECT_TRUE(IsWindow(handle));
 
     window->notify(OkCancelVariousConfirmNotifyParam{true});
-    EXPECT_TRUE(pump());
+    EXPECT_TRUE(quitPosted());
+    EXPECT_FALSE(IsWindow(handle));
+}
+
+TEST_F(MainWindowTest, QuitAsksOverTheVeiledWindowAndNoKeepsTheWindowWorking) {
+    BenchmarkMainWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    const std::vector<D3DCOLOR> before = pixels();
+    press(kQuitX, kButtonY);
+    ASSERT_NE(confirmation(), nullptr);
+    const std::vector<D3DCOLOR> asked = pixels();
+    // The main window, title and background picture, still drawn at half
+    // brightness around the confirmation's panel; its gold YES button.
+    for (const auto& [x, y] : {std::pair{512, 150}, std::pair{60, 700}, std::pair{900, 300}}) {
+        const D3DCOLOR was = at(before, x, y), now = at(asked, x, y);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(static_cast<int>(now >> shift & 0xFF), static_cast<int>(was >> shift & 0xFF) * 127 / 255, 2)
+                << x << "," << y;
+    }
+    EXPECT_GT(at(asked, kYesX - 72, kAnswerY - 14) >> 16 & 0xFF, 0xC0u);
+    EXPECT_NE(at(before, kYesX - 72, kAnswerY - 14), at(asked, kYesX - 72, kAnswerY - 14));
+
+    press(kQuitX, kButtonY);  // the main window below takes no click now
+    press(kNoX, kAnswerY);
+    step();
+    EXPECT_EQ(framework->layerTopScene(0), window);
+    EXPECT_FALSE(quitPosted());
+    EXPECT_EQ(pixels(), before) << "the main window as it was";
+
+    press(kOptionX, kButtonY);  // its buttons act again
+    EXPECT_NE(dynamic_cast<OptionWindow*>(framework->layerTopScene(0)), nullptr);
+}
+
+TEST_F(MainWindowTest, EscapeAsksAndYesSendsTheCloseCommand) {
+    BenchmarkMainWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    const QZCommonLib::QZKeyEvent escape = key(kEscape);
+    layer(0).keyPressed(&escape);
+    EXPECT_EQ(confirmation(), nullptr) << "only the release asks";
+    layer(0).keyReleased(&escape);
+    step();
+    ASSERT_NE(confirmation(), nullptr);
+    layer(0).keyReleased(&escape);  // the confirmation takes no keys
+    step();
+    ASSERT_NE(confirmation(), nullptr);
+
+    const HWND handle = framework->getWindow();
+    press(kYesX, kAnswerY);
+    EXPECT_TRUE(quitPosted());
     EXPECT_FALSE(IsWindow(handle));
 }

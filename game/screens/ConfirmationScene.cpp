@@ -1,0 +1,70 @@
+#include "game/screens/ConfirmationScene.h"
+
+#include "commonlib/CGuiParts.h"
+#include "commonlib/CMapRender.h"
+#include "commonlib/CObjDrawManager.h"
+#include "commonlib/CTextAreaLabel.h"
+#include "game/screens/WindowLayout.h"
+
+#include <algorithm>
+
+using namespace QZCommonLib;
+
+namespace {
+
+constexpr const char* kLayout = "Confirmation\\confirmation.map";
+constexpr std::uint32_t kEscape = 27;
+constexpr D3DCOLOR kVeil = 0x80000000;
+
+}  // namespace
+
+ConfirmationScene::ConfirmationScene(Look look, std::string message)
+    : look_(std::move(look)), message_(std::move(message)) {}
+
+ConfirmationScene::~ConfirmationScene() = default;
+
+void ConfirmationScene::draw() {
+    if (look_.veiled) drawFullScreenColour(kVeil);
+    IGeneralScene::draw();
+}
+
+void ConfirmationScene::createLayout() {
+    if (!loadWindowLayout(*this, kLayout)) return;
+    CMapRender* render = getMapRender();
+    if (CGuiParts* caution = render->findPartInGroup("window", "caution")) caution->visible = false;
+    for (const char* group : {"caption", "name", "data_no", "t@01", "caption_x"})
+        render->setGroupHidden(render->findGroupByName(group), true);
+    // Showing one part of the hidden captions shows that caption alone.
+    if (CGuiParts* caption = render->findPartInGroup("caption_x", look_.caption)) caption->visible = true;
+    CMapRender::Group* message = render->findGroupByName("t@02");
+    messageText_ = message != nullptr && !message->empty() ? dynamic_cast<CTextAreaLabel*>(message->front()->part())
+                                                           : nullptr;
+    if (messageText_ != nullptr) {
+        messageText_->setText(message_);
+        messageText_->colour = {0.0f, 0.0f, 0.0f, 1.0f};
+        messageText_->setAlignment(0, true);
+    }
+    for (const char* button : {"b@01", "b@02", "b@03", "b@04"}) {
+        const bool shown = std::find(look_.buttons.begin(), look_.buttons.end(), button) != look_.buttons.end();
+        render->setGroupHidden(render->findGroupByName(button), !shown);
+    }
+    render->attachAnimationObserver("c@01", this);
+}
+
+void ConfirmationScene::update(AbstractSubject*, const INotifyParameter& notice) {
+    const std::string name = clickedPartName(notice);
+    if (!name.empty()) onButton(name);
+}
+
+void ConfirmationScene::mouseMoved(const QZMouseEvent* event) {
+    if (CMapRender* render = getMapRender()) render->updateHover(*event);
+}
+
+void ConfirmationScene::keyReleased(const QZKeyEvent* event) {
+    // Once closed it answers no more (the layer deletes it at its next update).
+    if (event->virtualKey == kEscape && getMapRender() == nullptr && !isFinished()) onButton(look_.escapeButton);
+}
+
+std::string ConfirmationScene::shownMessage() const {
+    return messageText_ != nullptr ? messageText_->getText() : std::string();
+}
