@@ -17,6 +17,7 @@ const std::vector<Generator>& generators() {
         {"layouts", generateLayouts},
         {"menu texts", generateMenuTexts},
         {"backgrounds", generateBackgrounds},
+        {"cursors", generateCursors},
         {"web page", generateWebPage},
         {"weather textures", generateWeatherTextures},
         {"water textures", generateWaterTextures},

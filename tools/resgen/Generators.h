@@ -73,6 +73,10 @@ void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output);
 // The windows' background pictures "Resource\Scene\CutPicture\BP0nn.jpg".
 void generateBackgrounds(const GeneratorContext& context, ResourceOutput& output);
 
+// The battle screen's cursors "Resource\Cursor\cursor_move.dds", cursor_add,
+// cursor_attack and cursor_edit (32 x 32 A8R8G8B8, the arrow's tip at 0, 0).
+void generateCursors(const GeneratorContext& context, ResourceOutput& output);
+
 // The product's web page, every file of sample-data/web loose in "web/".
 void generateWebPage(const GeneratorContext& context, ResourceOutput& output);
 

@@ -19,12 +19,15 @@
 #include <game/app/SharedCursorsAndFactories.h>
 #include <game/app/StartUp.h>
 #include <game/screens/MakerLogoWindow.h>
+#include <tools/resgen/Generators.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <messagebox.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -152,6 +155,49 @@ TEST_F(StartUpTest, WithoutOptionsTheDefaultsStand) {
     EXPECT_EQ(app->getBGMPlayer()->getVolume(), QZCommonLib::volumeFromPercent(100));
     EXPECT_EQ(QZCommonLib::reflectionLevel, 4);
     // The destructor tears down what start built.
+}
+
+TEST_F(StartUpTest, TheBattleCursorsLoadFromTheSamplePacksAsArrowsPointingAtTheirHotSpot) {
+    resgen::ResourceOutput output;
+    resgen::generateCursors({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    StartUp startUp(base());
+    ASSERT_TRUE(startUp.start());
+    IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice();
+    const std::vector<std::string> files = {"Resource\\Cursor\\cursor_move.dds", "Resource\\Cursor\\cursor_add.dds",
+                                            "Resource\\Cursor\\cursor_attack.dds", "Resource\\Cursor\\cursor_edit.dds"};
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        IDirect3DTexture9* texture = Application::getTextureManager()->get(file, device);
+        ASSERT_NE(texture, nullptr);
+        D3DSURFACE_DESC desc{};
+        texture->GetLevelDesc(0, &desc);
+        // The device makes cursors of A8R8G8B8 pictures only.
+        EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
+        ASSERT_EQ(desc.Width, 32u);
+        ASSERT_EQ(desc.Height, 32u);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        std::vector<uint32_t> argb(32 * 32);
+        for (int y = 0; y < 32; ++y)
+            std::memcpy(&argb[y * 32], static_cast<const char*>(locked.pBits) + y * locked.Pitch, 32 * 4);
+        texture->UnlockRect(0);
+        Application::getTextureManager()->release(file);
+        // The hot spot (0, 0) is on the arrow's tip; the corner across from
+        // it and the space beside the arrow are clear.
+        EXPECT_EQ(argb[0] >> 24, 0xFFu);
+        EXPECT_EQ(argb[31] >> 24, 0u);
+        EXPECT_EQ(argb[31 * 32] >> 24, 0u);
+        const auto opaque = std::count_if(argb.begin(), argb.end(), [](uint32_t p) { return p >> 24 == 0xFF; });
+        EXPECT_GT(opaque, 150);
+        EXPECT_LT(opaque, 600);
+        pictures.push_back(argb);
+    }
+    // Four cursors that tell their commands apart.
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
+    startUp.tearDown();
 }
 
 TEST(CardEffectLock, TheHoldingThreadMayTakeItAgain) {
