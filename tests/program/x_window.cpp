@@ -7,13 +7,21 @@
 //                                    WM_DELETE_WINDOW (xdotool's windowclose
 //                                    destroys the window instead, which the
 //                                    program sees as an X error)
-// Exit code 0 when done, 1 without a display or when no such window came.
+//   x-window colour <name> <seconds> <x> <y> <RRGGBB> [<tolerance>]
+//                                    the same wait, then waits until the
+//                                    window's pixel at (x, y) is that colour,
+//                                    each channel within the tolerance (8),
+//                                    and prints the seconds it waited in all
+// Exit code 0 when done, 1 without a display or when no such window or
+// colour came.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -53,12 +61,38 @@ void askToClose(Display* display, Window window) {
     XSync(display, False);
 }
 
+// The window's pixel as 0xRRGGBB, or -1 when it cannot be read (the window
+// is not on the screen, or not all of it).
+long pixelAt(Display* display, Window window, int x, int y) {
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const auto channel = [&](unsigned long mask) {
+        int shift = 0;
+        while (mask != 0 && (mask & 1) == 0) mask >>= 1, ++shift;
+        return static_cast<long>((pixel >> shift) & 0xFF);
+    };
+    const long rgb = channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
+    XDestroyImage(image);
+    return rgb;
+}
+
+bool near(long a, long b, long tolerance) {
+    if (a < 0) return false;
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::labs((a >> shift & 0xFF) - (b >> shift & 0xFF)) > tolerance) return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool close = argc == 4 && std::strcmp(argv[1], "close") == 0;
-    if (argc != 4 || (!close && std::strcmp(argv[1], "wait") != 0)) {
-        std::fprintf(stderr, "usage: x-window wait|close <window name> <seconds>\n");
+    const std::string command = argc > 1 ? argv[1] : "";
+    const bool close = command == "close", colour = command == "colour";
+    if (!((argc == 4 && (close || command == "wait")) || (colour && (argc == 7 || argc == 8)))) {
+        std::fprintf(stderr,
+                     "usage: x-window wait|close <window name> <seconds>\n"
+                     "       x-window colour <window name> <seconds> <x> <y> <RRGGBB> [<tolerance>]\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -67,16 +101,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(ignoreErrors);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::atof(argv[3]));
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration<double>(std::atof(argv[3]));
     Window window = 0;
     while ((window = findByName(display, DefaultRootWindow(display), argv[2])) == 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (window == 0) {
+    bool done = window != 0;
+    if (!done) {
         std::fprintf(stderr, "x-window: no window named \"%s\"\n", argv[2]);
     } else if (close) {
         askToClose(display, window);
+    } else if (colour) {
+        const int x = std::atoi(argv[4]), y = std::atoi(argv[5]);
+        const long wanted = std::strtol(argv[6], nullptr, 16), tolerance = argc == 8 ? std::atol(argv[7]) : 8;
+        long seen = -1;
+        while (!(done = near(seen = pixelAt(display, window, x, y), wanted, tolerance)) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (done)
+            std::printf("%.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        else
+            std::fprintf(stderr, "x-window: the pixel at %d, %d is %06lX, not %s\n", x, y, seen, argv[6]);
     }
     XCloseDisplay(display);
-    return window != 0 ? 0 : 1;
+    return done ? 0 : 1;
 }
