@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t kLeft = 1, kWheelAway = 8, kWheelToward = 16;
 constexpr std::uint32_t kPressed = 1, kRepeat = 4;
-constexpr int kPageUp = 0, kPageDown = 1, kThumb = 2;
+constexpr int kThumb = 2;  // the third track area, after page up and page down
 constexpr int kTop = 0, kMiddle = 1, kBottom = 2;
 
 int heightOf(const CGuiParts* part) {

@@ -41,7 +41,7 @@ class ProjectionTextureShadowMaker;
 class ShadowCaster;
 class SkyObjectHolder;
 class ViewDepthBufferDraw;
-class ViewFrustum;
+struct ViewFrustum;
 class glLikeObject;
 
 // ---------------------------------------------------------------- the renderer's rules
