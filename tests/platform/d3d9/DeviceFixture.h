@@ -166,6 +166,18 @@ protected:
     D3DPRESENT_PARAMETERS params{};
 };
 
+// The device drawing texels as they are, without a depth test, onto a black
+// target.
+class TexelDrawFixture : public DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
+    }
+};
+
 // Expects a colour within a tolerance per channel (rounding of the rasteriser).
 inline ::testing::AssertionResult near(D3DCOLOR actual, D3DCOLOR expected, int tolerance = 2) {
     for (int shift : {0, 8, 16, 24}) {

@@ -14,15 +14,8 @@ using namespace d3d9test;
 
 namespace {
 
-class ReferenceTest : public DeviceFixture {
+class ReferenceTest : public TexelDrawFixture {
 protected:
-    void SetUp() override {
-        DeviceFixture::SetUp();
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
-    }
-
     // The device's count as Release returns it, left as it was.
     ULONG deviceCount() {
         device->AddRef();

@@ -52,15 +52,8 @@ void fillTexture(IDirect3DTexture9* texture, D3DCOLOR top, D3DCOLOR bottom) {
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
 }
 
-class ThreadedResourceTest : public DeviceFixture {
+class ThreadedResourceTest : public TexelDrawFixture {
 protected:
-    void SetUp() override {
-        DeviceFixture::SetUp();
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
-    }
-
     // Draws the buffers as an indexed quad with the texture.
     void drawWith(IDirect3DVertexBuffer9* vertices, IDirect3DIndexBuffer9* indices, IDirect3DTexture9* texture) {
         device->SetTexture(0, texture);
