@@ -119,8 +119,7 @@ void CLiSPShadowMap::releaseMap() {
     releaseResource(mapSurface_);
     releaseResource(map_);
     releaseResource(mapDepth_);
-    releaseResource(savedTarget_);
-    releaseResource(savedDepth_);
+    savedTargets_.release();
 }
 
 void CLiSPShadowMap::onLostDevice() {
@@ -156,24 +155,16 @@ void CLiSPShadowMap::endPass() {
 void CLiSPShadowMap::beginMapTarget() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (device == nullptr || mapSurface_ == nullptr) return;
-    releaseResource(savedTarget_);
-    releaseResource(savedDepth_);
-    device->GetRenderTarget(0, &savedTarget_);
-    device->GetDepthStencilSurface(&savedDepth_);
-    device->SetRenderTarget(0, mapSurface_);
-    device->SetDepthStencilSurface(mapDepth_);
+    savedTargets_.bind(device, mapSurface_, mapDepth_);
     const D3DVIEWPORT9 viewport = {0, 0, static_cast<DWORD>(mapSize_), static_cast<DWORD>(mapSize_), 0.f, 1.f};
     device->SetViewport(&viewport);
 }
 
 void CLiSPShadowMap::endMapTarget() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    if (device == nullptr || savedTarget_ == nullptr) return;
-    device->SetRenderTarget(0, savedTarget_);
-    device->SetDepthStencilSurface(savedDepth_);
+    if (device == nullptr || !savedTargets_.held()) return;
+    savedTargets_.restore(device);
     device->SetViewport(&screenViewport_);
-    releaseResource(savedTarget_);
-    releaseResource(savedDepth_);
 }
 
 const ViewFrustum& CLiSPShadowMap::computeLightSpace(const D3DXVECTOR3& lightPosition, AbstractCamera* camera,

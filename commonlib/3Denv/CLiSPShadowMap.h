@@ -13,6 +13,7 @@
 
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/IEffectFx.h"
+#include "commonlib/3Denv/SavedRenderTargets.h"
 #include "commonlib/ViewFrustum.h"
 
 #include <vector>
@@ -101,8 +102,7 @@ private:
     IDirect3DTexture9* map_ = nullptr;
     IDirect3DSurface9* mapSurface_ = nullptr;
     IDirect3DSurface9* mapDepth_ = nullptr;
-    IDirect3DSurface9* savedTarget_ = nullptr;
-    IDirect3DSurface9* savedDepth_ = nullptr;
+    SavedRenderTargets savedTargets_;
     D3DVIEWPORT9 screenViewport_{};
 
     D3DXMATRIX lightView_;

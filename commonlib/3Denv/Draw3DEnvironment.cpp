@@ -8,6 +8,7 @@
 #include "commonlib/3Denv/DepthOfField.h"
 #include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/3Denv/ProjectionTextureShadowMaker.h"
+#include "commonlib/3Denv/SavedRenderTargets.h"
 #include "commonlib/3Denv/ShadowCaster.h"
 #include "commonlib/3Denv/ViewDepthBufferDraw.h"
 #include "commonlib/AbstractCamera.h"
@@ -311,9 +312,7 @@ void Draw3DEnvironment::drawViewDepth() {
     const DepthBufferTexManager* depth = DepthBufferTexManager::getInstance();
     if (depth->getSurface() == nullptr || depth->getDepthSurface() == nullptr) return;
     SavedRenderTargets saved;
-    saved.save(device_);
-    device_->SetRenderTarget(0, depth->getSurface());
-    device_->SetDepthStencilSurface(depth->getDepthSurface());
+    saved.bind(device_, depth->getSurface(), depth->getDepthSurface());
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kViewDepthClear, 1.f, 0);
     viewDepth_->begin(currentRenderCamera);
     if (objects_ != nullptr) objects_->drawAll();

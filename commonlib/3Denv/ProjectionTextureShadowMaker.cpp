@@ -67,11 +67,6 @@ ProjectionTextureShadowMaker::ProjectionTextureShadowMaker(int width, int height
     updateView();
 }
 
-ProjectionTextureShadowMaker::~ProjectionTextureShadowMaker() {
-    releaseResource(savedTarget_);
-    releaseResource(savedDepth_);
-}
-
 const D3DXMATRIX& ProjectionTextureShadowMaker::orthoProjection() {
     D3DXMatrixOrthoLH(&projection_, kExtent, kExtent, 0.f, 1000.f);
     return projection_;
@@ -87,13 +82,7 @@ void ProjectionTextureShadowMaker::updateView() {
 void ProjectionTextureShadowMaker::begin() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (device != nullptr && target_.surface() != nullptr) {
-        releaseResource(savedTarget_);
-        releaseResource(savedDepth_);
-        device->GetRenderTarget(0, &savedTarget_);
-        device->GetDepthStencilSurface(&savedDepth_);
-        device->GetViewport(&savedViewport_);
-        device->SetRenderTarget(0, target_.surface());
-        device->SetDepthStencilSurface(target_.depth());
+        savedTargets_.bind(device, target_.surface(), target_.depth());
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
     }
     if (effect() != nullptr) {
@@ -107,18 +96,13 @@ void ProjectionTextureShadowMaker::begin() {
 
 void ProjectionTextureShadowMaker::end() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    if (device != nullptr && savedTarget_ != nullptr) {
-        device->SetRenderTarget(0, savedTarget_);
-        device->SetDepthStencilSurface(savedDepth_);
-        device->SetViewport(&savedViewport_);
-    }
+    if (device != nullptr && savedTargets_.held()) savedTargets_.restore(device);
     if (effect() != nullptr) {
         effect()->EndPass();
         effect()->End();
     }
     AbstractDX9Wrapper::instance()->setEffectHook(nullptr);
-    releaseResource(savedTarget_);
-    releaseResource(savedDepth_);
+    savedTargets_.release();
 }
 
 void ProjectionTextureShadowMaker::onLostDevice() {

@@ -7,6 +7,7 @@
 
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/IEffectFx.h"
+#include "commonlib/3Denv/SavedRenderTargets.h"
 #include "commonlib/ViewFrustum.h"
 
 #include <memory>
@@ -50,7 +51,6 @@ public:
 
     // The light position is copied now and not followed afterwards.
     ProjectionTextureShadowMaker(int width, int height, const float* lightPosition, AbstractCamera* camera);
-    ~ProjectionTextureShadowMaker() override;
 
     // Binds the texture (cleared white, depth 1), starts the pass and
     // installs the hook, with the view moved to the camera's target.
@@ -77,9 +77,7 @@ private:
     void updateView();
 
     RenderTarget target_;
-    IDirect3DSurface9* savedTarget_ = nullptr;
-    IDirect3DSurface9* savedDepth_ = nullptr;
-    D3DVIEWPORT9 savedViewport_{};
+    SavedRenderTargets savedTargets_;
     CFxObjectManager fx_;
     D3DXHANDLE technique_ = nullptr;
     D3DXHANDLE scene_ = nullptr;

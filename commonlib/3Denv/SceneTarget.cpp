@@ -4,25 +4,6 @@
 
 namespace QZCommonLib {
 
-// ---------------------------------------------------------------- saved pair
-
-void SavedRenderTargets::save(IDirect3DDevice9* device) {
-    release();
-    if (FAILED(device->GetRenderTarget(0, &target_))) target_ = nullptr;
-    if (FAILED(device->GetDepthStencilSurface(&depth_))) depth_ = nullptr;
-}
-
-void SavedRenderTargets::restore(IDirect3DDevice9* device) {
-    if (target_ != nullptr) device->SetRenderTarget(0, target_);
-    device->SetDepthStencilSurface(depth_);
-    release();
-}
-
-void SavedRenderTargets::release() {
-    releaseResource(target_);
-    releaseResource(depth_);
-}
-
 // ---------------------------------------------------------------- composite quad
 
 void compositeQuad(float width, float height, CompositeVertex out[4]) {
@@ -76,9 +57,7 @@ void SceneTarget::release() {
 }
 
 void SceneTarget::begin(IDirect3DDevice9* device, D3DCOLOR clear) {
-    saved_.save(device);
-    device->SetRenderTarget(0, surface_);
-    device->SetDepthStencilSurface(depth_);
+    saved_.bind(device, surface_, depth_);
     device->SetViewport(&viewport_);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.f, 0);
 }

@@ -4,28 +4,11 @@
 // depth surface bound when it is made, with the viewport in force then.
 #pragma once
 
+#include "commonlib/3Denv/SavedRenderTargets.h"
+
 #include <d3d9.h>
 
 namespace QZCommonLib {
-
-// Render target 0 and the depth-stencil surface kept while another pair is
-// bound; restore binds them again and gives the references back.
-class SavedRenderTargets {
-public:
-    SavedRenderTargets() = default;
-    ~SavedRenderTargets() { release(); }
-    SavedRenderTargets(const SavedRenderTargets&) = delete;
-    SavedRenderTargets& operator=(const SavedRenderTargets&) = delete;
-
-    void save(IDirect3DDevice9* device);
-    void restore(IDirect3DDevice9* device);
-
-private:
-    void release();
-
-    IDirect3DSurface9* target_ = nullptr;
-    IDirect3DSurface9* depth_ = nullptr;
-};
 
 // A screen-space vertex of the composite quad.
 struct CompositeVertex {

@@ -71,34 +71,6 @@ void drawTexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, float
     d->SetTextureStageState(1, D3DTSS_COLOROP, colourOp1);
 }
 
-// Binds a target and its depth surface and hands back the ones bound
-// before, with the viewport, for restoreTarget.
-struct BoundTarget {
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* depth = nullptr;
-    D3DVIEWPORT9 viewport{};
-};
-
-BoundTarget bindTarget(IDirect3DDevice9* d, IDirect3DSurface9* target, IDirect3DSurface9* depth, UINT side) {
-    BoundTarget saved;
-    d->GetViewport(&saved.viewport);
-    d->GetRenderTarget(0, &saved.target);
-    d->GetDepthStencilSurface(&saved.depth);
-    d->SetRenderTarget(0, target);
-    d->SetDepthStencilSurface(depth);
-    const D3DVIEWPORT9 viewport{0, 0, side, side, 0.f, 1.f};
-    d->SetViewport(&viewport);
-    return saved;
-}
-
-void restoreTarget(IDirect3DDevice9* d, BoundTarget& saved) {
-    d->SetRenderTarget(0, saved.target);
-    d->SetDepthStencilSurface(saved.depth);
-    d->SetViewport(&saved.viewport);
-    releaseResource(saved.target);
-    releaseResource(saved.depth);
-}
-
 void messageBox(const std::string& text) { MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK); }
 
 }  // namespace
@@ -206,21 +178,21 @@ void WaterPlane2::createResources() {
     const struct {
         IDirect3DSurface9* target;
         IDirect3DSurface9* depth;
-        UINT side;
         bool image;
-    } starts[] = {{reflectionSurface_, reflectionDepth_, kReflectionSide, false},
-                  {normalSurface_, normalDepth_, kWaveSide, false},
-                  {waveSurfaces_[0], waveDepth_, kWaveSide, true},
-                  {waveSurfaces_[1], waveDepth_, kWaveSide, true},
-                  {waveSurfaces_[2], waveDepth_, kWaveSide, true}};
+    } starts[] = {{reflectionSurface_, reflectionDepth_, false},
+                  {normalSurface_, normalDepth_, false},
+                  {waveSurfaces_[0], waveDepth_, true},
+                  {waveSurfaces_[1], waveDepth_, true},
+                  {waveSurfaces_[2], waveDepth_, true}};
     for (const auto& start : starts) {
         if (start.target == nullptr || start.depth == nullptr) continue;
-        BoundTarget saved = bindTarget(d, start.target, start.depth, start.side);
+        SavedRenderTargets saved;
+        saved.bind(d, start.target, start.depth);
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         // Half a pixel up and left, so each pixel takes its own texel.
         const float side = static_cast<float>(kWaveSide) - 0.5f;
         if (start.image) drawTexturedQuad(d, waveSource_, -0.5f, -0.5f, side, side);
-        restoreTarget(d, saved);
+        saved.restore(d);
     }
     d->SetRenderState(D3DRS_ZENABLE, zEnable);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, alphaBlend);
@@ -234,7 +206,8 @@ void WaterPlane2::createResources() {
 }
 
 void WaterPlane2::releaseResources() {
-    if (savedTarget_ != nullptr || savedDepth_ != nullptr) setPass(0);
+    if (savedTargets_.held()) setPass(0);
+    savedTargets_.release();
     releaseResource(reflectionSurface_);
     releaseResource(reflection_);
     releaseResource(reflectionDepth_);
@@ -293,17 +266,9 @@ void WaterPlane2::setPass(int mode) {
     if (d == nullptr) return;
     if (mode == 1) {
         if (reflectionSurface_ == nullptr || reflectionDepth_ == nullptr) return;
-        releaseResource(savedTarget_);
-        releaseResource(savedDepth_);
-        d->GetRenderTarget(0, &savedTarget_);
-        d->GetDepthStencilSurface(&savedDepth_);
-        d->SetRenderTarget(0, reflectionSurface_);
-        d->SetDepthStencilSurface(reflectionDepth_);
-    } else if (mode == 0 && savedTarget_ != nullptr) {
-        d->SetRenderTarget(0, savedTarget_);
-        d->SetDepthStencilSurface(savedDepth_);
-        releaseResource(savedTarget_);
-        releaseResource(savedDepth_);
+        savedTargets_.bind(d, reflectionSurface_, reflectionDepth_);
+    } else if (mode == 0 && savedTargets_.held()) {
+        savedTargets_.restore(d);
     }
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
@@ -311,7 +276,8 @@ void WaterPlane2::setPass(int mode) {
 void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* depth) {
     IDirect3DDevice9* d = device();
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
-    BoundTarget saved = bindTarget(d, target, depth, kWaveSide);
+    SavedRenderTargets saved;
+    saved.bind(d, target, depth);
     void* data = nullptr;
     if (quadBuffer_ != nullptr && SUCCEEDED(quadBuffer_->Lock(0, 0, &data, D3DLOCK_DISCARD))) {
         QuadVertex quad[4];
@@ -327,7 +293,7 @@ void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* d
     }
     effect()->EndPass();
     d->SetRenderState(D3DRS_LIGHTING, TRUE);
-    restoreTarget(d, saved);
+    saved.restore(d);
 }
 
 void WaterPlane2::waveHeightPass(int index) {

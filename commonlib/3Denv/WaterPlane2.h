@@ -13,6 +13,7 @@
 
 #include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CFxObjectManager.h"
+#include "commonlib/3Denv/SavedRenderTargets.h"
 #include "commonlib/3Denv/WaterRipples.h"
 
 #include <array>
@@ -107,8 +108,8 @@ private:
     IDirect3DTexture9* reflection_ = nullptr;
     IDirect3DSurface9* reflectionSurface_ = nullptr;
     IDirect3DSurface9* reflectionDepth_ = nullptr;
-    IDirect3DSurface9* savedTarget_ = nullptr;
-    IDirect3DSurface9* savedDepth_ = nullptr;
+    // What was bound before the reflection pass.
+    SavedRenderTargets savedTargets_;
     std::array<IDirect3DTexture9*, 3> waves_{};
     std::array<IDirect3DSurface9*, 3> waveSurfaces_{};
     IDirect3DSurface9* waveDepth_ = nullptr;
