@@ -180,6 +180,25 @@ TEST_F(ConfirmationWindows, EachButtonAnswersAndTheWindowClosesAboveItsResumedOp
     }
 }
 
+TEST_F(ConfirmationWindows, ThePointerLightsTheButtonUnderItAndTheFirstAnswerWins) {
+    openConfirmation(0);
+    const D3DCOLOR plain = at(pixels(), kYesFace.x, kYesFace.y);
+    const QZCommonLib::QZMouseEvent over = mouse(5, 0, kYes.x, kYes.y), away = mouse(5, 0, kOutside.x, kOutside.y);
+    layer(0).mouseMoved(&over, false);
+    step();
+    const D3DCOLOR lit = at(pixels(), kYesFace.x, kYesFace.y);
+    EXPECT_GT(lit & 0xFF, (plain & 0xFF) + 0x20) << std::hex << plain << " " << lit;
+    layer(0).mouseMoved(&away, false);
+    step();
+    EXPECT_EQ(at(pixels(), kYesFace.x, kYesFace.y), plain);
+
+    click(kYes.x, kYes.y);
+    steps(3);
+    click(kNo.x, kNo.y);  // while YES still flashes
+    steps(20);
+    EXPECT_EQ(opener->answers, std::vector<std::string>{"yes"});
+}
+
 TEST_F(ConfirmationWindows, AHiddenButtonTakesNoClickAndKeysDoNothing) {
     openConfirmation(3);
     press(kNo);
