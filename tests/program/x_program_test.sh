@@ -47,7 +47,7 @@ firstLogo="410 372 E8C040"         # the same from frame 31 on
 secondLogo="500 428 2AA7A0"        # the teal rule under "Pelmor"
 mainWindow="500 252 E8C040"        # the gold top edge of the result panel, not veiled
 optionWindow="500 66 E8C040"       # the gold top edge of the option panel
-confirmation="512 300 E8C040"      # the gold top edge of the confirmation panel
+confirmation="512 240 E8C040"      # the gold top edge of the confirmation panel
 
 click() {
     # shellcheck disable=SC2046
