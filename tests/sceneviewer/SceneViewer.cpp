@@ -37,9 +37,11 @@ void writeSceneFiles(const std::filesystem::path& folder) {
 
 std::vector<CameraPose> keyPoses() {
     return {{"battle", D3DXVECTOR3(0.f, 450.f, -900.f), D3DXVECTOR3(0.f, 0.f, 0.f)},
-            {"low", D3DXVECTOR3(-600.f, 70.f, -250.f), D3DXVECTOR3(0.f, 40.f, 250.f)},
+            {"low", D3DXVECTOR3(-600.f, 130.f, -250.f), D3DXVECTOR3(0.f, 100.f, 250.f)},
             {"steep", D3DXVECTOR3(500.f, 600.f, 450.f), D3DXVECTOR3(0.f, 0.f, 0.f)}};
 }
+
+CameraPose riverPose() { return {"river", D3DXVECTOR3(-250.f, 230.f, -380.f), D3DXVECTOR3(100.f, 0.f, -700.f)}; }
 
 std::vector<CameraPose> scriptedPath(int frames) {
     const std::vector<CameraPose> keys = keyPoses();

@@ -35,6 +35,8 @@ struct CameraPose {
 // looking north, a low view across the hills to the horizon, and a steep
 // view from the north-east.
 std::vector<CameraPose> keyPoses();
+// Over the south bank looking down the river valley, hills on both sides.
+CameraPose riverPose();
 // frames poses along the key poses, eye and target moving linearly from
 // each key pose to the next (at least two frames).
 std::vector<CameraPose> scriptedPath(int frames);

@@ -1,13 +1,17 @@
-// scene_viewer [output folder] [frames] [shadow mode] [weather kind]: draws
-// the sample battlefield through the scene renderer offscreen along the
-// scripted camera path and writes each frame as <output>/frameNNN.png, then
-// the box on the open ground in each shadow mode as <output>/box-modeN.png
-// (defaults: "scene-frames", 12 frames, shadow mode 0, no weather; kind 1
-// rain, 3 snow, at intensity 60). The sample data is laid out in a scratch
-// folder of its own for the run.
+// scene_viewer [output folder] [frames] [shadow mode]: draws the sample
+// battlefield through the scene renderer offscreen, with the rippling,
+// reflecting water surface, along the scripted camera path and writes each
+// frame as <output>/frameNNN.png; then the box on the open ground in each
+// shadow mode as <output>/box-modeN.png, the river valley as river.png, and
+// the low view in rain, in snow (intensity 60) and through the depth of
+// field as rain.png, snow.png and dof.png (defaults: "scene-frames", 12
+// frames, shadow mode 0). The sample data is laid out in a scratch folder
+// of its own for the run.
 #include "GlDriverPin.h"
 #include "SceneViewer.h"
 
+#include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/3Denv/WaterPlane2.h"
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/AutoTermination.h"
 #include "commonlib/PackFileSystem.h"
@@ -26,7 +30,6 @@ int main(int argc, char** argv) {
     const fs::path output = fs::absolute(argc > 1 ? argv[1] : "scene-frames");
     const int frames = argc > 2 ? std::atoi(argv[2]) : 12;
     const int shadowMode = argc > 3 ? std::atoi(argv[3]) : 0;
-    const int weather = argc > 4 ? std::atoi(argv[4]) : 0;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     pinGlDriver();  // Mesa's driver stays loaded until the leak check at exit
     std::error_code error;
@@ -44,9 +47,11 @@ int main(int argc, char** argv) {
         QZCommonLib::PackFileSystem::instance().mount("Resource");
         QZCommonLib::AbstractDX9Wrapper framework("SceneViewer", 107, 109, 0, 32771, 105);
         if (framework.create(nullptr) != 0) throw std::runtime_error("no window or device");
+        QZCommonLib::DepthBufferTexManager::getInstance()->create();  // the depth of field reads the view depth
         {
+            QZCommonLib::Draw3DEnvironment::setWaterSurfaceMaker(QZCommonLib::WaterPlane2::make);
             sceneviewer::SceneViewer viewer({false, true, true});
-            viewer.environment().setWeather(weather, 60);
+            QZCommonLib::Draw3DEnvironment& environment = viewer.environment();
             auto write = [&](const std::string& name, const std::vector<D3DCOLOR>& pixels) {
                 const fs::path file = output / (name + ".png");
                 if (!sceneviewer::writePng(file, pixels, sceneviewer::SceneViewer::kWidth,
@@ -58,6 +63,17 @@ int main(int argc, char** argv) {
                 write(pose.name, viewer.frame(pose, shadowMode));
             for (int mode = 0; mode <= 2; ++mode)
                 write("box-mode" + std::to_string(mode), viewer.frame(viewer.boxPose(), mode));
+            write("river", viewer.frame(sceneviewer::riverPose(), shadowMode));
+            const sceneviewer::CameraPose low = sceneviewer::keyPoses()[1];
+            for (int kind : {1, 3}) {
+                environment.setWeather(kind, 60);
+                // A second of falling first, so the particles spread over their heights.
+                viewer.frame(low, shadowMode, 1.f);
+                write(kind == 1 ? "rain" : "snow", viewer.frame(low, shadowMode));
+            }
+            environment.setWeather(0, 0);
+            environment.setDepthOfField(true);
+            write("dof", viewer.frame(low, shadowMode));
         }
         QZCommonLib::autoTerminationSweep();
         PostMessageA(framework.getWindow(), WM_CLOSE, 0, 0);

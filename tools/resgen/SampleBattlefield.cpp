@@ -42,12 +42,17 @@ float hills(float x, float z) {
            10.0f * std::cos((x - 2.0f * z) / 140.0f);
 }
 
+// The hills stand on a base this far above the water line (height 0, where
+// the scene renderer's water lies): their lowest dips stay dry, so that only
+// the river's bed lies under the water.
+constexpr float kLandBase = 60.0f;
+
 float groundHeight(float x, float z) {
-    float h = hills(x, z);
+    float h = kLandBase + hills(x, z);
     // The town stands on level ground that blends into the hills round it.
     const float townDistance = std::max(std::fabs(x - kTownX), std::fabs(z - kTownZ));
-    h += (hills(kTownX, kTownZ) - h) * (1.0f - smoothstep(kTownHalf, kTownHalf + 120.0f, townDistance));
-    // The river valley.
+    h += (kLandBase + hills(kTownX, kTownZ) - h) * (1.0f - smoothstep(kTownHalf, kTownHalf + 120.0f, townDistance));
+    // The river valley, its floor under the water.
     const float riverDistance = std::fabs(z - riverZ(x));
     h += (-25.0f - h) * (1.0f - smoothstep(kRiverFloor, kRiverBank, riverDistance));
     return h;

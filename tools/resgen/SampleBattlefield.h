@@ -1,6 +1,7 @@
 // The benchmark's battlefield, "Resource\Benchmark\MapData1.map": 8 x 8
-// blocks of 16 cells of 20 units (2560 units a side). Rolling hills; a river
-// valley across the south; a small town of houses along two streets in the
+// blocks of 16 cells of 20 units (2560 units a side). Rolling hills above
+// the water line (height 0); a river valley across the south, its floor 25
+// under the water; a small town of houses along two streets in the
 // north-east; woods in the west, the north-west and the south-east; open
 // ground in the middle, where the battle is fought; roads through the town,
 // west to the open ground and south over the river.

@@ -594,7 +594,7 @@ TEST_F(SceneRenderer, ReflectionLevelsGateTheSkyTheSolidAndTheTranslucentObjects
     ReflectionProbe probe;
     scene.objects().add(&probe);
     scene.objects().update(0.f);
-    const CameraPose pose = sceneviewer::keyPoses()[1];
+    const CameraPose pose = sceneviewer::riverPose();
     for (const GatingCase& c : kGatingCases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         reflectionLevel = c.level;
@@ -621,7 +621,7 @@ TEST_F(SceneRenderer, ReflectionLevelsGateTheSkyTheSolidAndTheTranslucentObjects
             ground += p.g > p.b + 10;
         }
         EXPECT_EQ(sky > 10000, c.sky) << sky;
-        EXPECT_GT(ground, 300);  // the hills above the water, seen from under it
+        EXPECT_GT(ground, 300) << ground;  // the hills above the water, seen from under it
     }
     EXPECT_FLOAT_EQ(water.updated, 2.5f);
     reflectionLevel = 4;
@@ -695,5 +695,59 @@ TEST_F(SceneRenderer, WaterPlane2ReflectsTheSceneAndIsDrawnEachFrame) {
     EXPECT_GT(withoutSky, 1000000);
     EXPECT_LT(withSky, withoutSky / 4);
     EXPECT_EQ(water->passMode(), 0);
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
+// The water lies at height 0 and the sample field's land above it, so the
+// water shows over the river's bed and nowhere on the hills, with the
+// rippling surface and with the flat quad, in both kinds of frame. Each
+// pixel's ground point comes from the view depth; against the same frame
+// without water (a surface that draws nothing), the pixels over the bed
+// change and those over the land do not.
+TEST_F(SceneRenderer, WaterShowsInTheRiverValleyAndNotOnTheHills) {
+    const CameraPose pose = sceneviewer::riverPose();
+    auto frameWith = [&](Draw3DEnvironment::WaterSurfaceMaker maker, bool simpleWater, int mode) {
+        Draw3DEnvironment::setWaterSurfaceMaker(maker);
+        viewer.reset();
+        make({simpleWater, false, false});
+        Draw3DEnvironment::setWaterSurfaceMaker(nullptr);
+        return viewer->frame(pose, mode);
+    };
+    for (int mode : {2, 0}) {
+        const std::vector<D3DCOLOR> dry = frameWith(makeRecordingWater, false, mode);
+        const std::vector<float> depth = viewDepth();
+        ASSERT_EQ(depth.size(), dry.size());
+        const AbstractCamera& camera = viewer->camera();
+        const float range = camera.getFar() - camera.getNear();
+        for (bool simpleWater : {false, true}) {
+            SCOPED_TRACE(std::string(simpleWater ? "flat quad" : "water surface") + ", mode " + std::to_string(mode));
+            const std::vector<D3DCOLOR> wet = frameWith(simpleWater ? nullptr : WaterPlane2::make, simpleWater, mode);
+            int bed = 0, wetBed = 0, land = 0, wetLand = 0;
+            for (int y = 4; y < SceneViewer::kHeight; y += 8) {
+                for (int x = 4; x < SceneViewer::kWidth; x += 8) {
+                    const size_t i = static_cast<size_t>(y) * SceneViewer::kWidth + x;
+                    if (depth[i] >= 1.f) continue;
+                    const D3DXVECTOR3 ray = viewer->camera().screenToRay(x, y);
+                    const D3DXVECTOR3 view = viewer->camera().getViewDirection();
+                    const D3DXVECTOR3 ground = pose.eye + ray * (depth[i] * range / D3DXVec3Dot(&ray, &view));
+                    // The water's square round the camera's target.
+                    if (std::fabs(ground.x - pose.target.x) > 950.f || std::fabs(ground.z - pose.target.z) > 950.f)
+                        continue;
+                    const bool changed = distance(rgbOf(wet[i]), rgbOf(dry[i])) > 12;
+                    if (ground.y < -2.f) {
+                        ++bed;
+                        wetBed += changed;
+                    } else if (ground.y > 2.f) {
+                        ++land;
+                        wetLand += changed;
+                    }
+                }
+            }
+            EXPECT_GT(bed, 1000);
+            EXPECT_GT(land, 5000);
+            EXPECT_GT(wetBed * 100, bed * 98) << wetBed << " of " << bed;
+            EXPECT_LT(wetLand * 100, land) << wetLand << " of " << land;
+        }
+    }
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }

@@ -131,6 +131,30 @@ TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
     EXPECT_EQ(map.roads().size(), 2u);
 }
 
+// The water lies at height 0: under it is the river's bed alone, one run of
+// vertices across each column of the field from west to east, in the south;
+// the hills, the town and the open ground stand above it.
+TEST(ResgenBattlefield, OnlyTheRiverBedLiesUnderTheWaterLine) {
+    const FieldFileData field = resgen::sampleBattlefield();
+    const int side = static_cast<int>(field.blocksPerSide * (field.blockVertices - 1) + 1);
+    ASSERT_EQ(field.vertices.size(), static_cast<size_t>(side) * side);
+    for (int i = 0; i < side; ++i) {
+        int first = -1, last = -1, under = 0;
+        for (int j = 0; j < side; ++j) {
+            const D3DXVECTOR3& v = field.vertices[static_cast<size_t>(j) * side + i];
+            if (v.y >= 0.0f) continue;
+            if (first < 0) first = j;
+            last = j;
+            ++under;
+            EXPECT_LT(v.z, -300.0f) << v.x << ", " << v.z;
+        }
+        ASSERT_GE(first, 0) << "column " << i;
+        EXPECT_EQ(under, last - first + 1) << "column " << i;  // one run
+        EXPECT_GE(under, 3) << "column " << i;
+        EXPECT_LE(under, 16) << "column " << i;  // a valley, not a lake
+    }
+}
+
 // A route through the town keeps to the streets and alleys: no node of it
 // holds a house's cell, and it is no shorter than the straight line.
 TEST_F(SampleBattlefield, RoutesThroughTheTownAvoidItsHouses) {
