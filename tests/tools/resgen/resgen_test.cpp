@@ -11,6 +11,7 @@
 
 #include <cp932.h>
 #include <effect_reader.h>
+#include <image_data.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -100,6 +101,35 @@ TEST_F(Resgen, ShippedEffectsArePackedUnderTheEffectFolderAndRead) {
     std::vector<std::string> names;
     for (const auto& parameter : effect.parameters) names.push_back(parameter.name);
     EXPECT_EQ(names, (std::vector<std::string>{"g_mWVP", "g_Zmax", "g_txScene"}));
+}
+
+// The cloud cards take the two halves of v 0.67 to 1 (u 0.003 to 0.51 and
+// 0.52 to 0.99): their puffs end inside them, clear at the cards' edges. The
+// band round the eye takes u 0 to 1 once round: its puffs run on over the
+// seam, where the step is no greater than between any other two columns.
+TEST_F(Resgen, ShippedCloudPuffsEndInsideTheirCardsAndRunOnRoundTheBand) {
+    resgen::ResourceOutput output;
+    resgen::generateSkyTextures({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    iweakstream in("Resource\\SkyObject\\cloud.dds", std::ios::binary);
+    const std::string bytes = readAll(in);
+    platform::d3dx::Image image;
+    ASSERT_TRUE(platform::d3dx::decodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, image));
+    const int size = static_cast<int>(image.info.width);
+    ASSERT_EQ(size, 256);
+    auto alpha = [&](int x, int y) { return static_cast<int>(image.levels[0].argb[static_cast<size_t>(y) * size + x] >> 24); };
+    auto column = [&](float u) { return static_cast<int>(u * static_cast<float>(size)); };
+    for (int y = column(0.674f); y < size; ++y) {
+        for (float u : {0.003f, 0.51f, 0.52f, 0.99f}) EXPECT_LT(alpha(column(u), y), 8) << "u " << u << ", row " << y;
+    }
+    int seam = 0, elsewhere = 0;
+    for (int y = column(0.041f); y < column(0.629f); ++y) {
+        seam = std::max(seam, std::abs(alpha(size - 1, y) - alpha(0, y)));
+        for (int x = 1; x < size; ++x) elsewhere = std::max(elsewhere, std::abs(alpha(x, y) - alpha(x - 1, y)));
+    }
+    EXPECT_GT(elsewhere, 0);
+    EXPECT_LE(seam, elsewhere);
 }
 
 TEST_F(Resgen, ShippedRenderParametersGiveASlantedLightAndTheDefaultFogColour) {
