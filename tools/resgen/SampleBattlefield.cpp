@@ -23,6 +23,8 @@ constexpr float kTownX = 650.0f, kTownZ = 500.0f, kTownHalf = 250.0f;
 // The river's course and the half width of its valley floor and banks.
 float riverZ(float x) { return -700.0f + 180.0f * std::sin(x / 400.0f); }
 constexpr float kRiverFloor = 50.0f, kRiverBank = 170.0f;
+// The longest gap between two points of a road.
+constexpr float kRoadStep = 40.0f;
 
 struct Wood {
     float x, z, radius;
@@ -99,7 +101,20 @@ public:
         field_.blocks[bx * kBlocks + bz].texture = texture;
         field_.blocks[bx * kBlocks + bz].rotation = rotation;
     }
-    void road(std::vector<D3DXVECTOR3> points) { field_.roads.push_back(std::move(points)); }
+    // The road through its corners, with points put in along each leg at
+    // most kRoadStep apart: the ribbon laid along them follows the ground
+    // closely enough to stay above it, where a long leg's ribbon would cut
+    // into the hills between its samples.
+    void road(const std::vector<D3DXVECTOR3>& corners) {
+        std::vector<D3DXVECTOR3> points;
+        for (size_t i = 0; i + 1 < corners.size(); ++i) {
+            const D3DXVECTOR3 leg = corners[i + 1] - corners[i];
+            const int pieces = std::max(1, static_cast<int>(std::ceil(D3DXVec3Length(&leg) / kRoadStep)));
+            for (int k = 0; k < pieces; ++k) points.push_back(corners[i] + leg * (static_cast<float>(k) / pieces));
+        }
+        if (!corners.empty()) points.push_back(corners.back());
+        field_.roads.push_back(std::move(points));
+    }
 
     QZCommonLib::FieldFileData take() { return std::move(field_); }
 

@@ -7,6 +7,7 @@
 #include <commonlib/ArcStream.h>
 #include <commonlib/FieldCatalogs.h>
 #include <commonlib/FieldFile.h>
+#include <commonlib/MappedRoad.h>
 #include <commonlib/PackFileSystem.h>
 #include <tools/resgen/Generators.h>
 #include <tools/resgen/SampleBattlefield.h>
@@ -152,6 +153,31 @@ TEST(ResgenBattlefield, OnlyTheRiverBedLiesUnderTheWaterLine) {
         EXPECT_EQ(under, last - first + 1) << "column " << i;  // one run
         EXPECT_GE(under, 3) << "column " << i;
         EXPECT_LE(under, 16) << "column " << i;  // a valley, not a lake
+    }
+}
+
+// The roads' ribbons lie 0.1 above the ground at their vertices; between
+// them, at the middle of every edge of their triangles (along the road and
+// across it), they may cut into a bend of the ground by no more than a
+// shaving, not by the half unit and more that shows as gaps in the road.
+TEST_F(SampleBattlefield, RoadRibbonsFollowTheGroundBetweenTheirVertices) {
+    HeightMap& map = *map_;
+    ASSERT_FALSE(map.roads().empty());
+    for (const std::vector<D3DXVECTOR3>& points : map.roads()) {
+        PolyLineObject ribbon;
+        ribbon.build(points, RoadGenFilter(map), MappedRoad::kWidth);
+        const std::vector<PolyLineVertex>& v = ribbon.vertices();
+        ASSERT_GT(v.size(), 2u);
+        float lowest = 1.0f;
+        for (size_t i = 0; i + 2 < v.size(); ++i) {
+            for (size_t a = i; a < i + 3; ++a) {
+                for (size_t b = a + 1; b < i + 3; ++b) {
+                    const D3DXVECTOR3 mid((v[a].x + v[b].x) / 2, (v[a].y + v[b].y) / 2, (v[a].z + v[b].z) / 2);
+                    lowest = std::min(lowest, mid.y - map.getHeight(mid));
+                }
+            }
+        }
+        EXPECT_GT(lowest, -0.3f);
     }
 }
 
