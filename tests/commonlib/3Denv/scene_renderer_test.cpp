@@ -229,6 +229,37 @@ TEST_F(SceneRenderer, WeatherKindsOneAndThreeGiveRainAndSnowAndAnyOtherNone) {
     EXPECT_EQ(env.getWeatherKind(), 2);
 }
 
+// Rain and snow fall round the camera in front of the field: over the
+// ground (where the view depth holds something) the frame with weather is
+// lighter in many places, as the particles are added onto the picture, and
+// nowhere darker.
+TEST_F(SceneRenderer, RainStreaksAndSnowFlakesShowInFrontOfTheField) {
+    SceneViewer& scene = make({true, false, false});
+    const CameraPose pose = sceneviewer::keyPoses()[1];
+    const std::vector<D3DCOLOR> clear = scene.frame(pose, 2, 0.f);
+    const std::vector<float> depth = viewDepth();
+    ASSERT_EQ(depth.size(), clear.size());
+    for (int kind : {1, 3}) {
+        SCOPED_TRACE(kind == 1 ? "rain" : "snow");
+        scene.environment().setWeather(kind, 60);
+        scene.frame(pose, 2, 1.f);  // a second of falling spreads them over their heights
+        const std::vector<D3DCOLOR> weather = scene.frame(pose, 2, 0.f);
+        int ground = 0, lighter = 0, darker = 0;
+        for (size_t i = 0; i < depth.size(); i += 3) {
+            if (depth[i] >= 1.f) continue;
+            ++ground;
+            const int change = brightness(weather[i]) - brightness(clear[i]);
+            lighter += change > 12;
+            darker += change < -12;
+        }
+        ASSERT_GT(ground, 50000);
+        // Rain's streaks cover far more than snow's small flakes.
+        EXPECT_GT(lighter * (kind == 1 ? 20 : 1000), ground) << lighter << " of " << ground;
+        EXPECT_EQ(darker, 0);
+    }
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+}
+
 TEST_F(SceneRenderer, DepthOfFieldComesWithTheFirstTrueAndGoesWithASecond) {
     dir.write("Resource/ShaderEnvParams/dof.txt", "F=2.5\n");
     Draw3DEnvironment& env = make({false, false, true}).environment();
