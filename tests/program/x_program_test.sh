@@ -20,7 +20,9 @@
 # Each screen is recognised by a pixel of its layout (x-window colour): the
 # positions and colours below are those of sample-data/Resource/MenuData.
 set -eu
-scenario=$1 resgen=$2 data=$3 program=$4 xwindow=$5
+scenario=$1 resgen=$2 data=$3 program=$4
+# Used after the script has gone into the run folder.
+xwindow=$(cd "$(dirname "$5")" && pwd)/$(basename "$5")
 menus=$(cd "$data" && pwd)/Resource/MenuData
 
 run=$(mktemp -d)
