@@ -14,6 +14,9 @@ QZComponent* AbstractQZComponentLayer::componentAt(const QZMouseEvent* event) {
 }
 
 void AbstractQZComponentLayer::addComponent(QZComponent* component) {
+    // Added again after a removal in the same dispatch: it stays.
+    pendingRemovals_.erase(std::remove(pendingRemovals_.begin(), pendingRemovals_.end(), component),
+                           pendingRemovals_.end());
     if (std::find(components_.begin(), components_.end(), component) == components_.end())
         components_.push_back(component);
 }

@@ -265,6 +265,11 @@ TEST_F(LayoutTexts, ReturnTabAndModifiersFireOrMoveTheFocus) {
     EXPECT_EQ(GetFocus(), last->getWindowHandle());
     press(SDL_SCANCODE_TAB);
     EXPECT_EQ(GetFocus(), password->getWindowHandle());
+    // A hidden next window takes no focus, and the previous one is not tried.
+    ShowWindow(last->getWindowHandle(), SW_HIDE);
+    press(SDL_SCANCODE_TAB);
+    EXPECT_EQ(GetFocus(), password->getWindowHandle());
+    ShowWindow(last->getWindowHandle(), SW_SHOW);
     EXPECT_EQ(textOf(input), "a");  // Return and Tab are no characters
     EXPECT_EQ(textOf(password), "");
 

@@ -149,6 +149,30 @@ TEST_F(WidgetInput, DestroyingTheCaptureHolderMidDragLeavesNoCapture) {
     EXPECT_THAT(log, ElementsAre("knob pressed"));
 }
 
+// A window that closes and opens again within one click (its scene detached
+// and attached again) keeps its parts; one that only closes loses them.
+TEST_F(WidgetInput, AComponentRemovedAndAddedAgainInOneDispatchStaysInTheLayer) {
+    struct Reattaching : QZComponent {
+        Reattaching(AbstractQZComponentLayer& layer, bool again) : QZComponent(0, 0, 20, 20), layer(layer), again(again) {}
+        bool mousePressed(const QZMouseEvent*) override {
+            layer.removeComponent(this);
+            if (again) layer.addComponent(this);
+            return true;
+        }
+        AbstractQZComponentLayer& layer;
+        bool again;
+    };
+    for (bool again : {true, false}) {
+        AbstractQZComponentLayer layer;
+        Reattaching part(layer, again);
+        layer.addComponent(&part);
+        bool handled = false;
+        QZMouseEvent press = mouse(1, 5, 5);
+        layer.dispatchMousePressed(&press, &handled);
+        EXPECT_EQ(layer.componentAt(&press), again ? &part : nullptr) << again;
+    }
+}
+
 TEST_F(WidgetInput, APanelGrowsOnAddAndShrinksToItsRemainingChildrenOnRemove) {
     QZPanel panel(10, 10);
     panel.setSize(500, 500);  // follows the children only
