@@ -76,6 +76,8 @@ struct Element {
     std::vector<Placement> placements;
 };
 
+bool fitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
 // Smallest element record: four ints, two empty strings, five ints.
 constexpr size_t minimumElementSize = 4 * 4 + 2 * 4 + 5 * 4;
 
@@ -85,6 +87,9 @@ Element readElement(MapCursor& in) {
     e.y = in.int32();
     e.width = in.int32();
     e.height = in.int32();
+    // The far corner is a coordinate too.
+    if (!fitsInt32(int64_t{e.x} + e.width) || !fitsInt32(int64_t{e.y} + e.height))
+        throw DamagedMap("rectangle beyond the coordinates");
     e.name = in.string();
     e.secondName = in.string();
     e.stateStep = in.int32();

@@ -212,6 +212,8 @@ TEST_F(MapFiles, DamagedFilesAreRefusedWithoutAnimations) {
     cases.push_back({"string longer than 2047", patched(firstString, 2048)});
     cases.push_back({"negative string length", patched(firstString, -1)});
     cases.push_back({"element count beyond the data", patched(elementCount, 1 << 30)});
+    cases.push_back({"rectangle's right edge past the coordinates", patched(elementCount + 12, 0x7fffffff)});
+    cases.push_back({"rectangle's bottom edge past the coordinates", patched(elementCount + 16, 0x7fffffff)});
     cases.push_back({"frame number 0", patched(firstFrame, 0)});
     cases.push_back({"frame number past the end", patched(firstFrame, 4)});
     cases.push_back({"frame count of billions", patched(elementCount - 4, 0x7fffffff)});
