@@ -115,13 +115,18 @@ void BenchmarkMainWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {
     if (QZCommonLib::CMapRender* render = getMapRender()) render->updateHover(*event);
 }
 
+// Quit's click flash still runs on beneath a confirmation opened by Escape
+// meanwhile: its end must not open a second one.
 void BenchmarkMainWindow::openQuitConfirmation() {
+    if (askingToQuit_) return;
+    askingToQuit_ = true;
     auto* confirmation = new CVariousConfirmWindow(0);
     confirmation->QZCommonLib::ITemplateSubject<OkCancelVariousConfirmNotifyParam>::attach(this);
     openWindow(Window::confirmation, confirmation);
 }
 
 void BenchmarkMainWindow::onExitConfirmed(const OkCancelVariousConfirmNotifyParam& record) {
+    askingToQuit_ = false;
     if (!record.value) return;  // the confirmation closes and this window is resumed
     if (QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance())
         PostMessageA(framework->getWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);

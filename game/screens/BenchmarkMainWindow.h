@@ -1,7 +1,8 @@
 // The benchmark main window, seen before and between runs: the title music,
 // the score of the last run with its rating and explanation, and the buttons
 // that start a run, open the product's web page, open the option window and
-// quit (Escape quits too). Every quit asks for confirmation first.
+// quit (Escape quits too). Every quit asks for confirmation first, one
+// confirmation at a time.
 #pragma once
 
 #include "commonlib/AbstractSubject.h"
@@ -59,4 +60,5 @@ private:
     QZCommonLib::CTextAreaLabel* rating_ = nullptr;
     QZCommonLib::CTextAreaLabel* explanation_ = nullptr;
     TextTable texts_;
+    bool askingToQuit_ = false;  // from opening the quit confirmation to its answer
 };

@@ -172,6 +172,24 @@ TEST_F(MainWindowTest, QuitAsksOverTheVeiledWindowAndNoKeepsTheWindowWorking) {
     EXPECT_NE(dynamic_cast<OptionWindow*>(framework->layerTopScene(0)), nullptr);
 }
 
+TEST_F(MainWindowTest, QuitAndEscapeTogetherAskOnce) {
+    BenchmarkMainWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    click(kQuitX, kButtonY);
+    steps(2);
+    const QZCommonLib::QZKeyEvent escape = key(kEscape);
+    layer(0).keyReleased(&escape);  // asks before QUIT's flash has ended
+    steps(20);
+    ASSERT_NE(confirmation(), nullptr);
+    press(kNoX, kAnswerY);
+    step();
+    EXPECT_EQ(framework->layerTopScene(0), window);
+
+    layer(0).keyReleased(&escape);  // and asks again once answered
+    step();
+    EXPECT_NE(confirmation(), nullptr);
+}
+
 TEST_F(MainWindowTest, EscapeAsksAndYesSendsTheCloseCommand) {
     BenchmarkMainWindow* window = start();
     ASSERT_NE(window, nullptr);
