@@ -111,7 +111,7 @@ TEST_F(TerrainDraw, TheWholeFieldIsCoveredAndEachBlockShowsItsCataloguedTexture)
     EXPECT_EQ((at(pixels, {2, 2}) & 0xFFFFFF), kClear & 0xFFFFFF);  // outside the field: nothing
 
     // The catalogue's textures by index: grass, town, river, wood.
-    const Rgb expected[] = {{92, 148, 56}, {158, 140, 115}, {76, 115, 153}, {41, 92, 36}};
+    const Rgb expected[] = {{92, 148, 56}, {158, 140, 115}, {107, 94, 64}, {41, 92, 36}};
     std::set<int> seen;
     for (int bz = 0; bz < map->blocksPerSide(); ++bz) {
         for (int bx = 0; bx < map->blocksPerSide(); ++bx) {

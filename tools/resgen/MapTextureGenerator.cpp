@@ -37,6 +37,8 @@ float mottle(float u, float v) {
 }
 
 // The block textures, in the order of the catalogue (SampleFieldTexture).
+// The river's blocks hold its bed and its banks: brown earth, which the
+// water covers where it lies under the water line.
 struct MapTexture {
     const char* name;
     Colour base;
@@ -44,7 +46,7 @@ struct MapTexture {
 constexpr MapTexture kMapTextures[] = {
     {"grass.bmp", {0.36f, 0.58f, 0.22f}},
     {"town.bmp", {0.62f, 0.55f, 0.45f}},
-    {"river.bmp", {0.30f, 0.45f, 0.60f}},
+    {"river.bmp", {0.42f, 0.37f, 0.25f}},
     {"wood.bmp", {0.16f, 0.36f, 0.14f}},
 };
 static_assert(std::size(kMapTextures) == kWoodTexture + 1);
