@@ -354,10 +354,10 @@ TEST_F(SceneRenderer, EyeUnderTheWaterPlaneGetsTheDarkBlueFogUntil01) {
 }
 
 // The three key poses, with shadows off (the fixed-function distance fog)
-// and on (the light-space pass shades the terrain and fogs it by height).
-// Where the view depth says nothing was drawn, the sky stands, blue or
-// white with clouds; above a horizon on screen every pixel is sky; and with
-// shadows off the farthest quarter of the ground lies nearer the haze than
+// and on (the light-space pass shades the terrain and fogs it by height
+// and by distance). Where the view depth says nothing was drawn, the sky
+// stands, blue or white with clouds; above a horizon on screen every pixel
+// is sky; and the farthest quarter of the ground lies nearer the haze than
 // the nearest quarter.
 TEST_F(SceneRenderer, SkyWhereNoGroundIsAndFarGroundTowardTheHaze) {
     SceneViewer& scene = make({false, false, true});
@@ -402,7 +402,6 @@ TEST_F(SceneRenderer, SkyWhereNoGroundIsAndFarGroundTowardTheHaze) {
             }
             EXPECT_GT(sky, 50);
             ASSERT_GT(ground.size(), 100u);
-            if (mode != 2) continue;
             std::sort(ground.begin(), ground.end());
             const size_t quarter = ground.size() / 4;
             long nearHaze = 0, farHaze = 0;
