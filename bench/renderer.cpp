@@ -80,7 +80,10 @@ void runFrames(benchmark::State& state, const Variant& variant) {
         environment.update(kFrameSeconds);
         environment.render(&camera, variant.shadowMode);
     };
-    field.frame(frame);  // builds the programs, the targets and the meshes
+    // Untimed: the first frame builds the programs, the targets and the
+    // meshes; the second is the first to start from the state a frame leaves,
+    // for which the driver compiles shader variants of its own.
+    for (int warmUp = 0; warmUp < 2; ++warmUp) field.frame(frame);
     for (auto _ : state) field.frame(frame);
     const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field.device());
     state.counters["draws"] = static_cast<double>(last.drawCalls);

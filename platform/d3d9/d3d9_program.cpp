@@ -154,6 +154,15 @@ INT Program::GetUniform(const char* name) {
     return static_cast<INT>(uniforms_.size() - 1);
 }
 
+// A value equal to the one held (bit for bit) is not sent again: effects set
+// every parameter at each pass and draw, most of them unchanged.
+template <class Value>
+void Program::changeValue(Uniform& uniform, std::vector<Value>& held, const Value* values, UINT count) {
+    if (held.size() == count && (count == 0 || std::memcmp(held.data(), values, count * sizeof(Value)) == 0)) return;
+    held.assign(values, values + count);
+    uniform.dirty = true;
+}
+
 Program::Uniform* Program::slot(INT uniform) {
     if (uniform < 0 || static_cast<size_t>(uniform) >= uniforms_.size()) return nullptr;
     return &uniforms_[static_cast<size_t>(uniform)];
@@ -163,8 +172,7 @@ HRESULT Program::SetFloats(INT uniform, const float* values, UINT count) {
     std::lock_guard<std::mutex> hold(mutex_);
     Uniform* target = slot(uniform);
     if (target == nullptr || (values == nullptr && count != 0)) return D3DERR_INVALIDCALL;
-    target->floats.assign(values, values + count);
-    target->dirty = true;
+    changeValue(*target, target->floats, values, count);
     return D3D_OK;
 }
 
@@ -172,8 +180,7 @@ HRESULT Program::SetInts(INT uniform, const INT* values, UINT count) {
     std::lock_guard<std::mutex> hold(mutex_);
     Uniform* target = slot(uniform);
     if (target == nullptr || (values == nullptr && count != 0)) return D3DERR_INVALIDCALL;
-    target->ints.assign(values, values + count);
-    target->dirty = true;
+    changeValue(*target, target->ints, values, count);
     return D3D_OK;
 }
 

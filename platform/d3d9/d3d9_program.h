@@ -50,6 +50,9 @@ private:
         bool dirty = false;
     };
     Uniform* slot(INT uniform);
+    // Holds the values and marks the uniform for sending when they differ.
+    template <class Value>
+    static void changeValue(Uniform& uniform, std::vector<Value>& held, const Value* values, UINT count);
 
     std::mutex mutex_;
     std::string vertex_;

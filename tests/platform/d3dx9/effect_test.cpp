@@ -7,6 +7,7 @@
 #include <d3dx9.h>
 #include <effect_reader.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -211,6 +212,42 @@ TEST_F(EffectTest, BegunPassDrawsWithItsProgramAndCommittedValues) {
     ASSERT_EQ(effect->EndPass(), D3D_OK);
     ASSERT_EQ(effect->End(), D3D_OK);
     EXPECT_EQ(effect->CommitChanges(), D3DERR_INVALIDCALL);
+}
+
+TEST_F(EffectTest, ValuesTheProgramHoldsAreNotSentAgain) {
+    ASSERT_EQ(effect->SetTechnique("Solid"), D3D_OK);
+    const D3DXVECTOR4 red(1, 0, 0, 1), green(0, 1, 0, 1);
+    ASSERT_EQ(effect->SetVector("g_vColor", &red), D3D_OK);
+    ASSERT_EQ(effect->Begin(nullptr, 0), D3D_OK);
+    ASSERT_EQ(effect->BeginPass(0), D3D_OK);
+    // GL calls of a draw after the given calls.
+    auto callsOf = [&](const std::function<void()>& calls) {
+        const uint64_t before = platform::d3d9::currentFrameCounters(device).glCalls;
+        calls();
+        drawQuad();
+        return platform::d3d9::currentFrameCounters(device).glCalls - before;
+    };
+    callsOf([] {});
+    const uint64_t baseline = callsOf([] {});
+    auto set = [this](const D3DXVECTOR4& colour) {
+        return [this, colour] {
+            effect->SetVector("g_vColor", &colour);
+            effect->CommitChanges();
+        };
+    };
+    EXPECT_EQ(callsOf(set(red)), baseline) << "the same value made GL calls";
+    EXPECT_GT(callsOf(set(green)), baseline) << "the change did not reach GL";
+    EXPECT_TRUE(near(pixel(512, 384), 0xFF00FF00));
+    auto beginAgain = [&] {
+        effect->EndPass();
+        effect->BeginPass(0);
+    };
+    callsOf(beginAgain);  // once first, as for the baseline
+    EXPECT_EQ(callsOf(beginAgain), baseline) << "the pass begun again sent its unchanged values";
+    EXPECT_GT(callsOf(set(red)), baseline) << "the change back did not reach GL";
+    EXPECT_TRUE(near(pixel(512, 384), 0xFFFF0000));
+    ASSERT_EQ(effect->EndPass(), D3D_OK);
+    ASSERT_EQ(effect->End(), D3D_OK);
 }
 
 TEST_F(EffectTest, MatrixIsAppliedAsDirect3DRowsAndTextureIsSampledFromItsStage) {
