@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace QZCommonLib {
 
 CAnimationBuffer::CAnimationBuffer(const std::string& name, bool loop, int frameCount)
-    : name_(name), loop_(loop), frameCount_(frameCount) {
+    : name_(name), loop_(loop), frameCount_(std::max(0, frameCount)) {
     for (int i = 0; i < frameCount; ++i) frames_.push_back(std::make_unique<CFrm>());
 }
 

@@ -63,7 +63,7 @@ class CMapBuffer;
 
 class CAnimationBuffer : public AbstractSubject {
 public:
-    // Makes frameCount empty frames (none when it is 0 or less).
+    // Makes frameCount empty frames; a count below 0 is taken as 0.
     CAnimationBuffer(const std::string& name, bool loop, int frameCount);
 
     const std::string& getName() const { return name_; }

@@ -8,6 +8,7 @@
 #include <cp932.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <stdexcept>
@@ -76,7 +77,15 @@ struct Element {
     std::vector<Placement> placements;
 };
 
-bool fitsInt32(int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+// Positions, sizes and state steps of a layout lie far inside these bounds
+// (its screen is 1024 x 768), as do its scale factors; a file beyond them is
+// damaged. The parts add, scale and convert these values in int, which stays
+// exact within them.
+constexpr int32_t maxCoordinate = 1 << 16;
+constexpr float maxScale = 256;
+
+bool isCoordinate(int32_t value) { return value >= -maxCoordinate && value <= maxCoordinate; }
+bool isScale(float value) { return std::isfinite(value) && std::fabs(value) <= maxScale; }
 
 // Smallest element record: four ints, two empty strings, five ints.
 constexpr size_t minimumElementSize = 4 * 4 + 2 * 4 + 5 * 4;
@@ -87,12 +96,12 @@ Element readElement(MapCursor& in) {
     e.y = in.int32();
     e.width = in.int32();
     e.height = in.int32();
-    // The far corner is a coordinate too.
-    if (!fitsInt32(int64_t{e.x} + e.width) || !fitsInt32(int64_t{e.y} + e.height))
+    if (!isCoordinate(e.x) || !isCoordinate(e.y) || !isCoordinate(e.width) || !isCoordinate(e.height))
         throw DamagedMap("rectangle beyond the coordinates");
     e.name = in.string();
     e.secondName = in.string();
     e.stateStep = in.int32();
+    if (!isCoordinate(e.stateStep)) throw DamagedMap("state step beyond the coordinates");
     e.stateCount = in.int32();
     e.soundNumber = in.int32();
     e.id = in.int32();
@@ -110,6 +119,10 @@ Element readElement(MapCursor& in) {
         p.colourFactor = in.real();
         p.alphaFactor = in.real();
         p.blendMode = in.int32();
+        if (!isCoordinate(p.x) || !isCoordinate(p.y)) throw DamagedMap("placement beyond the coordinates");
+        if (!std::isfinite(p.rotation) || !isScale(p.scaleX) || !isScale(p.scaleY) || !isScale(p.colourFactor) ||
+            !isScale(p.alphaFactor))
+            throw DamagedMap("placement value out of range");
         e.placements.push_back(p);
     }
     return e;

@@ -4,9 +4,12 @@
 // fuzz/regressions/. They write their files into the working directory.
 #pragma once
 
+#include "commonlib/AbstractQZComponentLayer.h"
 #include "commonlib/ArcStream.h"
 #include "commonlib/CMapBuffer.h"
 #include "commonlib/CMapFileReader.h"
+#include "commonlib/CMapRender.h"
+#include "commonlib/CScrollBarManager.h"
 #include "commonlib/CsvReader.h"
 #include "commonlib/FieldFile.h"
 #include "commonlib/LODObject3D.h"
@@ -238,8 +241,35 @@ inline void lodScript(const uint8_t* data, size_t size) {
     QZCommonLib::setLODMode(2);
 }
 
+// A layout as a window without a device: its parts built, linked and in a
+// layer, its scroll lists filled, a few frames played with the pointer
+// moving, pressing and releasing over it.
+inline void layoutRun(QZCommonLib::CMapBuffer& buffer) {
+    using namespace QZCommonLib;
+    auto render = std::make_unique<CMapRender>(&buffer, nullptr, nullptr, 1024, 768);
+    AbstractQZComponentLayer layer;
+    render->attachParts(layer);
+    for (int number = 0; number < 4; ++number)
+        if (CScrollBarManager* list = render->findScrollBarManager(number)) list->setItemCount(7);
+    QZMouseEvent event;
+    event.button = 1;
+    for (int i = 0; i < 4; ++i) {
+        event.x = 100 * i;
+        event.y = 80 * i;
+        render->update(0.05f);
+        render->updateHover(event);
+        bool handled = false;
+        event.kind = 1;
+        layer.dispatchMousePressed(&event, &handled);
+        event.kind = 2;
+        layer.dispatchMouseReleased(&event, &handled);
+        if (CGuiParts* part = render->findPassivePartAt(event)) render->onPartReleased(event, part);
+    }
+    render->detachParts(layer);
+}
+
 // The input as a packed layout map, read without a device (its boxes are
-// recorded); a refused file leaves no animations behind.
+// recorded); a refused file leaves no animations behind, one that loads runs.
 inline void mapReader(const uint8_t* data, size_t size) {
     using namespace QZCommonLib;
     PackFileSystem& packs = PackFileSystem::instance();
@@ -253,6 +283,7 @@ inline void mapReader(const uint8_t* data, size_t size) {
         CMapBuffer buffer(false);
         const bool read = CMapFileReader(defaultMapDirectory).ReadMapFile("fuzz.map", buffer, nullptr);
         if (!read && !buffer.animations().empty()) std::abort();
+        if (read) layoutRun(buffer);
     }
     platform::uninstallMessageBoxRecorder();
     packs.unmountAll();

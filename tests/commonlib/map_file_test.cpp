@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <messagebox.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,8 +213,19 @@ TEST_F(MapFiles, DamagedFilesAreRefusedWithoutAnimations) {
     cases.push_back({"string longer than 2047", patched(firstString, 2048)});
     cases.push_back({"negative string length", patched(firstString, -1)});
     cases.push_back({"element count beyond the data", patched(elementCount, 1 << 30)});
-    cases.push_back({"rectangle's right edge past the coordinates", patched(elementCount + 12, 0x7fffffff)});
-    cases.push_back({"rectangle's bottom edge past the coordinates", patched(elementCount + 16, 0x7fffffff)});
+    // Values far beyond any layout, which the parts could not add or scale.
+    auto patchedReal = [&](size_t at, float value) {
+        int32_t bits;
+        std::memcpy(&bits, &value, 4);
+        return patched(at, bits);
+    };
+    cases.push_back({"element wider than 65536", patched(elementCount + 12, 65537)});
+    cases.push_back({"element of a height past the 32 bits", patched(elementCount + 16, 0x7fffffff)});
+    cases.push_back({"state step past 65536", patched(firstFrame - 20, -65537)});
+    cases.push_back({"placement far to the left", patched(firstFrame + 4, -0x7fffffff)});
+    cases.push_back({"rotation not a number", patchedReal(firstFrame + 16, std::nanf(""))});
+    cases.push_back({"scale beyond 256", patchedReal(firstFrame + 20, 257.f)});
+    cases.push_back({"alpha factor infinite", patchedReal(firstFrame + 32, INFINITY)});
     cases.push_back({"frame number 0", patched(firstFrame, 0)});
     cases.push_back({"frame number past the end", patched(firstFrame, 4)});
     cases.push_back({"frame count of billions", patched(elementCount - 4, 0x7fffffff)});
