@@ -1,11 +1,11 @@
 // A whole frame of the 3D battle scene through the scene renderer at
-// 1024 x 768: the sample battlefield with its map objects and roads under
-// the light and fog, sky and clouds, drawn into the scene target and
-// composited to the back buffer, then presented; the clouds and the weather
-// advance a sixtieth of a second a frame. Seen from the battle's usual
-// camera. Reported per frame: the time (wall clock, since the driver draws
-// on threads of its own), and as counters the last frame's draw calls, GL
-// calls and program switches.
+// 1024 x 768: the sample battlefield with its map objects and roads drawn
+// into the view-depth texture, then under the light and fog, with sky and
+// clouds, into the scene target and composited to the back buffer, then
+// presented; the clouds and the weather advance a sixtieth of a second a
+// frame. Seen from the battle's usual camera. Reported per frame: the time
+// (wall clock, since the driver draws on threads of its own), and as
+// counters the last frame's draw calls, GL calls and program switches.
 //
 // The variants, side by side in the same run:
 //   Renderer/plain        shadows off (mode 2), no depth of field, no

@@ -2,6 +2,7 @@
 
 #include "GlretraceReference.h"
 
+#include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/FieldFile.h"
 #include "commonlib/HeightMap.h"
@@ -82,6 +83,9 @@ SampleField::SampleField() {
         return;
     }
     device_ = AbstractDX9Wrapper::getDevice();
+    // As the program makes it at start-up: the view-depth texture that every
+    // frame's view-depth pass draws and the depth of field reads.
+    if (!framework_->isLowCapability()) DepthBufferTexManager::getInstance()->create();
     camera_.setPerspective(60.0f, 4.0f / 3.0f, 1.0f, 4000.0f);
     camera_.setLookAt(D3DXVECTOR3(0.0f, 0.0f, 0.0f), D3DXVECTOR3(0.0f, 450.0f, -900.0f), D3DXVECTOR3(0.0f, 1.0f, 0.0f));
     camera_.updateView();

@@ -1,7 +1,8 @@
 // The sample battlefield as the battle screen draws it, for the whole-frame
 // benchmarks: the framework's window and device over the whole sample data
 // set (laid out by resgen's generators in a scratch folder, which is the
-// working directory while the field lives), the field loaded from it and
+// working directory while the field lives), the view-depth texture as the
+// program makes it at start-up, the field loaded from the set and
 // the battle's usual camera (high over the south edge of the open ground,
 // looking north across it).
 //
