@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::win32 {
 
@@ -91,14 +92,23 @@ private:
     const LONG maximum_;
 };
 
-// A started thread: signalled once its start routine has returned. One
+// A started thread: signalled once the thread has ended. Its start routine's
+// return is not yet its end (thread-local destructors and the runtime's
+// teardown follow), so the wait that sees the return also joins the system
+// thread: a process that exits on the signal would otherwise cut the thread
+// off. A thread never waited for is detached with its last reference. One
 // reference belongs to the handle, one to the running thread.
 class Thread final : public KernelObject {
 public:
+    void adopt(std::thread system) {
+        std::lock_guard lock(mutex_);
+        system_ = std::move(system);
+    }
     DWORD wait(DWORD milliseconds) override {
         std::unique_lock lock(mutex_);
-        return waitFor(cv_, lock, milliseconds, [this] { return finished_; }) ? WAIT_OBJECT_0
-                                                                               : WAIT_TIMEOUT;
+        if (!waitFor(cv_, lock, milliseconds, [this] { return finished_; })) return WAIT_TIMEOUT;
+        if (system_.joinable()) system_.join();
+        return WAIT_OBJECT_0;
     }
     void finish() {
         std::lock_guard lock(mutex_);
@@ -107,9 +117,14 @@ public:
     }
 
 private:
+    ~Thread() override {
+        if (system_.joinable()) system_.detach();
+    }
+
     std::mutex mutex_;
     std::condition_variable cv_;
     bool finished_ = false;
+    std::thread system_;
 };
 
 HANDLE toHandle(KernelObject* object) { return static_cast<HANDLE>(object); }
@@ -262,12 +277,12 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(v
     const DWORD id = nextThreadId.fetch_add(1);
     thread->addRef();  // the running thread's reference
     try {
-        std::thread([thread, id, start, argument] {
+        thread->adopt(std::thread([thread, id, start, argument] {
             currentThreadId = id;
             start(argument);
             thread->finish();
             thread->release();
-        }).detach();
+        }));
     } catch (const std::system_error&) {
         thread->release();
         thread->release();

@@ -96,3 +96,33 @@ TEST(ThreadedWin32, ThreadsStartJoinAndShareACriticalSection) {
     CloseHandle(counter.go);
     DeleteCriticalSection(&counter.cs);
 }
+
+namespace {
+// Set by the destructor of a thread-local object, one of the last things a
+// thread does after its start routine has returned; slow, so that a wait that
+// returns before the thread has ended sees it unset.
+std::atomic<bool> threadEnded{false};
+struct SlowThreadEnd {
+    ~SlowThreadEnd() {
+        Sleep(100);
+        threadEnded = true;
+    }
+};
+unsigned __stdcall endSlowly(void*) {
+    thread_local SlowThreadEnd end;
+    (void)end;
+    return 0;
+}
+}  // namespace
+
+TEST(ThreadedWin32, AWaitForAThreadReturnsOnceTheThreadHasEnded) {
+    for (const DWORD timeout : {INFINITE, DWORD{10000}}) {
+        threadEnded = false;
+        const auto thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, endSlowly, nullptr, 0, nullptr));
+        ASSERT_NE(thread, nullptr);
+        EXPECT_EQ(WaitForSingleObject(thread, timeout), WAIT_OBJECT_0);
+        EXPECT_TRUE(threadEnded) << "timeout " << timeout;
+        EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+        EXPECT_TRUE(CloseHandle(thread));
+    }
+}
