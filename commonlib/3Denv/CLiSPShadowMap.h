@@ -82,9 +82,10 @@ public:
     const D3DXMATRIX& getLightProjection() const { return lightProjection_; }
     const std::vector<D3DXVECTOR3>& getFocusPoints() const { return focusPoints_; }
     bool isBegun() const { return begun_; }
+    // The loaded "lspsm.fxo"; null when it did not load.
+    ID3DXEffect* effect() const { return fx_.effect(); }
 
 private:
-    ID3DXEffect* effect() const { return fx_.effect(); }
     void makeMap();
     void releaseMap();
 

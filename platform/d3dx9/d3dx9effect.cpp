@@ -108,6 +108,52 @@ public:
         return D3D_OK;
     }
 
+    HRESULT GetValue(D3DXHANDLE parameter, void* data, UINT bytes) override {
+        const int index = numericIndex(parameter);
+        if (index < 0 || data == nullptr) return D3DERR_INVALIDCALL;
+        const std::vector<float>& floats = values_[static_cast<size_t>(index)].floats;
+        if (bytes < floats.size() * sizeof(float)) return D3DERR_INVALIDCALL;
+        if (!floats.empty()) std::memcpy(data, floats.data(), floats.size() * sizeof(float));
+        return D3D_OK;
+    }
+    HRESULT GetFloat(D3DXHANDLE parameter, float* value) override {
+        const int index = numericIndex(parameter);
+        if (index < 0 || value == nullptr || description_.parameters[static_cast<size_t>(index)].elements() != 1)
+            return D3DERR_INVALIDCALL;
+        *value = values_[static_cast<size_t>(index)].floats[0];
+        return D3D_OK;
+    }
+    HRESULT GetVector(D3DXHANDLE parameter, D3DXVECTOR4* vector) override {
+        const int index = numericIndex(parameter);
+        if (index < 0 || vector == nullptr) return D3DERR_INVALIDCALL;
+        const EffectParameter& described = description_.parameters[static_cast<size_t>(index)];
+        if (described.count != 0 || described.elements() > 4 || described.type == ParameterType::Int ||
+            described.type == ParameterType::Bool)
+            return D3DERR_INVALIDCALL;
+        *vector = D3DXVECTOR4(0, 0, 0, 0);
+        const std::vector<float>& floats = values_[static_cast<size_t>(index)].floats;
+        std::copy(floats.begin(), floats.end(), &vector->x);
+        return D3D_OK;
+    }
+    HRESULT GetMatrix(D3DXHANDLE parameter, D3DXMATRIX* matrix) override {
+        const int index = numericIndex(parameter);
+        if (index < 0 || matrix == nullptr ||
+            description_.parameters[static_cast<size_t>(index)].type != ParameterType::Float4x4)
+            return D3DERR_INVALIDCALL;
+        const std::vector<float>& floats = values_[static_cast<size_t>(index)].floats;
+        std::copy(floats.begin(), floats.begin() + 16, &matrix->m[0][0]);
+        return D3D_OK;
+    }
+    HRESULT GetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9** texture) override {
+        const int index = parameterIndex(parameter);
+        if (index < 0 || texture == nullptr ||
+            description_.parameters[static_cast<size_t>(index)].type != ParameterType::Texture)
+            return D3DERR_INVALIDCALL;
+        *texture = values_[static_cast<size_t>(index)].texture;
+        if (*texture != nullptr) (*texture)->AddRef();
+        return D3D_OK;
+    }
+
     // ------------------------------------------------------------ drawing
     HRESULT Begin(UINT* passes, DWORD flags) override;
     HRESULT BeginPass(UINT pass) override;
@@ -163,6 +209,12 @@ private:
     }
     int parameterIndex(D3DXHANDLE handle) const { return indexOf(description_.parameters, handle); }
     int techniqueIndex(D3DXHANDLE handle) const { return indexOf(description_.techniques, handle); }
+    // A parameter holding floats (every one but a texture); -1 otherwise.
+    int numericIndex(D3DXHANDLE handle) const {
+        const int index = parameterIndex(handle);
+        return index < 0 || description_.parameters[static_cast<size_t>(index)].type == ParameterType::Texture ? -1
+                                                                                                               : index;
+    }
 
     HRESULT setFloats(D3DXHANDLE parameter, const float* values, size_t count);
     // Sends the values whose version differs from what the pass's program got.
@@ -213,10 +265,8 @@ bool Effect::makePrograms(std::string& error) {
 }
 
 HRESULT Effect::setFloats(D3DXHANDLE parameter, const float* values, size_t count) {
-    const int index = parameterIndex(parameter);
+    const int index = numericIndex(parameter);
     if (index < 0) return D3DERR_INVALIDCALL;
-    const EffectParameter& described = description_.parameters[static_cast<size_t>(index)];
-    if (described.type == ParameterType::Texture) return D3DERR_INVALIDCALL;
     Value& value = values_[static_cast<size_t>(index)];
     const size_t n = std::min(count, value.floats.size());
     if (n != 0) std::memcpy(value.floats.data(), values, n * sizeof(float));

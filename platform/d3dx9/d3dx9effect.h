@@ -65,6 +65,19 @@ struct ID3DXEffect : IUnknown {
     // sampled from the stage of its place among the file's texture parameters.
     virtual HRESULT SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* texture) = 0;
 
+    // The value last set, or the parameter's default. D3DERR_INVALIDCALL for
+    // an unknown handle, a null destination, a texture parameter (GetTexture:
+    // any other) and a value of another shape: GetValue needs bytes for all
+    // the parameter holds, GetFloat a single float, int or bool, GetVector a
+    // single float to float4 (the components it lacks read 0), GetMatrix a
+    // float4x4 (of an array, the first).
+    virtual HRESULT GetValue(D3DXHANDLE parameter, void* data, UINT bytes) = 0;
+    virtual HRESULT GetFloat(D3DXHANDLE parameter, float* value) = 0;
+    virtual HRESULT GetVector(D3DXHANDLE parameter, D3DXVECTOR4* vector) = 0;
+    virtual HRESULT GetMatrix(D3DXHANDLE parameter, D3DXMATRIX* matrix) = 0;
+    // The texture with a reference added for the caller, or null when none is set.
+    virtual HRESULT GetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9** texture) = 0;
+
     // ------------------------------------------------------------ drawing
     // Begin answers the technique's pass count and, unless flags say not,
     // saves the device states that its passes set (render states, sampler

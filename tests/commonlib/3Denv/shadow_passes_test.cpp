@@ -1,7 +1,8 @@
 // The shadow passes on the offscreen device: the light-space map's size and
-// viewport, its view on screen, and a box on the ground shadowing the ground
-// on its side away from the light through the shadow map, through the
-// projected shadow texture, and through both as a shadowed frame draws them.
+// viewport, its view on screen, the values its hook sets on the effect for a
+// drawn object, and a box on the ground shadowing the ground on its side away
+// from the light through the shadow map, through the projected shadow
+// texture, and through both as a shadowed frame draws them.
 #include "BoxTriangles.h"
 #include "FrameworkFixture.h"
 #include "platform/d3d9/DeviceFixture.h"
@@ -17,7 +18,9 @@
 #include "tools/resgen/Modeller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace QZCommonLib;
@@ -252,6 +255,123 @@ TEST_F(ShadowPasses, ShadowedFrameWithBothPassesShadowsTheGroundAwayFromTheLight
     drawScene(map, projected.shadowTexture());
     map.end();
     expectShadowAwayFromTheLight(d3d9test::readTarget(device), "both");
+}
+
+// An object drawn in the terrain pass as a model draws it: its material with
+// a texture, then its world matrix (a quarter turn about y, +x to -z, then a
+// move to (10, 0, 5)), both reaching the installed hook. The effect then
+// holds the object's transforms, its light, eye and material.
+TEST_F(ShadowPasses, HookSetsTheObjectsTransformsLightEyeAndMaterialOnTheEffect) {
+    CLiSPShadowMap map(128);
+    ID3DXEffect* effect = map.effect();
+    ASSERT_NE(effect, nullptr);
+    auto plain = [](UINT, UINT) -> D3DCOLOR { return 0xFF808080u; };
+    IDirect3DTexture9* projected = d3d9test::makeTexture(device, 1, 1, D3DFMT_A8R8G8B8, plain);
+    IDirect3DTexture9* texture = d3d9test::makeTexture(device, 1, 1, D3DFMT_A8R8G8B8, plain);
+    // The projected shadow seen from the world origin, 256 across.
+    D3DXMATRIX projectedView, projectedProjection;
+    D3DXMatrixIdentity(&projectedView);
+    D3DXMatrixOrthoLH(&projectedProjection, 256.f, 256.f, 0.f, 1000.f);
+    map.setProjectedShadow(&projectedView, &projectedProjection);
+    map.begin();
+    map.beginMapTarget();
+    map.computeLightSpace(light, &camera, {});
+    map.endPass();
+    map.endMapTarget();
+    map.beginScenePass(&camera, projected);
+    // The camera's view-projection: a move of 10 along z, then x and y halved.
+    D3DXMATRIX view, projection;
+    D3DXMatrixTranslation(&view, 0.f, 0.f, 10.f);
+    D3DXMatrixScaling(&projection, 0.5f, 0.5f, 1.f);
+    framework->setViewProjection(view, projection);
+
+    IEffectHook* hook = installedEffectHook();
+    ASSERT_EQ(hook, &map);
+    D3DMATERIAL9 material{};
+    material.Diffuse = {0.8f, 0.6f, 0.4f, 1.f};
+    material.Ambient = {0.3f, 0.2f, 0.1f, 1.f};
+    material.Emissive = {0.05f, 0.1f, 0.15f, 0.f};
+    material.Specular = {0.9f, 0.7f, 0.5f, 1.f};
+    material.Power = 12.f;
+    hook->setMaterial(material, true, texture);
+    D3DXMATRIX turn, move, world;
+    D3DXMatrixRotationY(&turn, 1.5707964f);
+    D3DXMatrixTranslation(&move, 10.f, 0.f, 5.f);
+    world = turn * move;
+    framework->setWorldMatrix(world);
+
+    auto expectNear = [](const D3DXVECTOR4& got, const D3DXVECTOR4& expected, const std::string& what) {
+        for (int i = 0; i < 4; ++i) {
+            const float want = (&expected.x)[i];
+            EXPECT_NEAR((&got.x)[i], want, 1e-4f * std::max(1.f, std::fabs(want))) << what << " [" << i << "]";
+        }
+    };
+    auto expectVector = [&](const char* name, const D3DXVECTOR4& expected) {
+        D3DXVECTOR4 got(-99, -99, -99, -99);
+        EXPECT_EQ(effect->GetVector(name, &got), D3D_OK) << name;
+        expectNear(got, expected, name);
+    };
+    // A matrix by where it takes the object's origin and axis points.
+    auto expectMaps = [&](const char* name, const D3DXVECTOR3 (&object)[3], const D3DXVECTOR4 (&expected)[3]) {
+        D3DXMATRIX m;
+        ASSERT_EQ(effect->GetMatrix(name, &m), D3D_OK) << name;
+        for (int i = 0; i < 3; ++i) {
+            D3DXVECTOR4 got;
+            D3DXVec3Transform(&got, &object[i], &m);
+            expectNear(got, expected[i], std::string(name) + " point " + std::to_string(i));
+        }
+    };
+    // The object's origin, +x and +y are the world's (10, 0, 5), (10, 0, 4) and (10, 1, 5).
+    const D3DXVECTOR3 object[3] = {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0)};
+    const D3DXVECTOR3 inWorld[3] = {D3DXVECTOR3(10, 0, 5), D3DXVECTOR3(10, 0, 4), D3DXVECTOR3(10, 1, 5)};
+    expectMaps("g_mWorld", object, {{10, 0, 5, 1}, {10, 0, 4, 1}, {10, 1, 5, 1}});
+    // Moved 10 along z, then x and y halved.
+    expectMaps("g_mWVP", object, {{5, 0, 15, 1}, {5, 0, 14, 1}, {5, 0.5f, 15, 1}});
+    // Ortho 256 across from the origin: u = 0.5 + x / 256, v = 0.5 - y / 256, depth z / 1000.
+    expectMaps("g_mWVPT", object, {{0.5390625f, 0.5f, 0.005f, 1}, {0.5390625f, 0.5f, 0.004f, 1},
+                                   {0.5390625f, 0.49609375f, 0.005f, 1}});
+    // The light's: those world points in the fitted light space.
+    D3DXVECTOR4 inLight[3];
+    const D3DXMATRIX toLight = map.getLightView() * map.getLightProjection();
+    for (int i = 0; i < 3; ++i) D3DXVec3Transform(&inLight[i], &inWorld[i], &toLight);
+    expectMaps("g_mLWVP", object, inLight);
+
+    // Object space undoes the move, then the turn: (x, y, z) of the world is
+    // (-(z - 5), y, x - 10) of the object. The eye (0, 120, -80) and the light
+    // (-300, 600, -300) are points; the light travels along (1, -2, 1) / sqrt 6
+    // of the world, a direction the move does not change.
+    expectVector("g_vEyePos", D3DXVECTOR4(85, 120, -10, 1));
+    expectVector("g_vLightPos", D3DXVECTOR4(305, 600, -310, 1));
+    const float sixth = 1.f / std::sqrt(6.f);
+    expectVector("g_vLightDir", D3DXVECTOR4(-sixth, -2 * sixth, sixth, 0));
+
+    // The material's colours and power, and its texture as the scene texture.
+    expectVector("g_diffuseMaterial", D3DXVECTOR4(0.8f, 0.6f, 0.4f, 1));
+    expectVector("g_ambientMaterial", D3DXVECTOR4(0.3f, 0.2f, 0.1f, 1));
+    expectVector("g_emissiveMaterial", D3DXVECTOR4(0.05f, 0.1f, 0.15f, 0));
+    expectVector("g_specularMaterial", D3DXVECTOR4(0.9f, 0.7f, 0.5f, 1));
+    float value = 0.f;
+    EXPECT_EQ(effect->GetFloat("g_specularPower", &value), D3D_OK);
+    EXPECT_EQ(value, 12.f);
+    EXPECT_EQ(effect->GetFloat("g_bTextured", &value), D3D_OK);
+    EXPECT_EQ(value, 1.f);
+    IDirect3DBaseTexture9* scene = nullptr;
+    EXPECT_EQ(effect->GetTexture("g_txScene", &scene), D3D_OK);
+    EXPECT_EQ(scene, texture);
+    if (scene != nullptr) scene->Release();
+
+    // A material without specular or texture: the default specular, untextured.
+    hook->setMaterial(material, false, nullptr);
+    expectVector("g_specularMaterial", D3DXVECTOR4(0, 0, 0, 1));
+    EXPECT_EQ(effect->GetFloat("g_bTextured", &value), D3D_OK);
+    EXPECT_EQ(value, 0.f);
+    EXPECT_EQ(effect->GetTexture("g_txScene", &scene), D3D_OK);
+    EXPECT_EQ(scene, nullptr);
+
+    map.endPass();
+    map.end();
+    texture->Release();
+    projected->Release();
 }
 
 // ---------------------------------------------------------------- stencil shadow volumes

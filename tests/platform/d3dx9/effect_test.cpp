@@ -1,7 +1,8 @@
 // Effects: the effect text's rules (headless), and passes drawn on the
 // offscreen device: parameter values, matrices and textures reaching the
-// programs, states saved and restored around Begin and End, clip planes in
-// effect programs, and build errors reported with their text.
+// programs, values read back by kind, states saved and restored around Begin
+// and End, clip planes in effect programs, and build errors reported with
+// their text.
 #include "platform/d3d9/DeviceFixture.h"
 
 #include <d3dx9.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace d3d9test;
 
@@ -379,6 +381,114 @@ TEST_F(EffectTest, CallsOutOfOrderAndOnTheWrongParameterAreRefused) {
     EXPECT_EQ(effect->OnResetDevice(), D3D_OK);
     EXPECT_EQ(effect->Begin(nullptr, 0), D3D_OK);
     EXPECT_EQ(effect->End(), D3D_OK);
+}
+
+// ---------------------------------------------------------------- reading values back
+
+// One parameter of each kind with its default; the programs use none of them.
+const char* const kKinds = R"(effect 1
+parameter float4x4 m = 1,2,3,4, 5,6,7,8, 9,10,11,12, 13,14,15,16
+parameter float4 v4 = 1, 2, 3, 4
+parameter float3 v3 = 5, 6, 7
+parameter float f = 0.5
+parameter int i = 3
+parameter bool b = 1
+parameter float2 a[2] = 1, 2, 3, 4
+parameter texture t
+vertexshader V
+void main() { gl_Position = vec4(0.0); }
+end
+fragmentshader F
+out vec4 colour;
+void main() { colour = vec4(1.0); }
+end
+technique T
+pass P
+vertex V
+fragment F
+)";
+
+TEST_F(EffectTest, GettersReadTheDefaultsThenWhatWasSetAndRefuseOtherKinds) {
+    ID3DXEffect* kinds = nullptr;
+    ASSERT_EQ(make(kKinds, &kinds), D3D_OK) << errors;
+    const D3DXMATRIX setMatrix(-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -11, -12, -13, -14, -15, -16);
+    const D3DXVECTOR4 setVector(0.25f, 0.5f, 0.75f, 1.f);
+    ASSERT_EQ(kinds->SetMatrix("m", &setMatrix), D3D_OK);
+    ASSERT_EQ(kinds->SetVector("v3", &setVector), D3D_OK);  // keeps x, y, z
+    ASSERT_EQ(kinds->SetFloat("b", 0.f), D3D_OK);
+    ASSERT_EQ(kinds->SetFloatArray("a", &setVector.x, 3), D3D_OK);
+
+    // Each parameter as every getter reads it: the floats (bad when refused).
+    struct Case {
+        const char* name;
+        std::vector<float> value;  // GetValue's floats
+        float single;              // GetFloat
+        std::vector<float> vector; // GetVector
+        bool matrix;               // GetMatrix answers setMatrix
+    };
+    const std::vector<float> refused;
+    const std::vector<float> matrixFloats(&setMatrix.m[0][0], &setMatrix.m[0][0] + 16);
+    const float bad = -999.f;
+    const Case cases[] = {
+        {"m", matrixFloats, bad, refused, true},
+        {"v4", {1, 2, 3, 4}, bad, {1, 2, 3, 4}, false},
+        {"v3", {0.25f, 0.5f, 0.75f}, bad, {0.25f, 0.5f, 0.75f, 0}, false},
+        {"f", {0.5f}, 0.5f, {0.5f, 0, 0, 0}, false},
+        {"i", {3}, 3.f, refused, false},
+        {"b", {0}, 0.f, refused, false},
+        {"a", {0.25f, 0.5f, 0.75f, 4}, bad, refused, false},
+        {"t", refused, bad, refused, false},
+        {"missing", refused, bad, refused, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float floats[17] = {};
+        if (c.value.empty()) {
+            EXPECT_EQ(kinds->GetValue(c.name, floats, sizeof(floats)), D3DERR_INVALIDCALL);
+        } else {
+            const UINT bytes = static_cast<UINT>(c.value.size() * sizeof(float));
+            EXPECT_EQ(kinds->GetValue(c.name, floats, bytes - 1), D3DERR_INVALIDCALL) << "a byte short";
+            EXPECT_EQ(kinds->GetValue(c.name, nullptr, bytes), D3DERR_INVALIDCALL);
+            ASSERT_EQ(kinds->GetValue(c.name, floats, sizeof(floats)), D3D_OK);
+            EXPECT_EQ(std::vector<float>(floats, floats + c.value.size()), c.value);
+            EXPECT_EQ(floats[c.value.size()], 0.f) << "wrote beyond the parameter";
+        }
+        float single = bad;
+        EXPECT_EQ(kinds->GetFloat(c.name, &single), c.single == bad ? D3DERR_INVALIDCALL : D3D_OK);
+        EXPECT_EQ(single, c.single);
+        D3DXVECTOR4 vector(bad, bad, bad, bad);
+        EXPECT_EQ(kinds->GetVector(c.name, &vector), c.vector.empty() ? D3DERR_INVALIDCALL : D3D_OK);
+        if (!c.vector.empty()) {
+            EXPECT_EQ(std::vector<float>(&vector.x, &vector.x + 4), c.vector);
+        }
+        D3DXMATRIX matrix;
+        EXPECT_EQ(kinds->GetMatrix(c.name, &matrix), c.matrix ? D3D_OK : D3DERR_INVALIDCALL);
+        if (c.matrix) {
+            EXPECT_TRUE(matrix == setMatrix);
+        }
+        IDirect3DBaseTexture9* texture = nullptr;
+        EXPECT_EQ(kinds->GetTexture(c.name, &texture), std::string(c.name) == "t" ? D3D_OK : D3DERR_INVALIDCALL);
+        EXPECT_EQ(texture, nullptr);  // none set yet
+    }
+    EXPECT_EQ(kinds->GetFloat(nullptr, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(kinds->GetFloat("f", nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(kinds->GetVector("v4", nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(kinds->GetMatrix("m", nullptr), D3DERR_INVALIDCALL);
+    EXPECT_EQ(kinds->GetTexture("t", nullptr), D3DERR_INVALIDCALL);
+
+    // A handle works as a name does; a texture comes back with a reference for the caller.
+    const D3DXHANDLE handle = kinds->GetParameterByName(nullptr, "t");
+    IDirect3DTexture9* set = makeTexture(1, 1, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    ASSERT_EQ(kinds->SetTexture(handle, set), D3D_OK);
+    set->Release();
+    IDirect3DBaseTexture9* got = nullptr;
+    ASSERT_EQ(kinds->GetTexture(handle, &got), D3D_OK);
+    EXPECT_EQ(got, set);
+    kinds->Release();  // the caller's reference keeps the texture
+    ASSERT_NE(got, nullptr);
+    D3DSURFACE_DESC desc{};
+    EXPECT_EQ(static_cast<IDirect3DTexture9*>(got)->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(got->Release(), 0u);
 }
 
 TEST_F(EffectTest, BuildErrorsAreAFailedResultWithTheirText) {
