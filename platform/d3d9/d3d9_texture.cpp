@@ -58,7 +58,10 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
         offset = static_cast<size_t>(row) * pitch + column;
     }
     entry.locked = true;
-    if ((flags & D3DLOCK_READONLY) == 0) entry.dirty = true;
+    if ((flags & D3DLOCK_READONLY) == 0) {
+        entry.dirty = true;
+        dirty_ = true;
+    }
     locked->Pitch = static_cast<INT>(pitch);
     locked->pBits = entry.bytes.data() + offset;
     return D3D_OK;
@@ -78,6 +81,7 @@ void Texture::allocate() {
     D3DGL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0));
     D3DGL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels_.size()) - 1));
     D3DGL(glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, format_.swizzle));
+    bool waiting = false;
     for (UINT level = 0; level < levels_.size(); ++level) {
         Level& entry = levels_[level];
         const GLsizei w = static_cast<GLsizei>(entry.width), h = static_cast<GLsizei>(entry.height);
@@ -92,19 +96,27 @@ void Texture::allocate() {
                                0, format_.glFormat, format_.glType, texels));
         }
         entry.dirty = entry.locked;
+        waiting = waiting || entry.dirty;
     }
+    dirty_ = waiting;
 }
 
 GLuint Texture::glTexture() {
+    // Clean only once allocated, and name_ is set on this thread alone.
+    if (!dirty_) return name_;
     std::lock_guard<std::mutex> hold(mutex_);
     if (name_ == 0) {
         allocate();
         return name_;
     }
-    bool bound = false;
+    bool bound = false, waiting = false;
     for (UINT level = 0; level < levels_.size(); ++level) {
         Level& entry = levels_[level];
-        if (!entry.dirty || entry.locked || entry.bytes.empty()) continue;
+        if (!entry.dirty || entry.bytes.empty()) continue;
+        if (entry.locked) {
+            waiting = true;
+            continue;
+        }
         if (!bound) {
             device_->gl().bindTexture(0, name_);
             bound = true;
@@ -119,6 +131,7 @@ GLuint Texture::glTexture() {
         }
         entry.dirty = false;
     }
+    dirty_ = waiting;
     return name_;
 }
 

@@ -9,6 +9,7 @@
 
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -52,6 +53,9 @@ private:
     };
 
     std::mutex mutex_;
+    // Some level waits for its upload (set under the mutex, read without it):
+    // a clean texture binds without a look at its levels.
+    std::atomic<bool> dirty_{true};
     std::vector<Level> levels_;
     std::vector<Surface*> surfaces_;  // one per level, owned
     DWORD usage_;

@@ -139,5 +139,16 @@ TEST_F(FormatTest, MipLevelsFollowTheDrawnSizeAndTheLargestLevelAllowed) {
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
     drawScreenRect(20, 0, 21, 1, 0xFFFFFFFF);
     EXPECT_EQ(pixel(20, 0), colors[0]);
+    // A level written again after the texture was drawn goes up at the next
+    // draw.
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(1, &locked, nullptr, 0), D3D_OK);
+    for (UINT y = 0; y < 2; ++y)
+        for (UINT x = 0; x < 2; ++x)
+            reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] = 0xFFFFFFFF;
+    texture->UnlockRect(1);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    drawScreenRect(10, 0, 12, 2, 0xFFFFFFFF);
+    EXPECT_EQ(pixel(10, 0), 0xFFFFFFFFu);
     texture->Release();
 }
