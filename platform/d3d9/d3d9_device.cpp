@@ -411,9 +411,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     SDL_GL_SwapWindow(window_->sdlWindow);
     // The presented image becomes the front buffer; the old front texture
     // takes the back buffer's place (its content is discarded, as with
-    // D3DSWAPEFFECT_DISCARD).
-    forgetFramebuffers(GlObject::Texture, frontTexture_);
-    forgetFramebuffers(GlObject::Texture, backBuffer_->glColorTexture());
+    // D3DSWAPEFFECT_DISCARD). Framebuffers are keyed by texture, so those of
+    // both stay cached across the swap; they go with their texture.
     backBuffer_->swapColorTexture(frontTexture_);
 
     lastFrame_ = GlState::current();

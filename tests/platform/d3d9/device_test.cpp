@@ -97,6 +97,41 @@ TEST_F(DeviceTest, PresentLetterboxesIntoTheWindowAndKeepsTheFrontBuffer) {
     front->Release();
 }
 
+// Each Present swaps the back and front textures: every frame, before and
+// after a Reset that makes both anew (another format) or keeps them, draws
+// into the texture then behind the back buffer and shows in the window and
+// the front buffer.
+TEST_F(DeviceTest, EveryFramePresentedShowsAcrossSwapsAndResets) {
+    IDirect3DSurface9* front = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(1024, 768, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &front, nullptr),
+              D3D_OK);
+    D3DPRESENT_PARAMETERS opaque = params;
+    opaque.BackBufferFormat = D3DFMT_X8R8G8B8;
+    opaque.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS* resets[] = {nullptr, nullptr, &opaque, nullptr, &opaque, nullptr, &params, nullptr};
+    const D3DCOLOR colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF,
+                               0xFFFFFFFF, 0xFF808080};
+    for (size_t frame = 0; frame < std::size(colors); ++frame) {
+        SCOPED_TRACE(frame);
+        if (resets[frame] != nullptr) {
+            ASSERT_EQ(device->Reset(resets[frame]), D3D_OK);
+        }
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colors[frame], 1.f, 0), D3D_OK);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        uint8_t shown[4];
+        glReadPixels(512, 384, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shown);
+        EXPECT_EQ(D3DCOLOR_ARGB(0xFF, shown[0], shown[1], shown[2]), colors[frame]);
+        ASSERT_EQ(device->GetFrontBufferData(0, front), D3D_OK);
+        D3DLOCKED_RECT locked;
+        front->LockRect(&locked, nullptr, 0);
+        EXPECT_EQ(static_cast<const D3DCOLOR*>(locked.pBits)[1024 * 400 + 500], colors[frame]);
+        front->UnlockRect();
+    }
+    front->Release();
+}
+
 TEST_F(DeviceTest, ResetRestoresDefaultStates) {
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
