@@ -74,32 +74,30 @@ public:
     // ------------------------------------------------------------ parameter values
     HRESULT SetValue(D3DXHANDLE parameter, const void* data, UINT bytes) override {
         if (data == nullptr && bytes != 0) return D3DERR_INVALIDCALL;
-        return setFloats(parameter, static_cast<const float*>(data), bytes / sizeof(float));
+        return setFloats(numericIndex(parameter), static_cast<const float*>(data), bytes / sizeof(float));
     }
-    HRESULT SetFloat(D3DXHANDLE parameter, float value) override { return setFloats(parameter, &value, 1); }
+    HRESULT SetFloat(D3DXHANDLE parameter, float value) override {
+        return setFloats(numericIndex(parameter), &value, 1);
+    }
     HRESULT SetFloatArray(D3DXHANDLE parameter, const float* values, UINT count) override {
-        return setFloats(parameter, values, count);
+        return setFloats(numericIndex(parameter), values, count);
     }
     HRESULT SetVector(D3DXHANDLE parameter, const D3DXVECTOR4* vector) override {
         if (vector == nullptr) return D3DERR_INVALIDCALL;
-        return setFloats(parameter, &vector->x, 4);
+        return setFloats(numericIndex(parameter), &vector->x, 4);
     }
     HRESULT SetVectorArray(D3DXHANDLE parameter, const D3DXVECTOR4* vectors, UINT count) override {
         if (vectors == nullptr && count != 0) return D3DERR_INVALIDCALL;
-        return setFloats(parameter, count == 0 ? nullptr : &vectors->x, count * 4);
+        return setFloats(numericIndex(parameter), count == 0 ? nullptr : &vectors->x, count * 4);
     }
     HRESULT SetMatrix(D3DXHANDLE parameter, const D3DXMATRIX* matrix) override {
-        const int index = parameterIndex(parameter);
-        if (matrix == nullptr || index < 0 ||
-            description_.parameters[static_cast<size_t>(index)].type != ParameterType::Float4x4)
-            return D3DERR_INVALIDCALL;
-        return setFloats(parameter, &matrix->m[0][0], 16);
+        if (matrix == nullptr) return D3DERR_INVALIDCALL;
+        return setFloats(typedIndex(parameter, ParameterType::Float4x4), &matrix->m[0][0], 16);
     }
 
     HRESULT SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* texture) override {
-        const int index = parameterIndex(parameter);
-        if (index < 0 || description_.parameters[static_cast<size_t>(index)].type != ParameterType::Texture)
-            return D3DERR_INVALIDCALL;
+        const int index = typedIndex(parameter, ParameterType::Texture);
+        if (index < 0) return D3DERR_INVALIDCALL;
         Value& value = values_[static_cast<size_t>(index)];
         if (texture != nullptr) texture->AddRef();
         if (value.texture != nullptr) value.texture->Release();
@@ -118,17 +116,16 @@ public:
     }
     HRESULT GetFloat(D3DXHANDLE parameter, float* value) override {
         const int index = numericIndex(parameter);
-        if (index < 0 || value == nullptr || description_.parameters[static_cast<size_t>(index)].elements() != 1)
-            return D3DERR_INVALIDCALL;
+        if (index < 0 || value == nullptr || described(index).elements() != 1) return D3DERR_INVALIDCALL;
         *value = values_[static_cast<size_t>(index)].floats[0];
         return D3D_OK;
     }
     HRESULT GetVector(D3DXHANDLE parameter, D3DXVECTOR4* vector) override {
         const int index = numericIndex(parameter);
         if (index < 0 || vector == nullptr) return D3DERR_INVALIDCALL;
-        const EffectParameter& described = description_.parameters[static_cast<size_t>(index)];
-        if (described.count != 0 || described.elements() > 4 || described.type == ParameterType::Int ||
-            described.type == ParameterType::Bool)
+        const EffectParameter& shape = described(index);
+        if (shape.count != 0 || shape.elements() > 4 || shape.type == ParameterType::Int ||
+            shape.type == ParameterType::Bool)
             return D3DERR_INVALIDCALL;
         *vector = D3DXVECTOR4(0, 0, 0, 0);
         const std::vector<float>& floats = values_[static_cast<size_t>(index)].floats;
@@ -136,19 +133,15 @@ public:
         return D3D_OK;
     }
     HRESULT GetMatrix(D3DXHANDLE parameter, D3DXMATRIX* matrix) override {
-        const int index = numericIndex(parameter);
-        if (index < 0 || matrix == nullptr ||
-            description_.parameters[static_cast<size_t>(index)].type != ParameterType::Float4x4)
-            return D3DERR_INVALIDCALL;
+        const int index = typedIndex(parameter, ParameterType::Float4x4);
+        if (index < 0 || matrix == nullptr) return D3DERR_INVALIDCALL;
         const std::vector<float>& floats = values_[static_cast<size_t>(index)].floats;
         std::copy(floats.begin(), floats.begin() + 16, &matrix->m[0][0]);
         return D3D_OK;
     }
     HRESULT GetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9** texture) override {
-        const int index = parameterIndex(parameter);
-        if (index < 0 || texture == nullptr ||
-            description_.parameters[static_cast<size_t>(index)].type != ParameterType::Texture)
-            return D3DERR_INVALIDCALL;
+        const int index = typedIndex(parameter, ParameterType::Texture);
+        if (index < 0 || texture == nullptr) return D3DERR_INVALIDCALL;
         *texture = values_[static_cast<size_t>(index)].texture;
         if (*texture != nullptr) (*texture)->AddRef();
         return D3D_OK;
@@ -209,14 +202,20 @@ private:
     }
     int parameterIndex(D3DXHANDLE handle) const { return indexOf(description_.parameters, handle); }
     int techniqueIndex(D3DXHANDLE handle) const { return indexOf(description_.techniques, handle); }
-    // A parameter holding floats (every one but a texture); -1 otherwise.
+    const EffectParameter& described(int index) const { return description_.parameters[static_cast<size_t>(index)]; }
+    // A parameter of the given type, or one holding floats (every one but a
+    // texture); -1 otherwise.
+    int typedIndex(D3DXHANDLE handle, ParameterType type) const {
+        const int index = parameterIndex(handle);
+        return index < 0 || described(index).type != type ? -1 : index;
+    }
     int numericIndex(D3DXHANDLE handle) const {
         const int index = parameterIndex(handle);
-        return index < 0 || description_.parameters[static_cast<size_t>(index)].type == ParameterType::Texture ? -1
-                                                                                                               : index;
+        return index < 0 || described(index).type == ParameterType::Texture ? -1 : index;
     }
 
-    HRESULT setFloats(D3DXHANDLE parameter, const float* values, size_t count);
+    // index -1 (an unknown or unfit handle) is D3DERR_INVALIDCALL.
+    HRESULT setFloats(int index, const float* values, size_t count);
     // Sends the values whose version differs from what the pass's program got.
     void send(PassProgram& pass);
     void save(const EffectTechnique& technique, DWORD flags);
@@ -264,8 +263,7 @@ bool Effect::makePrograms(std::string& error) {
     return true;
 }
 
-HRESULT Effect::setFloats(D3DXHANDLE parameter, const float* values, size_t count) {
-    const int index = numericIndex(parameter);
+HRESULT Effect::setFloats(int index, const float* values, size_t count) {
     if (index < 0) return D3DERR_INVALIDCALL;
     Value& value = values_[static_cast<size_t>(index)];
     const size_t n = std::min(count, value.floats.size());
