@@ -4,6 +4,7 @@
 // back.
 #pragma once
 
+#include "MouseEvent.h"
 #include "OffscreenFramework.h"
 #include "TempDir.h"
 #include "TextLayout.h"
@@ -13,7 +14,6 @@
 #include "commonlib/IScreenManager.h"
 #include "commonlib/PackFileSystem.h"
 #include "commonlib/QZKeyEvent.h"
-#include "commonlib/QZMouseEvent.h"
 #include "tools/resgen/Generators.h"
 
 #include <openal_output.h>
@@ -69,14 +69,6 @@ protected:
         return image[static_cast<size_t>(y) * width + x] & 0xFFFFFF;
     }
 
-    static QZCommonLib::QZMouseEvent mouse(std::uint32_t kind, std::uint32_t button, int x, int y) {
-        QZCommonLib::QZMouseEvent event;
-        event.kind = kind;
-        event.button = button;
-        event.x = x;
-        event.y = y;
-        return event;
-    }
     // A left click through the layer's input routing.
     void click(int x, int y, int layerIndex = 0) {
         const QZCommonLib::QZMouseEvent press = mouse(1, 1, x, y), release = mouse(2, 1, x, y);

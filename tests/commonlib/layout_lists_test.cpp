@@ -1,6 +1,7 @@
 // Scroll lists and pull-down lists of a layout: scrolling by buttons, pages,
 // the wheel and the thumb, the thumb's layout, the highlighted row, the open
 // and closed pull-down with its row picker; and both drawn on the screen.
+#include "MouseEvent.h"
 #include "OffscreenFramework.h"
 #include "TextLayout.h"
 #include "platform/d3d9/DeviceFixture.h"
@@ -81,14 +82,6 @@ struct Actions : IActionListener {
     std::vector<CGuiParts*> parts;
 };
 
-QZMouseEvent mouse(std::uint32_t kind, std::uint32_t button, int x, int y) {
-    QZMouseEvent event;
-    event.kind = kind;
-    event.button = button;
-    event.x = x;
-    event.y = y;
-    return event;
-}
 QZMouseEvent press(int x, int y) { return mouse(1, 1, x, y); }
 QZMouseEvent release(int x, int y) { return mouse(2, 1, x, y); }
 QZMouseEvent drag(int x, int y) { return mouse(5, 0, x, y); }

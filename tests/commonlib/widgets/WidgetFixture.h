@@ -4,6 +4,7 @@
 // colour blocks.
 #pragma once
 
+#include "MouseEvent.h"
 #include "OffscreenFramework.h"
 #include "commonlib/QZComponent.h"
 
@@ -78,13 +79,10 @@ inline D3DXMATRIX identity() {
     return m;
 }
 
+// The left button for presses and releases, none for the rest.
 inline QZMouseEvent mouse(std::uint32_t kind, int x, int y, std::uint32_t modifiers = 0) {
-    QZMouseEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
+    QZMouseEvent e = ::mouse(kind, kind == 1 || kind == 2 ? 1 : 0, x, y);
     e.modifiers = modifiers;
-    e.button = kind == 1 || kind == 2 ? 1 : 0;
     return e;
 }
 
