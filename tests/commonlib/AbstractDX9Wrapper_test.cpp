@@ -1,4 +1,5 @@
 #include "GlDriverPin.h"
+#include "MessagePump.h"
 #include "OffscreenFramework.h"
 #include "SceneLog.h"
 
@@ -63,17 +64,7 @@ protected:
         ASSERT_EQ(framework->addScreenLayer(), 2);
         window = framework->getWindow();
         ASSERT_NE(window, nullptr);
-        pump();
-    }
-
-    // Dispatches what waits, as the run loop does, without running frames.
-    void pump() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        drainMessages();
     }
 
     ListeningScene* scene(const char* name) { return new ListeningScene(name, log); }
@@ -277,7 +268,7 @@ TEST_F(FrameworkTest, ImeCompositionIsKeptAndItsResultTypedIntoTheFocusedWidget)
     editing.type = SDL_TEXTEDITING;
     std::snprintf(editing.edit.text, sizeof(editing.edit.text), "%s", "かな");
     ASSERT_EQ(SDL_PushEvent(&editing), 1);
-    pump();
+    drainMessages();
     EXPECT_TRUE(framework->isComposing());
     EXPECT_EQ(framework->getCompositionText(), platform::utf8ToCp932("かな"));
     EXPECT_EQ(framework->getCompositionAttributes().size(), framework->getCompositionText().size());
@@ -287,7 +278,7 @@ TEST_F(FrameworkTest, ImeCompositionIsKeptAndItsResultTypedIntoTheFocusedWidget)
     input.type = SDL_TEXTINPUT;
     std::snprintf(input.text.text, sizeof(input.text.text), "%s", "仮名");
     ASSERT_EQ(SDL_PushEvent(&input), 1);
-    pump();
+    drainMessages();
     EXPECT_FALSE(framework->isComposing());
     EXPECT_EQ(framework->getCompositionText(), "");
     EXPECT_EQ(field.text, platform::utf8ToCp932("仮名"));
@@ -486,10 +477,10 @@ TEST_F(FrameworkTest, MinimisingNeitherResizesNorResetsButARestoreResets) {
 
     framework->toggleFullScreen();
     EXPECT_FALSE(framework->isWindowed());
-    pump();
+    drainMessages();
     framework->toggleFullScreen();
     EXPECT_TRUE(framework->isWindowed());
-    pump();
+    drainMessages();
     ASSERT_TRUE(framework->frame());
 }
 
@@ -505,7 +496,7 @@ TEST_F(FrameworkTest, ARightPressNobodyTakesDragsTheWindowUntilItsRelease) {
     log.clear();
     send(WM_MOUSEMOVE, 0, MAKELPARAM(150, 120));
     EXPECT_THAT(log, IsEmpty());  // the layers do not see a window drag
-    pump();
+    drainMessages();
     RECT after{};
     GetWindowRect(window, &after);
     EXPECT_EQ(after.left - before.left, 50);

@@ -1,4 +1,5 @@
 #include "GlDriverPin.h"
+#include "MessagePump.h"
 
 #include <SDL.h>
 #include <cp932.h>
@@ -60,7 +61,7 @@ protected:
         window = CreateWindowExA(0, "testwindow", "test", WS_POPUP, CW_USEDEFAULT, 0, 1024, 768, nullptr, nullptr,
                                  nullptr, nullptr);
         ASSERT_NE(window, nullptr);
-        drain();
+        drainMessages();
         seen.clear();
     }
 
@@ -68,18 +69,6 @@ protected:
         if (IsWindow(window)) DestroyWindow(window);
         UnregisterClassA("TestWindow", nullptr);
     }
-
-    // Dispatches every waiting message, as the run loop does.
-    void drain() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-
-    void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
     Uint32 sdlId() const { return SDL_GetWindowID(window->sdlWindow); }
 
@@ -139,18 +128,18 @@ TEST_F(WindowFixture, KeysBecomeKeyMessagesCharactersAndKeyState) {
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
     event.key.keysym.scancode = SDL_SCANCODE_LSHIFT;
-    push(event);
+    pushSdlEvent(event);
     event.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    push(event);
+    pushSdlEvent(event);
     event.type = SDL_KEYUP;
     event.key.state = SDL_RELEASED;
     event.key.keysym.scancode = SDL_SCANCODE_PRINTSCREEN;
-    push(event);
+    pushSdlEvent(event);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof(text.text.text), "%s", "a鍵");
-    push(text);
-    drain();
+    pushSdlEvent(text);
+    drainMessages();
 
     const auto downs = messages(WM_KEYDOWN);
     ASSERT_EQ(downs.size(), 2u);
@@ -169,8 +158,8 @@ TEST_F(WindowFixture, KeysBecomeKeyMessagesCharactersAndKeyState) {
     EXPECT_EQ(chars, "\r" + platform::utf8ToCp932("a鍵"));
 
     event.key.keysym.scancode = SDL_SCANCODE_LSHIFT;
-    push(event);
-    drain();
+    pushSdlEvent(event);
+    drainMessages();
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
@@ -178,14 +167,14 @@ TEST_F(WindowFixture, MousePositionsAreMappedThroughTheLetterbox) {
     // Twice as wide as the logical area and 1.5 times as high: scale 1.5,
     // bars of (2048 - 1536) / 2 = 256 pixels at the sides.
     SDL_SetWindowSize(window->sdlWindow, 2048, 1152);
-    drain();
+    drainMessages();
     seen.clear();
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.windowID = sdlId();
     motion.motion.x = 256 + 150;
     motion.motion.y = 300;
-    push(motion);
+    pushSdlEvent(motion);
     SDL_Event button{};
     button.type = SDL_MOUSEBUTTONDOWN;
     button.button.windowID = sdlId();
@@ -193,15 +182,15 @@ TEST_F(WindowFixture, MousePositionsAreMappedThroughTheLetterbox) {
     button.button.state = SDL_PRESSED;
     button.button.x = 100;  // in the left bar
     button.button.y = 0;
-    push(button);
+    pushSdlEvent(button);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.windowID = sdlId();
     wheel.wheel.y = -2;
     wheel.wheel.mouseX = 256 + 3;
     wheel.wheel.mouseY = 3;
-    push(wheel);
-    drain();
+    pushSdlEvent(wheel);
+    drainMessages();
 
     const auto moves = messages(WM_MOUSEMOVE);
     ASSERT_EQ(moves.size(), 1u);
@@ -231,9 +220,9 @@ TEST_F(WindowFixture, WindowEventsBecomeCloseSizeAndActivation) {
     for (Uint8 kind : {SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED,
                        SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_CLOSE}) {
         event.window.event = kind;
-        push(event);
+        pushSdlEvent(event);
     }
-    drain();
+    drainMessages();
     std::vector<std::pair<UINT, WPARAM>> got;
     for (const Seen& s : seen) {
         if (s.message == WM_ACTIVATE || s.message == WM_SIZE || s.message == WM_CLOSE) got.emplace_back(s.message, s.wParam);
@@ -249,12 +238,12 @@ TEST_F(WindowFixture, WindowEventsBecomeCloseSizeAndActivation) {
 TEST_F(WindowFixture, TheSystemCloseCommandClosesTheWindow) {
     // Other system commands are left alone.
     PostMessageA(window, WM_SYSCOMMAND, 0xF020 /* SC_MINIMIZE */, 0);
-    drain();
+    drainMessages();
     EXPECT_TRUE(IsWindow(window));
     EXPECT_TRUE(messages(WM_CLOSE).empty());
     // The low four bits are the system's own and do not count.
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);
-    drain();
+    drainMessages();
     EXPECT_EQ(messages(WM_CLOSE).size(), 1u);
     EXPECT_FALSE(IsWindow(window));
 }
@@ -289,12 +278,12 @@ TEST_F(WindowFixture, CompositionGoesToTheWindowThatTakesTheFocusWhenTheImeOpens
     SDL_Event editing{};
     editing.type = SDL_TEXTEDITING;
     std::snprintf(editing.edit.text, sizeof(editing.edit.text), "%s", "か");
-    push(editing);
+    pushSdlEvent(editing);
     SDL_Event input{};
     input.type = SDL_TEXTINPUT;
     std::snprintf(input.text.text, sizeof(input.text.text), "%s", "鍵");
-    push(input);
-    drain();
+    pushSdlEvent(input);
+    drainMessages();
 
     std::vector<std::pair<HWND, UINT>> got;
     for (const Seen& s : seen) {
