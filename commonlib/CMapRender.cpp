@@ -30,6 +30,13 @@ bool isKeptKind(int kind) { return kind == PartKind::keepButton || kind == PartK
 // The buttons that link a check box by its name.
 bool linksCheckBox(int kind) { return isKeptKind(kind) || kind == PartKind::scrollBarButton; }
 
+// The part, noted in the renderer's list of its kind.
+template <class Part>
+std::unique_ptr<Part> kept(std::vector<Part*>& list, std::unique_ptr<Part> part) {
+    list.push_back(part.get());
+    return part;
+}
+
 // The object of the frame with that element id, or null.
 CFrmObject* objectWithId(const CFrm& frame, int id) {
     for (const auto& object : frame.objects)
@@ -85,57 +92,39 @@ void CMapRender::build(const D3DCOLOR* background) {
                     break;
                 }
                 case PartKind::scrollUp:
-                case PartKind::scrollDown: {
-                    auto button =
-                        std::make_unique<CScrollButton>(texture, o, part.kind, index, manager.get(), part.number);
-                    scrollButtons_.push_back(button.get());
-                    widget = std::move(button);
+                case PartKind::scrollDown:
+                    widget = kept(scrollButtons_, std::make_unique<CScrollButton>(texture, o, part.kind, index,
+                                                                                  manager.get(), part.number));
                     break;
-                }
-                case PartKind::textArea: {
-                    auto text = std::make_unique<CTextAreaLabel>(texture, o, part.kind, index, manager.get(),
-                                                                 part.number);
-                    textAreas_.push_back(text.get());
-                    widget = std::move(text);
+                case PartKind::textArea:
+                    widget = kept(textAreas_, std::make_unique<CTextAreaLabel>(texture, o, part.kind, index,
+                                                                               manager.get(), part.number));
                     widget->inputEnabled = false;
                     break;
-                }
-                case PartKind::scrollBarButton: {
-                    auto row = std::make_unique<CScrollBarButton>(texture, o, part.kind, index, manager.get(),
-                                                                  part.first, part.second);
-                    rowButtons_.push_back(row.get());
-                    widget = std::move(row);
+                case PartKind::scrollBarButton:
+                    widget =
+                        kept(rowButtons_, std::make_unique<CScrollBarButton>(texture, o, part.kind, index,
+                                                                             manager.get(), part.first, part.second));
                     break;
-                }
-                case PartKind::pullDownButton: {
-                    auto button =
-                        std::make_unique<CPullDownButton>(texture, o, part.kind, index, manager.get(), part.number);
-                    pullDownButtons_.push_back(button.get());
-                    widget = std::move(button);
+                case PartKind::pullDownButton:
+                    widget = kept(pullDownButtons_, std::make_unique<CPullDownButton>(texture, o, part.kind, index,
+                                                                                      manager.get(), part.number));
                     break;
-                }
-                case PartKind::pullDownArea: {
-                    auto area =
-                        std::make_unique<CPullDownArea>(texture, o, part.kind, index, manager.get(), part.number);
-                    pullDownAreas_.push_back(area.get());
-                    widget = std::move(area);
+                case PartKind::pullDownArea:
+                    widget = kept(pullDownAreas_, std::make_unique<CPullDownArea>(texture, o, part.kind, index,
+                                                                                  manager.get(), part.number));
                     break;
-                }
-                case PartKind::chatLine: {
-                    auto line = std::make_unique<CChatOneLineLabel>(texture, o, part.kind, index, manager.get(),
-                                                                    part.first, part.second);
-                    chatLines_.push_back(line.get());
-                    widget = std::move(line);
+                case PartKind::chatLine:
+                    widget =
+                        kept(chatLines_, std::make_unique<CChatOneLineLabel>(texture, o, part.kind, index,
+                                                                             manager.get(), part.first, part.second));
                     widget->inputEnabled = false;
                     break;
-                }
-                case PartKind::cursor: {
-                    auto cursor = std::make_unique<CCursorLabel>(texture, o, part.kind, index, manager.get());
-                    cursors_.push_back(cursor.get());
-                    widget = std::move(cursor);
+                case PartKind::cursor:
+                    widget =
+                        kept(cursors_, std::make_unique<CCursorLabel>(texture, o, part.kind, index, manager.get()));
                     widget->inputEnabled = false;
                     break;
-                }
                 case PartKind::keepButton:
                     widget = std::make_unique<CKeepButtonLabel>(texture, o, part.kind, index, manager.get());
                     break;
@@ -152,13 +141,11 @@ void CMapRender::build(const D3DCOLOR* background) {
                     widget = std::move(area);
                     break;
                 }
-                case PartKind::wheelArea: {
-                    auto area = std::make_unique<CWheelArea>(texture, o, part.kind, index, manager.get(), part.number);
-                    wheelAreas_.push_back(area.get());
-                    widget = std::move(area);
+                case PartKind::wheelArea:
+                    widget = kept(wheelAreas_, std::make_unique<CWheelArea>(texture, o, part.kind, index, manager.get(),
+                                                                            part.number));
                     widget->inputEnabled = false;
                     break;
-                }
                 case PartKind::groupButton: {
                     const int value = std::atoi(o->elementName.c_str());
                     splitGroupButtonLinks(o->elementName, o->secondName);
@@ -176,12 +163,10 @@ void CMapRender::build(const D3DCOLOR* background) {
                     widget = std::make_unique<CButtonPack>(texture, o, part.kind, index, manager.get(), part.first,
                                                            part.second);
                     break;
-                case PartKind::checkBox: {
-                    auto box = std::make_unique<CCheckBoxLabel>(texture, o, part.kind, index, manager.get());
-                    checkBoxes_.push_back(box.get());
-                    widget = std::move(box);
+                case PartKind::checkBox:
+                    widget = kept(checkBoxes_,
+                                  std::make_unique<CCheckBoxLabel>(texture, o, part.kind, index, manager.get()));
                     break;
-                }
                 default:
                     widget = std::make_unique<CGuiParts>(texture, o, part.kind, index, manager.get());
                     widget->visible = part.kind != PartKind::hidden;
