@@ -48,6 +48,14 @@ constexpr int kProjectedShadowSize = 1024;
 
 DWORD floatBits(float value) { return std::bit_cast<DWORD>(value); }
 
+// Where the caster stands, and whether its sphere meets the frustum.
+bool casterInView(const ShadowCaster& caster, const ViewFrustum& frustum, D3DXVECTOR3& position) {
+    float p[3];
+    caster.position(p);
+    position = D3DXVECTOR3(p[0], p[1], p[2]);
+    return frustum.containsSphere(position, caster.radius());
+}
+
 Draw3DEnvironment::WaterSurfaceMaker waterSurfaceMaker = nullptr;
 
 }  // namespace
@@ -291,12 +299,9 @@ void Draw3DEnvironment::drawTerrain(const ViewFrustum* frustum, const D3DXVECTOR
 
 void Draw3DEnvironment::drawShadowCasters(const ViewFrustum& frustum) {
     if (casters_ == nullptr) return;
-    for (ShadowCaster* caster : *casters_) {
-        float position[3];
-        caster->position(position);
-        if (frustum.containsSphere(D3DXVECTOR3(position[0], position[1], position[2]), caster->radius()))
-            caster->drawShadowVolume();
-    }
+    D3DXVECTOR3 position;
+    for (ShadowCaster* caster : *casters_)
+        if (casterInView(*caster, frustum, position)) caster->drawShadowVolume();
 }
 
 void Draw3DEnvironment::drawProjectedShadow() {
@@ -374,20 +379,17 @@ void Draw3DEnvironment::drawMainPass() {
 }
 
 void Draw3DEnvironment::drawLiSPShadowMap() {
-    std::vector<D3DXVECTOR3> casterPoints;
+    casterPoints_.clear();
     if (casters_ != nullptr) {
         const ViewFrustum& view = currentRenderCamera->getFrustum();
-        for (ShadowCaster* caster : *casters_) {
-            float p[3];
-            caster->position(p);
-            const D3DXVECTOR3 position(p[0], p[1], p[2]);
-            if (view.containsSphere(position, caster->radius())) casterPoints.push_back(position);
-        }
+        D3DXVECTOR3 position;
+        for (ShadowCaster* caster : *casters_)
+            if (casterInView(*caster, view, position)) casterPoints_.push_back(position);
     }
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     shadowMap_->beginMapTarget();
     const D3DXVECTOR3 light(globalLightPosition[0], globalLightPosition[1], globalLightPosition[2]);
-    const ViewFrustum& frustum = shadowMap_->computeLightSpace(light, currentRenderCamera, casterPoints);
+    const ViewFrustum& frustum = shadowMap_->computeLightSpace(light, currentRenderCamera, casterPoints_);
     drawTerrain(&frustum, nullptr, true, false);
     drawShadowCasters(frustum);
     shadowMap_->endPass();

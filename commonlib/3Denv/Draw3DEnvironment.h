@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace QZCommonLib {
 
@@ -181,6 +182,8 @@ private:
     std::unique_ptr<ProjectionTextureShadowMaker> projectedShadow_;
     bool shadowsOn_ = false;
     bool showShadowMap_ = false;
+    // The shadow map's caster points, kept so a frame does not allocate them.
+    std::vector<D3DXVECTOR3> casterPoints_;
     SceneTarget sceneTarget_;
     bool sceneTargetReported_ = false;
     ReflectionView reflection_;
