@@ -201,8 +201,24 @@ void WaterPlane2::createResources() {
 
     d->CreateVertexBuffer(kWaterSurfaceVertices * sizeof(WaterSurfaceVertex), kDynamicUsage, kSurfaceFvf,
                           D3DPOOL_DEFAULT, &surfaceBuffer_, nullptr);
-    d->CreateVertexBuffer(4 * sizeof(QuadVertex), kDynamicUsage, kQuadFvf, D3DPOOL_DEFAULT, &quadBuffer_, nullptr);
+    createQuadBuffer(d);
     resetSurfaceTexCoords(surface_.data());
+}
+
+// The quad over a whole 256 x 256 target never changes: it is written once.
+void WaterPlane2::createQuadBuffer(IDirect3DDevice9* d) {
+    d->CreateVertexBuffer(4 * sizeof(QuadVertex), D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_DEFAULT, &quadBuffer_,
+                          nullptr);
+    void* data = nullptr;
+    if (quadBuffer_ == nullptr || FAILED(quadBuffer_->Lock(0, 0, &data, 0))) {
+        releaseResource(quadBuffer_);
+        return;
+    }
+    QuadVertex quad[4];
+    const float side = static_cast<float>(kWaveSide);
+    screenQuad(quad, 0.f, 0.f, side, side, D3DCOLOR(0xFFFFFFFF));
+    std::memcpy(data, quad, sizeof quad);
+    quadBuffer_->Unlock();
 }
 
 void WaterPlane2::releaseResources() {
@@ -278,13 +294,7 @@ void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* d
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
     SavedRenderTargets saved;
     saved.bind(d, target, depth);
-    void* data = nullptr;
-    if (quadBuffer_ != nullptr && SUCCEEDED(quadBuffer_->Lock(0, 0, &data, D3DLOCK_DISCARD))) {
-        QuadVertex quad[4];
-        const float side = static_cast<float>(kWaveSide);
-        screenQuad(quad, 0.f, 0.f, side, side, D3DCOLOR(0xFFFFFFFF));
-        std::memcpy(data, quad, sizeof quad);
-        quadBuffer_->Unlock();
+    if (quadBuffer_ != nullptr) {
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         d->SetFVF(kQuadFvf);
         d->SetStreamSource(0, quadBuffer_, 0, sizeof(QuadVertex));

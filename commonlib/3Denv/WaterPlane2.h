@@ -91,6 +91,7 @@ private:
     void checkDeviceCaps() const;
     void loadWaveImage();
     void createResources();
+    void createQuadBuffer(IDirect3DDevice9* d);
     void releaseResources();
     void fillSurface();
     // Draws the pretransformed quad into a 256 x 256 target with the effect's
