@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kLayout = "BenchmarkMain\\benchmark.map";
 constexpr const char* kTitleMusic = "data\\sound\\BGM_Title.wma";
-constexpr std::uint32_t kEscape = 27;
 
 QZCommonLib::BackgroundMusic* music() {
     QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance();
@@ -108,7 +107,7 @@ void BenchmarkMainWindow::onButton(const std::string& name) {
 }
 
 void BenchmarkMainWindow::keyReleased(const QZCommonLib::QZKeyEvent* event) {
-    if (event->virtualKey == kEscape) openQuitConfirmation();
+    if (event->virtualKey == VK_ESCAPE) openQuitConfirmation();
 }
 
 void BenchmarkMainWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {

@@ -6,6 +6,8 @@
 #include "commonlib/CTextAreaLabel.h"
 #include "game/screens/WindowLayout.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 using namespace QZCommonLib;
@@ -13,7 +15,6 @@ using namespace QZCommonLib;
 namespace {
 
 constexpr const char* kLayout = "Confirmation\\confirmation.map";
-constexpr std::uint32_t kEscape = 27;
 constexpr D3DCOLOR kVeil = 0x80000000;
 
 }  // namespace
@@ -62,7 +63,7 @@ void ConfirmationScene::mouseMoved(const QZMouseEvent* event) {
 
 void ConfirmationScene::keyReleased(const QZKeyEvent* event) {
     // Once closed it answers no more (the layer deletes it at its next update).
-    if (event->virtualKey == kEscape && getMapRender() == nullptr && !isFinished()) onButton(look_.escapeButton);
+    if (event->virtualKey == VK_ESCAPE && getMapRender() == nullptr && !isFinished()) onButton(look_.escapeButton);
 }
 
 std::string ConfirmationScene::shownMessage() const {

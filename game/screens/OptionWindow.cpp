@@ -10,9 +10,9 @@
 #include "game/app/Application.h"
 #include "game/screens/WindowLayout.h"
 
-namespace {
+#include <windows.h>
 
-constexpr std::uint32_t kEscape = 27;
+namespace {
 
 // "gb@00" to "gb@07": the group's number; -1 for other names.
 int groupOf(const std::string& name) {
@@ -83,7 +83,7 @@ void OptionWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {
 
 void OptionWindow::keyReleased(const QZCommonLib::QZKeyEvent* event) {
     QZCommonLib::CMapRender* render = getMapRender();
-    if (event->virtualKey == kEscape && (render == nullptr || render->findPartByName("b@ok") == nullptr))
+    if (event->virtualKey == VK_ESCAPE && (render == nullptr || render->findPartByName("b@ok") == nullptr))
         setFinished(true);
 }
 
