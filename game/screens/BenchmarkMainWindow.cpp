@@ -3,7 +3,6 @@
 #include "commonlib/AbstractDX9Wrapper.h"
 #include "commonlib/BackgroundMusic.h"
 #include "commonlib/CMapRender.h"
-#include "commonlib/CObjDrawManager.h"
 #include "commonlib/CTextAreaLabel.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
@@ -61,10 +60,7 @@ void BenchmarkMainWindow::createLayout() {
 QZCommonLib::CTextAreaLabel* BenchmarkMainWindow::resultText(const char* group) {
     QZCommonLib::CMapRender* render = getMapRender();
     if (render == nullptr) return nullptr;  // the loader has said so
-    QZCommonLib::CMapRender::Group* parts = render->findGroupByName(group);
-    auto* text = parts != nullptr && !parts->empty()
-                     ? dynamic_cast<QZCommonLib::CTextAreaLabel*>(parts->front()->part())
-                     : nullptr;
+    QZCommonLib::CTextAreaLabel* text = groupTextArea(*render, group);
     // The window still works without it; the result has no place to show.
     if (text == nullptr)
         MessageBoxA(nullptr, (std::string("No text area \"") + group + "\" for the result.").c_str(), kLayout, MB_OK);

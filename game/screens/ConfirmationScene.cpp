@@ -2,7 +2,6 @@
 
 #include "commonlib/CGuiParts.h"
 #include "commonlib/CMapRender.h"
-#include "commonlib/CObjDrawManager.h"
 #include "commonlib/CTextAreaLabel.h"
 #include "game/screens/WindowLayout.h"
 
@@ -37,9 +36,7 @@ void ConfirmationScene::createLayout() {
         render->setGroupHidden(render->findGroupByName(group), true);
     // Showing one part of the hidden captions shows that caption alone.
     if (CGuiParts* caption = render->findPartInGroup("caption_x", look_.caption)) caption->visible = true;
-    CMapRender::Group* message = render->findGroupByName("t@02");
-    messageText_ = message != nullptr && !message->empty() ? dynamic_cast<CTextAreaLabel*>(message->front()->part())
-                                                           : nullptr;
+    messageText_ = groupTextArea(*render, "t@02");
     if (messageText_ != nullptr) {
         messageText_->setText(message_);
         messageText_->colour = {0.0f, 0.0f, 0.0f, 1.0f};

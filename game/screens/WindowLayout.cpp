@@ -2,7 +2,9 @@
 
 #include "commonlib/CGuiParts.h"
 #include "commonlib/CMapBuffer.h"
+#include "commonlib/CMapRender.h"
 #include "commonlib/CObjDrawManager.h"
+#include "commonlib/CTextAreaLabel.h"
 #include "game/app/IGeneralScene.h"
 
 #include <cp932.h>
@@ -18,4 +20,10 @@ std::string clickedPartName(const QZCommonLib::INotifyParameter& notice) {
     const auto* end = dynamic_cast<const QZCommonLib::CAnimationBufEndNotifyParam*>(&notice);
     if (end == nullptr || end->part == nullptr) return {};
     return end->part->getDrawManager()->animationName();
+}
+
+QZCommonLib::CTextAreaLabel* groupTextArea(QZCommonLib::CMapRender& render, const char* group) {
+    QZCommonLib::CMapRender::Group* parts = render.findGroupByName(group);
+    return parts != nullptr && !parts->empty() ? dynamic_cast<QZCommonLib::CTextAreaLabel*>(parts->front()->part())
+                                               : nullptr;
 }
