@@ -23,8 +23,7 @@ Colour mix(Colour a, Colour b, float t) {
 }
 
 uint32_t argb(Colour c) {
-    const auto channel = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return 0xFF000000u | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+    return 0xFF000000u | channelByte(c.r) << 16 | channelByte(c.g) << 8 | channelByte(c.b);
 }
 
 // The main window's: a night sky over a lit horizon and the grid of a

@@ -142,9 +142,10 @@ Picture cursorPicture(Rgba badgeFill, Ink (*symbol)(Point)) {
                     if (c.a == 0) c = badge(p, badgeFill, symbol);
                     r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
                 }
-            const auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
             const float n = kSamples * kSamples;
-            picture.argb.push_back(a == 0 ? 0u : byte(a / n) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a));
+            picture.argb.push_back(a == 0 ? 0u
+                                          : channelByte(a / n) << 24 | channelByte(r / a) << 16 |
+                                                channelByte(g / a) << 8 | channelByte(b / a));
         }
     return picture;
 }

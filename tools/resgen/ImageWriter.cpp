@@ -25,6 +25,8 @@
 
 namespace resgen {
 
+uint32_t channelByte(float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
 namespace {
 
 void put32(std::string& out, uint32_t v) {

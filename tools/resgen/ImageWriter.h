@@ -14,6 +14,9 @@ struct Picture {
     std::vector<uint32_t> argb;
 };
 
+// A colour channel from 0 to 1 (clamped) as the nearest byte value.
+uint32_t channelByte(float value);
+
 std::string bmpImage(const Picture& picture, bool withAlpha);
 
 // Baseline JPEG of the picture's colour (alpha dropped), quality 1 to 100,

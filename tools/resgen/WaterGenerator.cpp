@@ -1,7 +1,6 @@
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/ImageWriter.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -37,7 +36,7 @@ Picture wavePicture() {
                 const float d2 = (dx * dx + dy * dy) / (drop.radius * drop.radius);
                 h += drop.height * std::exp(-d2);
             }
-            const auto grey = static_cast<uint32_t>(std::clamp(h, 0.0f, 1.0f) * 255.0f + 0.5f);
+            const auto grey = channelByte(h);
             picture.argb[y * size + x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
         }
     }
