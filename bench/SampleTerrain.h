@@ -4,7 +4,7 @@
 
 #include "../tests/commonlib/FakeFieldCatalogs.h"
 
-#include "commonlib/FieldFile.h"
+#include "commonlib/field/FieldFile.h"
 #include "tools/resgen/SampleBattlefield.h"
 
 #include <fstream>

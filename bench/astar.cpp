@@ -4,9 +4,9 @@
 #include "../tests/commonlib/LiteralAStar.h"
 #include "SampleTerrain.h"
 
-#include "commonlib/AStarNodeAttr.h"
-#include "commonlib/AStarPathFinder.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/field/AStarNodeAttr.h"
+#include "commonlib/field/AStarPathFinder.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <benchmark/benchmark.h>
 

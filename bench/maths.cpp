@@ -1,8 +1,8 @@
 // The maths hot paths of a frame, each beside a plain scalar form of the same
 // operation in the same run: matrix products, point transforms and the view
 // frustum's sphere test.
-#include "commonlib/Geometry.h"
-#include "commonlib/ViewFrustum.h"
+#include "commonlib/maths/Geometry.h"
+#include "commonlib/maths/ViewFrustum.h"
 
 #include <benchmark/benchmark.h>
 #include <d3dx9math.h>

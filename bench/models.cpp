@@ -7,10 +7,10 @@
 //   Models/drawStatic     reference: the same triangles pre-placed in one
 //                         static buffer, drawn in one call
 // Per frame: CPU time and, as a counter, the draw calls.
-#include <commonlib/AbstractDX9Wrapper.h>
-#include <commonlib/ArcStream.h>
-#include <commonlib/IPoseControle.h>
-#include <commonlib/Object3D.h>
+#include <commonlib/framework/AbstractDX9Wrapper.h>
+#include <commonlib/resources/ArcStream.h>
+#include <commonlib/models/IPoseControle.h>
+#include <commonlib/models/Object3D.h>
 #include <tools/resgen/Modeller.h>
 #include <tools/resgen/SampleModels.h>
 

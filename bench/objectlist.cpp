@@ -2,9 +2,9 @@
 // form of the same work: the list's update and snapshot publish against a loop
 // over a vector calling the same update, and slab blocks against the general
 // heap with the same sizes in the same order.
-#include "commonlib/AutonomousObject.h"
-#include "commonlib/AutonomousObjectList.h"
-#include "commonlib/CacheAllocator.h"
+#include "commonlib/framework/AutonomousObject.h"
+#include "commonlib/framework/AutonomousObjectList.h"
+#include "commonlib/framework/CacheAllocator.h"
 
 #include <benchmark/benchmark.h>
 

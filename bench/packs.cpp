@@ -3,10 +3,10 @@
 // reads; reading an entry of a stored pack against std::ifstream reading the
 // same bytes; reading an entry of a compressed pack against zlib inflating the
 // same bytes read from the file.
-#include "commonlib/ArcStream.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/PackFormat.h"
-#include "commonlib/PackWriter.h"
+#include "commonlib/resources/ArcStream.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/resources/PackFormat.h"
+#include "commonlib/resources/PackWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

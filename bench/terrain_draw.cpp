@@ -16,9 +16,9 @@
 #include "support/GlretraceReference.h"
 #include "support/SampleField.h"
 
-#include "commonlib/HeightMap.h"
-#include "commonlib/QuadrantDrawResources.h"
-#include "commonlib/QuadrantMesh.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/field/QuadrantDrawResources.h"
+#include "commonlib/field/QuadrantMesh.h"
 
 #include <benchmark/benchmark.h>
 #include <d3d9_layer.h>

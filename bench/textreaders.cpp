@@ -1,8 +1,8 @@
 // The CSV reader and the token scanner against a bare byte scan of the same
 // text through the same kind of stream buffer, counting separators and line
 // ends: the floor of any reader that looks at every byte.
-#include "commonlib/CsvReader.h"
-#include "commonlib/TextScanner.h"
+#include "commonlib/resources/CsvReader.h"
+#include "commonlib/resources/TextScanner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // layer or a part directly.
 #pragma once
 
-#include "commonlib/QZMouseEvent.h"
+#include "commonlib/gui/QZMouseEvent.h"
 
 #include <cstdint>
 

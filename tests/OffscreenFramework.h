@@ -3,7 +3,7 @@
 #pragma once
 
 #include "GlDriverPin.h"
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 
 #include <gtest/gtest.h>
 #include <messagebox.h>

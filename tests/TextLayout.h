@@ -5,9 +5,9 @@
 
 #include "TempDir.h"
 
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapFileReader.h"
-#include "commonlib/PackFileSystem.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapFileReader.h"
+#include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/ImageWriter.h"
 #include "tools/resgen/LayoutWriter.h"
 #include "tools/resgen/ResourceOutput.h"

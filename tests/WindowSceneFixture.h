@@ -10,10 +10,10 @@
 #include "TextLayout.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/IScreenManager.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/QZKeyEvent.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/framework/IScreenManager.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/gui/QZKeyEvent.h"
 #include "tools/resgen/Generators.h"
 
 #include <openal_output.h>

@@ -3,10 +3,10 @@
 #include "GlretraceReference.h"
 
 #include "commonlib/3Denv/DepthBufferTexManager.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/FieldFile.h"
-#include "commonlib/HeightMap.h"
-#include "commonlib/PackFileSystem.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/field/FieldFile.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 
 #include <cstdlib>

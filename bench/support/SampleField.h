@@ -12,7 +12,7 @@
 // names the folder), so the set is written once a run.
 #pragma once
 
-#include "commonlib/AbstractCamera.h"
+#include "commonlib/framework/AbstractCamera.h"
 
 #include <d3d9.h>
 

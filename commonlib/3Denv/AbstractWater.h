@@ -6,7 +6,7 @@
 // drawing code sets reach its shader.
 #pragma once
 
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 #include "commonlib/3Denv/IEffectHook.h"
 
 #include <d3dx9math.h>

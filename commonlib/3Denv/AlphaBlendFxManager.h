@@ -12,9 +12,9 @@
 #pragma once
 
 #include "commonlib/3Denv/CFxObjectManager.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/ISingleton.h"
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/base/ISingleton.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 
 namespace QZCommonLib {
 

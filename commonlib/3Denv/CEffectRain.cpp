@@ -1,6 +1,6 @@
 #include "commonlib/3Denv/CEffectRain.h"
 
-#include "commonlib/AbstractCamera.h"
+#include "commonlib/framework/AbstractCamera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "commonlib/3Denv/CEffectSnow.h"
 
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/Texture.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/textures/Texture.h"
 
 #include <nativepath.h>
 

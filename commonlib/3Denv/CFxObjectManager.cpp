@@ -1,8 +1,8 @@
 #include "commonlib/3Denv/CFxObjectManager.h"
 
 #include "commonlib/3Denv/DxUtils.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/ArcStream.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/resources/ArcStream.h"
 
 #include <dxerr.h>
 

@@ -2,10 +2,10 @@
 
 #include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/3Denv/LightSpaceFit.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/CFogParameterManager.h"
-#include "commonlib/TextParamReader.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/render/CFogParameterManager.h"
+#include "commonlib/resources/TextParamReader.h"
 
 #include <dxerr.h>
 

@@ -1,7 +1,7 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 
 #include "commonlib/3Denv/DxUtils.h"
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 
 #include <dxerr.h>
 

@@ -3,9 +3,9 @@
 // it; the depth of field and the visual effects read its texture.
 #pragma once
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/ISingleton.h"
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/base/ISingleton.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 
 #include <d3d9.h>
 

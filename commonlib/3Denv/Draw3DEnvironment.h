@@ -19,7 +19,7 @@
 
 #include "commonlib/3Denv/ReflectionView.h"
 #include "commonlib/3Denv/SceneTarget.h"
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 
 #include <d3d9.h>
 

@@ -1,6 +1,6 @@
 #include "commonlib/3Denv/DxUtils.h"
 
-#include "commonlib/ArcStream.h"
+#include "commonlib/resources/ArcStream.h"
 
 #include <cp932.h>
 #include <dxerr.h>

@@ -3,7 +3,7 @@
 // supplies its own lost and reset operations and hook answers.
 #pragma once
 
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 #include "commonlib/3Denv/IEffectHook.h"
 
 namespace QZCommonLib {

@@ -1,6 +1,6 @@
 #include "commonlib/3Denv/IEffectHook.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 
 namespace QZCommonLib {
 

@@ -1,8 +1,8 @@
 #include "commonlib/3Denv/IWeatherEffect.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/HeightMap.h"
-#include "commonlib/Material.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/models/Material.h"
 
 #include <cstring>
 #include <stdexcept>

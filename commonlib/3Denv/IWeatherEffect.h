@@ -5,8 +5,8 @@
 // the rest rides along in the stride), refilled at every draw.
 #pragma once
 
-#include "commonlib/IUnManagedDeviceClient.h"
-#include "commonlib/Random.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
+#include "commonlib/base/Random.h"
 
 #include <d3d9.h>
 

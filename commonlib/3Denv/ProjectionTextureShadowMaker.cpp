@@ -1,9 +1,9 @@
 #include "commonlib/3Denv/ProjectionTextureShadowMaker.h"
 
 #include "commonlib/3Denv/DxUtils.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/CLightParameterManager.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/render/CLightParameterManager.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/IEffectFx.h"
 #include "commonlib/3Denv/SavedRenderTargets.h"
-#include "commonlib/ViewFrustum.h"
+#include "commonlib/maths/ViewFrustum.h"
 
 #include <memory>
 

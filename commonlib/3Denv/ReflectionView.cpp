@@ -1,7 +1,7 @@
 #include "commonlib/3Denv/ReflectionView.h"
 
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 
 namespace QZCommonLib {
 

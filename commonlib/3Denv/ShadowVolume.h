@@ -7,8 +7,8 @@
 // game runs the passes or sets the light direction yet.
 #pragma once
 
-#include "commonlib/IUnManagedDeviceClient.h"
-#include "commonlib/ShadowVolumeGeometry.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
+#include "commonlib/models/ShadowVolumeGeometry.h"
 
 #include <d3d9.h>
 #include <d3dx9effect.h>

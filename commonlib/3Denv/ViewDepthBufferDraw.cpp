@@ -1,8 +1,8 @@
 #include "commonlib/3Denv/ViewDepthBufferDraw.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/RenderValues.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/render/RenderValues.h"
 
 namespace QZCommonLib {
 

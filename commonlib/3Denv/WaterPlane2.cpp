@@ -1,9 +1,9 @@
 #include "commonlib/3Denv/WaterPlane2.h"
 
 #include "commonlib/3Denv/DxUtils.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/RenderValues.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/render/RenderValues.h"
 
 #include <cp932.h>
 #include <windows.h>

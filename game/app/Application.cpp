@@ -1,9 +1,9 @@
 #include "game/app/Application.h"
 
 #include "commonlib/3Denv/DepthBufferTexManager.h"
-#include "commonlib/BackgroundMusic.h"
-#include "commonlib/CompressTexSupportChecker.h"
-#include "commonlib/TextureManager.h"
+#include "commonlib/sound/BackgroundMusic.h"
+#include "commonlib/textures/CompressTexSupportChecker.h"
+#include "commonlib/textures/TextureManager.h"
 #include "game/app/Preference.h"
 
 namespace {

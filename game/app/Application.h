@@ -3,8 +3,8 @@
 // preferences.
 #pragma once
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/QZAnyEventNotifire.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/base/QZAnyEventNotifire.h"
 #include "game/battle/GameOverEvent.h"
 
 namespace QZCommonLib {

@@ -1,6 +1,6 @@
 #include "game/app/FatalGuard.h"
 
-#include "commonlib/FatalError.h"
+#include "commonlib/base/FatalError.h"
 
 #include <exception>
 

@@ -1,14 +1,14 @@
 #include "game/app/IGeneralScene.h"
 
-#include "commonlib/CGuiParts.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapFileReader.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/DebugStream.h"
-#include "commonlib/FrameworkDevice.h"
-#include "commonlib/ImageViewer.h"
-#include "commonlib/SoundEffect.h"
-#include "commonlib/SoundResourceMap.h"
+#include "commonlib/layout/CGuiParts.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapFileReader.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/base/DebugStream.h"
+#include "commonlib/framework/FrameworkDevice.h"
+#include "commonlib/layout/ImageViewer.h"
+#include "commonlib/sound/SoundEffect.h"
+#include "commonlib/sound/SoundResourceMap.h"
 #include "game/app/SharedCursorsAndFactories.h"
 
 #include <cp932.h>

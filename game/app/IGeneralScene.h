@@ -9,9 +9,9 @@
 // Main thread only.
 #pragma once
 
-#include "commonlib/IActionListener.h"
-#include "commonlib/IUnManagedDeviceClient.h"
-#include "commonlib/IUpdateScrollBtnValidity.h"
+#include "commonlib/gui/IActionListener.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
+#include "commonlib/layout/IUpdateScrollBtnValidity.h"
 #include "game/app/NullScene.h"
 
 #include <d3d9.h>

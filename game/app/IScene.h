@@ -3,7 +3,7 @@
 // enter are each scene's own.
 #pragma once
 
-#include "commonlib/AbstractScene.h"
+#include "commonlib/framework/AbstractScene.h"
 
 class IScene : public QZCommonLib::AbstractScene {
 public:

@@ -1,6 +1,6 @@
 #include "game/app/OrdinaryScene.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 
 namespace {
 

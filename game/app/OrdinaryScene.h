@@ -4,8 +4,8 @@
 // pixels marks the scene dragged for the derived scene's picking.
 #pragma once
 
-#include "commonlib/Camera.h"
-#include "commonlib/IFrameEventListener.h"
+#include "commonlib/framework/Camera.h"
+#include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/IScene.h"
 
 #include <d3dx9math.h>

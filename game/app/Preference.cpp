@@ -1,6 +1,6 @@
 #include "game/app/Preference.h"
 
-#include "commonlib/FileUtil.h"
+#include "commonlib/base/FileUtil.h"
 
 #include <bit>
 #include <cstdint>

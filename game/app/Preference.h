@@ -3,7 +3,7 @@
 // what the file holds. Changes stay in memory for the run.
 #pragma once
 
-#include "commonlib/PrivateOptionIniFile.h"
+#include "commonlib/resources/PrivateOptionIniFile.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // every scene (and with them the battle logic thread) is gone.
 #pragma once
 
-#include "commonlib/CriticalSection.h"
-#include "commonlib/HardwareCursor.h"
+#include "commonlib/base/CriticalSection.h"
+#include "commonlib/framework/HardwareCursor.h"
 
 enum class BattleCursor { kMove, kAdd, kAttack, kEdit };
 

@@ -1,8 +1,8 @@
 // Entry of corvantis-bench: the background worker, the guarded start-up, run
 // loop and teardown, then the exit sweep of the singletons.
-#include "commonlib/AutoTermination.h"
-#include "commonlib/FileUtil.h"
-#include "commonlib/HeavyTaskQueue.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/base/FileUtil.h"
+#include "commonlib/base/HeavyTaskQueue.h"
 #include "game/app/FatalGuard.h"
 #include "game/app/StartUp.h"
 #include "game/units/MapPathFindProvider.h"

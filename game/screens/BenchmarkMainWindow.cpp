@@ -1,9 +1,9 @@
 #include "game/screens/BenchmarkMainWindow.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/BackgroundMusic.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/CTextAreaLabel.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/sound/BackgroundMusic.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/CTextAreaLabel.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/battle/BenchmarkScore.h"

@@ -5,9 +5,9 @@
 // confirmation at a time.
 #pragma once
 
-#include "commonlib/AbstractSubject.h"
-#include "commonlib/IFrameEventListener.h"
-#include "commonlib/ITemplateSubject.h"
+#include "commonlib/layout/AbstractSubject.h"
+#include "commonlib/framework/IFrameEventListener.h"
+#include "commonlib/base/ITemplateSubject.h"
 #include "game/app/IGeneralScene.h"
 #include "game/screens/BenchmarkResultTexts.h"
 #include "game/screens/WindowNotifyParams.h"

@@ -13,7 +13,7 @@
 // answers as "b@01", "b@04" or "b@03" would (kind 4: it just closes).
 #pragma once
 
-#include "commonlib/ITemplateSubject.h"
+#include "commonlib/base/ITemplateSubject.h"
 #include "game/screens/ConfirmationScene.h"
 #include "game/screens/WindowNotifyParams.h"
 

@@ -1,8 +1,8 @@
 #include "game/screens/ConfirmationScene.h"
 
-#include "commonlib/CGuiParts.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/CTextAreaLabel.h"
+#include "commonlib/layout/CGuiParts.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/CTextAreaLabel.h"
 #include "game/screens/WindowLayout.h"
 
 #include <windows.h>

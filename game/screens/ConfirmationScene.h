@@ -5,8 +5,8 @@
 // end of a button's click animation hands the button's name to the window.
 #pragma once
 
-#include "commonlib/AbstractSubject.h"
-#include "commonlib/IFrameEventListener.h"
+#include "commonlib/layout/AbstractSubject.h"
+#include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/IGeneralScene.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/screens/ErrorWindow.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "game/screens/WindowFlow.h"
 
 ErrorWindow::ErrorWindow(std::string message)

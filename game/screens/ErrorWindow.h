@@ -5,7 +5,7 @@
 // Without its layout, Escape answers as "b@03" would.
 #pragma once
 
-#include "commonlib/ITemplateSubject.h"
+#include "commonlib/base/ITemplateSubject.h"
 #include "game/screens/ConfirmationScene.h"
 #include "game/screens/WindowNotifyParams.h"
 

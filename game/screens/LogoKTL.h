@@ -3,7 +3,7 @@
 // first animation is past frame 60.
 #pragma once
 
-#include "commonlib/ITemplateSubject.h"
+#include "commonlib/base/ITemplateSubject.h"
 #include "game/screens/MakerLogoScene.h"
 #include "game/screens/WindowNotifyParams.h"
 

@@ -3,7 +3,7 @@
 // or with any key or mouse button released.
 #pragma once
 
-#include "commonlib/ITemplateSubject.h"
+#include "commonlib/base/ITemplateSubject.h"
 #include "game/screens/MakerLogoScene.h"
 #include "game/screens/WindowNotifyParams.h"
 

@@ -1,8 +1,8 @@
 #include "game/screens/MakerLogoScene.h"
 
-#include "commonlib/CGuiParts.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapRender.h"
+#include "commonlib/layout/CGuiParts.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapRender.h"
 #include "game/screens/WindowLayout.h"
 
 #include <algorithm>

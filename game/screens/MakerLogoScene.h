@@ -4,8 +4,8 @@
 // it ended. Presses, wheel notches and moves do nothing.
 #pragma once
 
-#include "commonlib/AbstractSubject.h"
-#include "commonlib/IFrameEventListener.h"
+#include "commonlib/layout/AbstractSubject.h"
+#include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/IGeneralScene.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/screens/MakerLogoWindow.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "game/screens/BenchmarkMainWindow.h"
 #include "game/screens/LogoKTL.h"
 #include "game/screens/LogoPelmor.h"

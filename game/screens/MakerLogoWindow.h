@@ -4,7 +4,7 @@
 // program ends.
 #pragma once
 
-#include "commonlib/ITemplateSubject.h"
+#include "commonlib/base/ITemplateSubject.h"
 #include "game/app/NullScene.h"
 #include "game/screens/WindowNotifyParams.h"
 

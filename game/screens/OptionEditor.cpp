@@ -1,6 +1,6 @@
 #include "game/screens/OptionEditor.h"
 
-#include "commonlib/LODObject3D.h"
+#include "commonlib/models/LODObject3D.h"
 #include "game/app/Preference.h"
 
 namespace {

@@ -4,8 +4,8 @@
 // and closes, "b@cancel" returns to the values the window opened with.
 #pragma once
 
-#include "commonlib/AbstractSubject.h"
-#include "commonlib/IFrameEventListener.h"
+#include "commonlib/layout/AbstractSubject.h"
+#include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/IGeneralScene.h"
 #include "game/screens/OptionEditor.h"
 

@@ -1,6 +1,6 @@
 #include "game/screens/TextTable.h"
 
-#include "commonlib/ArcStream.h"
+#include "commonlib/resources/ArcStream.h"
 
 using QZCommonLib::TextScanner;
 

@@ -2,7 +2,7 @@
 // and the removal of escaped line breaks from card texts.
 #pragma once
 
-#include "commonlib/TextScanner.h"
+#include "commonlib/resources/TextScanner.h"
 
 #include <map>
 #include <string>

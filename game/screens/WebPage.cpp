@@ -1,6 +1,6 @@
 #include "game/screens/WebPage.h"
 
-#include "commonlib/FileUtil.h"
+#include "commonlib/base/FileUtil.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "game/screens/WindowFlow.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
 
 WindowFlowEntry windowFlow(Window window) {
     switch (window) {

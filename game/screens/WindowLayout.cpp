@@ -1,10 +1,10 @@
 #include "game/screens/WindowLayout.h"
 
-#include "commonlib/CGuiParts.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/CObjDrawManager.h"
-#include "commonlib/CTextAreaLabel.h"
+#include "commonlib/layout/CGuiParts.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/CObjDrawManager.h"
+#include "commonlib/layout/CTextAreaLabel.h"
 #include "game/app/IGeneralScene.h"
 
 #include <cp932.h>

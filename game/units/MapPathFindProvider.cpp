@@ -1,6 +1,6 @@
 #include "game/units/MapPathFindProvider.h"
 
-#include "commonlib/AStarNodeAttr.h"
+#include "commonlib/field/AStarNodeAttr.h"
 #include "game/units/IPathInfo.h"
 
 using QZCommonLib::AStarNodeAttr;

@@ -3,9 +3,9 @@
 // the battle's height map. The requester's completion call reads the result.
 #pragma once
 
-#include "commonlib/AStarPathFinder.h"
-#include "commonlib/HeavyTaskQueue.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/field/AStarPathFinder.h"
+#include "commonlib/base/HeavyTaskQueue.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <d3dx9math.h>
 

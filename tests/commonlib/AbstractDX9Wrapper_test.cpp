@@ -3,8 +3,8 @@
 #include "OffscreenFramework.h"
 #include "SceneLog.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 
 #include <SDL.h>
 #include <cp932.h>

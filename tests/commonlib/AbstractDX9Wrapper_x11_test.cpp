@@ -2,8 +2,8 @@
 // runs this suite under xvfb-run with SDL's x11 driver; elsewhere it skips.
 #include "GlDriverPin.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/HardwareCursor.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/framework/HardwareCursor.h"
 
 #include <SDL.h>
 #include <d3dx9tex.h>

@@ -1,8 +1,8 @@
 // The battle's pattern under load: a logic thread ticks the list (updating,
 // adding and finishing objects) while the main thread flushes and draws from
 // the snapshot. Run under ThreadSanitizer and AddressSanitizer.
-#include "commonlib/AutonomousObject.h"
-#include "commonlib/AutonomousObjectList.h"
+#include "commonlib/framework/AutonomousObject.h"
+#include "commonlib/framework/AutonomousObjectList.h"
 
 #include <gtest/gtest.h>
 

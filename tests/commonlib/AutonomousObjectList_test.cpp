@@ -1,5 +1,5 @@
-#include "commonlib/AutonomousObject.h"
-#include "commonlib/AutonomousObjectList.h"
+#include "commonlib/framework/AutonomousObject.h"
+#include "commonlib/framework/AutonomousObjectList.h"
 
 #include <gtest/gtest.h>
 

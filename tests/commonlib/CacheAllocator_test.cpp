@@ -1,4 +1,4 @@
-#include "commonlib/CacheAllocator.h"
+#include "commonlib/framework/CacheAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "MathsMatchers.h"
-#include "commonlib/Camera.h"
-#include "commonlib/Geometry.h"
-#include "commonlib/ICameraHost.h"
+#include "commonlib/framework/Camera.h"
+#include "commonlib/maths/Geometry.h"
+#include "commonlib/framework/ICameraHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SceneLog.h"
 
-#include "commonlib/DefaultScreenManager.h"
+#include "commonlib/framework/DefaultScreenManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 //   sign   "nonHitrect": takes no cells
 #pragma once
 
-#include "commonlib/FieldFile.h"
-#include "commonlib/IFieldCatalogs.h"
+#include "commonlib/field/FieldFile.h"
+#include "commonlib/field/IFieldCatalogs.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "FakeFieldCatalogs.h"
 
-#include "commonlib/AStarNodeAttr.h"
-#include "commonlib/FieldFile.h"
+#include "commonlib/field/AStarNodeAttr.h"
+#include "commonlib/field/FieldFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "MathsMatchers.h"
-#include "commonlib/BoundingBox.h"
-#include "commonlib/Geometry.h"
-#include "commonlib/GridAddress.h"
-#include "commonlib/Quaternion.h"
-#include "commonlib/ViewFrustum.h"
+#include "commonlib/maths/BoundingBox.h"
+#include "commonlib/maths/Geometry.h"
+#include "commonlib/maths/GridAddress.h"
+#include "commonlib/maths/Quaternion.h"
+#include "commonlib/maths/ViewFrustum.h"
 
 #include <gtest/gtest.h>
 

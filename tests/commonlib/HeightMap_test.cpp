@@ -1,7 +1,7 @@
 #include "FakeFieldCatalogs.h"
 
-#include "commonlib/FieldFile.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/field/FieldFile.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <gtest/gtest.h>
 

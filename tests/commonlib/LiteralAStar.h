@@ -3,9 +3,9 @@
 // is the reference that AStarPathFinder must reproduce (tests and benchmark).
 #pragma once
 
-#include "commonlib/AStarNodeAttr.h"
-#include "commonlib/AStarPathFinder.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/field/AStarNodeAttr.h"
+#include "commonlib/field/AStarPathFinder.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <list>
 #include <random>

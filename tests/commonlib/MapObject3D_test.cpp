@@ -1,4 +1,4 @@
-#include "commonlib/MapObject3D.h"
+#include "commonlib/field/MapObject3D.h"
 
 #include "MathsMatchers.h"
 

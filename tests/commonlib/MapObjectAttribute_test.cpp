@@ -1,4 +1,4 @@
-#include "commonlib/MapObjectAttribute.h"
+#include "commonlib/field/MapObjectAttribute.h"
 
 #include <gtest/gtest.h>
 

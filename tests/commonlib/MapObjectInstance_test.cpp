@@ -1,7 +1,7 @@
 #include "FakeFieldCatalogs.h"
 
-#include "commonlib/HeightMap.h"
-#include "commonlib/MapObjectInstance.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/field/MapObjectInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // back to the unprefixed file the catalogue admitted.
 #include "TempDir.h"
 
-#include "commonlib/MapTextureCatalog.h"
+#include "commonlib/field/MapTextureCatalog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // by a test, and a widget that records its presses.
 #pragma once
 
-#include "commonlib/AbstractScene.h"
-#include "commonlib/IFrameEventListener.h"
-#include "commonlib/QZComponent.h"
+#include "commonlib/framework/AbstractScene.h"
+#include "commonlib/framework/IFrameEventListener.h"
+#include "commonlib/gui/QZComponent.h"
 
 #include <functional>
 #include <string>

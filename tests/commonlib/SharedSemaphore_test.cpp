@@ -1,5 +1,5 @@
-#include "commonlib/CriticalSection.h"
-#include "commonlib/SharedSemaphore.h"
+#include "commonlib/base/CriticalSection.h"
+#include "commonlib/base/SharedSemaphore.h"
 
 #include <gtest/gtest.h>
 

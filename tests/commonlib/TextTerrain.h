@@ -4,8 +4,8 @@
 // a side, so the rows must be an even number of even length.
 #pragma once
 
-#include "commonlib/AStarNodeAttr.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/field/AStarNodeAttr.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <d3dx9math.h>
 

@@ -1,9 +1,9 @@
 #include "LiteralAStar.h"
 #include "TextTerrain.h"
 
-#include "commonlib/AStarNodeAttr.h"
-#include "commonlib/AStarPathFinder.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/field/AStarNodeAttr.h"
+#include "commonlib/field/AStarPathFinder.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Signals.h"
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/ISingleton.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/base/ISingleton.h"
 
 #include <gtest/gtest.h>
 

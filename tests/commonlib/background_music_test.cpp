@@ -1,7 +1,7 @@
 #include "MusicMeter.h"
 #include "RiffBuilder.h"
 #include "TempDir.h"
-#include "commonlib/BackgroundMusic.h"
+#include "commonlib/sound/BackgroundMusic.h"
 
 #include <messagebox.h>
 #include <openal_output.h>

@@ -7,8 +7,8 @@
 #include "OffscreenFramework.h"
 
 #include "commonlib/3Denv/IEffectHook.h"
-#include "commonlib/Camera.h"
-#include "commonlib/Geometry.h"
+#include "commonlib/framework/Camera.h"
+#include "commonlib/maths/Geometry.h"
 
 #include <gtest/gtest.h>
 

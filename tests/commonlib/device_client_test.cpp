@@ -1,7 +1,7 @@
 // The device-loss registry: the order clients and observers hear of a lost
 // and a reset device, clients made or destroyed during a pass, and clients
 // made and destroyed on two threads at once.
-#include "commonlib/IUnManagedDeviceClient.h"
+#include "commonlib/framework/IUnManagedDeviceClient.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "TempDir.h"
 
 #include "commonlib/3Denv/DepthOfField.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CDofParameterManager.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/render/CDofParameterManager.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "RiffBuilder.h"
 #include "TempDir.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/BackgroundMusic.h"
-#include "commonlib/SoundEffect.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/sound/BackgroundMusic.h"
+#include "commonlib/sound/SoundEffect.h"
 
 #include <SDL.h>
 #include <messagebox.h>

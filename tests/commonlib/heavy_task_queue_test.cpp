@@ -1,6 +1,6 @@
 #include "Signals.h"
 
-#include "commonlib/HeavyTaskQueue.h"
+#include "commonlib/base/HeavyTaskQueue.h"
 
 #include <gtest/gtest.h>
 #include <process.h>

@@ -1,8 +1,8 @@
 // The key look-up of the node tracks (no interpolation: a request between two
 // keys shows a neighbouring key), visibility, and hit tests through a pose.
-#include <commonlib/IPoseControle.h>
-#include <commonlib/KeyTrack.h>
-#include <commonlib/LinkedMesh.h>
+#include <commonlib/models/IPoseControle.h>
+#include <commonlib/models/KeyTrack.h>
+#include <commonlib/models/LinkedMesh.h>
 #include <tools/resgen/ModelWriter.h>
 
 #include <gtest/gtest.h>

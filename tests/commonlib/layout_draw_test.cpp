@@ -6,12 +6,12 @@
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapFileReader.h"
-#include "commonlib/ImageViewer.h"
-#include "commonlib/LayoutPartDraw.h"
-#include "commonlib/PackFileSystem.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapFileReader.h"
+#include "commonlib/layout/ImageViewer.h"
+#include "commonlib/layout/LayoutPartDraw.h"
+#include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/ImageWriter.h"
 

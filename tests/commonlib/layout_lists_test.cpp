@@ -6,14 +6,14 @@
 #include "TextLayout.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include "commonlib/AbstractQZComponentLayer.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/CObjDrawManager.h"
-#include "commonlib/CPullDownManager.h"
-#include "commonlib/CScrollBarManager.h"
-#include "commonlib/IActionListener.h"
-#include "commonlib/IUpdateScrollBtnValidity.h"
+#include "commonlib/gui/AbstractQZComponentLayer.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/CObjDrawManager.h"
+#include "commonlib/layout/CPullDownManager.h"
+#include "commonlib/layout/CScrollBarManager.h"
+#include "commonlib/gui/IActionListener.h"
+#include "commonlib/layout/IUpdateScrollBtnValidity.h"
 
 #include <gtest/gtest.h>
 #include <messagebox.h>

@@ -1,7 +1,7 @@
 // The kinds and numbers that animation names select, the links of button
 // names, and the frame clock and fade of a running layout.
-#include "commonlib/LayoutPartNames.h"
-#include "commonlib/LayoutTiming.h"
+#include "commonlib/layout/LayoutPartNames.h"
+#include "commonlib/layout/LayoutTiming.h"
 
 #include <gtest/gtest.h>
 #include <messagebox.h>

@@ -1,10 +1,10 @@
 // The button parts of layouts without drawing: left-button presses and
 // releases, four-state buttons enabled and disabled, kept buttons toggling
 // their draw state, group buttons selected by value, the gauge's fraction.
-#include "commonlib/CButtonLabel.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CObjDrawManager.h"
-#include "commonlib/IActionListener.h"
+#include "commonlib/layout/CButtonLabel.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CObjDrawManager.h"
+#include "commonlib/gui/IActionListener.h"
 
 #include <gtest/gtest.h>
 

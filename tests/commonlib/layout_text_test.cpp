@@ -9,12 +9,12 @@
 #include "TextLayout.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include "commonlib/AbstractQZComponentLayer.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CKeyInputArea.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/CTextAreaLabel.h"
-#include "commonlib/IActionListener.h"
+#include "commonlib/gui/AbstractQZComponentLayer.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/layout/CKeyInputArea.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/CTextAreaLabel.h"
+#include "commonlib/gui/IActionListener.h"
 
 #include <cp932.h>
 #include <gtest/gtest.h>

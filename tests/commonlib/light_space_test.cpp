@@ -7,7 +7,7 @@
 #include "commonlib/3Denv/CLiSPShadowMap.h"
 #include "commonlib/3Denv/LightSpaceFit.h"
 #include "commonlib/3Denv/ProjectionTextureShadowMaker.h"
-#include "commonlib/AbstractCamera.h"
+#include "commonlib/framework/AbstractCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "OffscreenFramework.h"
 #include "TempDir.h"
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapFileReader.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/ReloadableMapBufferTexManager.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapFileReader.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/layout/ReloadableMapBufferTexManager.h"
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/LayoutWriter.h"
 

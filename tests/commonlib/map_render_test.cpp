@@ -4,13 +4,13 @@
 // group buttons, hover, fades and the look-ups by name.
 #include "TempDir.h"
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CButtonLabel.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapFileReader.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/CObjDrawManager.h"
-#include "commonlib/PackFileSystem.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/layout/CButtonLabel.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapFileReader.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/CObjDrawManager.h"
+#include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/LayoutWriter.h"
 #include "tools/resgen/ResourceOutput.h"
 

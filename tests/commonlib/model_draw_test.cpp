@@ -5,12 +5,12 @@
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include <commonlib/AbstractDX9Wrapper.h>
-#include <commonlib/Billboard3D.h>
-#include <commonlib/IPoseControle.h>
-#include <commonlib/LODObject3D.h>
-#include <commonlib/Object3D.h>
-#include <commonlib/glLikeObject.h>
+#include <commonlib/framework/AbstractDX9Wrapper.h>
+#include <commonlib/render/Billboard3D.h>
+#include <commonlib/models/IPoseControle.h>
+#include <commonlib/models/LODObject3D.h>
+#include <commonlib/models/Object3D.h>
+#include <commonlib/render/glLikeObject.h>
 #include <tools/resgen/ModelWriter.h>
 #include <tools/resgen/SampleModels.h>
 

@@ -3,10 +3,10 @@
 // texts; model scripts, the factory by extension and the on-demand cache.
 #include "TempDir.h"
 
-#include <commonlib/Object3D.h>
-#include <commonlib/Object3DFactory.h>
-#include <commonlib/OndemandSceneCache.h>
-#include <commonlib/LODObject3D.h>
+#include <commonlib/models/Object3D.h>
+#include <commonlib/models/Object3DFactory.h>
+#include <commonlib/models/OndemandSceneCache.h>
+#include <commonlib/models/LODObject3D.h>
 #include <tools/resgen/ModelWriter.h>
 #include <tools/resgen/SampleModels.h>
 

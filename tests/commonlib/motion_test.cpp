@@ -1,6 +1,6 @@
-#include "commonlib/AnimationControler.h"
-#include "commonlib/Motion.h"
-#include "commonlib/TimeKeeper.h"
+#include "commonlib/models/AnimationControler.h"
+#include "commonlib/models/Motion.h"
+#include "commonlib/models/TimeKeeper.h"
 
 #include <gtest/gtest.h>
 

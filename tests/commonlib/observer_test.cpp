@@ -1,5 +1,5 @@
-#include "commonlib/ITemplateSubject.h"
-#include "commonlib/QZAnyEventNotifire.h"
+#include "commonlib/base/ITemplateSubject.h"
+#include "commonlib/base/QZAnyEventNotifire.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

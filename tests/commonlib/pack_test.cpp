@@ -1,10 +1,10 @@
 #include "TempDir.h"
 
-#include <commonlib/ArcStream.h>
-#include <commonlib/PackFileSystem.h>
-#include <commonlib/PackFormat.h>
-#include <commonlib/PackWriter.h>
-#include <commonlib/ZStream.h>
+#include <commonlib/resources/ArcStream.h>
+#include <commonlib/resources/PackFileSystem.h>
+#include <commonlib/resources/PackFormat.h>
+#include <commonlib/resources/PackWriter.h>
+#include <commonlib/resources/ZStream.h>
 
 #include <cp932.h>
 #include <gtest/gtest.h>

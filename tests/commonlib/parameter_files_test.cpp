@@ -3,9 +3,9 @@
 // rules and the fog colour's rounding.
 #include "TempDir.h"
 
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CFogParameterManager.h"
-#include "commonlib/CLightParameterManager.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/render/CFogParameterManager.h"
+#include "commonlib/render/CLightParameterManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <commonlib/Random.h>
+#include <commonlib/base/Random.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // across it on the ground, and the single-point road of zero width.
 #include "FakeFieldCatalogs.h"
 
-#include "commonlib/HeightMap.h"
-#include "commonlib/MappedRoad.h"
-#include "commonlib/PolyLineObject.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/field/MappedRoad.h"
+#include "commonlib/field/PolyLineObject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Signals.h"
 
-#include "commonlib/AbstractRunnable.h"
-#include "commonlib/RunnableThread.h"
+#include "commonlib/base/AbstractRunnable.h"
+#include "commonlib/base/RunnableThread.h"
 
 #include <gtest/gtest.h>
 #include <process.h>

@@ -2,7 +2,7 @@
 // once the vertices facing away from the light are pushed along it (as the
 // effect does), the volume must be a closed surface, and a point counts as
 // inside exactly when the mesh shadows it within the push.
-#include <commonlib/ShadowVolumeGeometry.h>
+#include <commonlib/models/ShadowVolumeGeometry.h>
 #include <tools/resgen/Modeller.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "commonlib/FileUtil.h"
+#include "commonlib/base/FileUtil.h"
 
 #include <gtest/gtest.h>
 #include <messagebox.h>

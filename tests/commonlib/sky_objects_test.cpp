@@ -5,11 +5,11 @@
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/SkyObjects.h"
-#include "commonlib/TextureManager.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/render/SkyObjects.h"
+#include "commonlib/textures/TextureManager.h"
 #include "tools/resgen/Generators.h"
 
 #include <cstring>

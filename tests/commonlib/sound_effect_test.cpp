@@ -1,12 +1,12 @@
 #include "LoopbackMeter.h"
 #include "RiffBuilder.h"
 #include "TempDir.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/CSound.h"
-#include "commonlib/SoundDevice.h"
-#include "commonlib/SoundEffect.h"
-#include "commonlib/SoundResourceMap.h"
-#include "commonlib/WaveFile.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/sound/CSound.h"
+#include "commonlib/sound/SoundDevice.h"
+#include "commonlib/sound/SoundEffect.h"
+#include "commonlib/sound/SoundResourceMap.h"
+#include "commonlib/sound/WaveFile.h"
 
 #include <openal_output.h>
 

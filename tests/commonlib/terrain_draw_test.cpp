@@ -7,16 +7,16 @@
 #include "TempDir.h"
 #include "platform/d3d9/DeviceFixture.h"
 
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/FieldFile.h"
-#include "commonlib/HeightMap.h"
-#include "commonlib/MappedRoad.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/QuadrantDrawResources.h"
-#include "commonlib/QuadrantMesh.h"
-#include "commonlib/Texture.h"
-#include "commonlib/ViewFrustum.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/field/FieldFile.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/field/MappedRoad.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/field/QuadrantDrawResources.h"
+#include "commonlib/field/QuadrantMesh.h"
+#include "commonlib/textures/Texture.h"
+#include "commonlib/maths/ViewFrustum.h"
 
 #include <gmock/gmock.h>
 

@@ -1,11 +1,11 @@
 #include "TempDir.h"
 
-#include <commonlib/CatalogProperty.h>
-#include <commonlib/CsvReader.h>
-#include <commonlib/PackFileSystem.h>
-#include <commonlib/PackWriter.h>
-#include <commonlib/TextParamReader.h>
-#include <commonlib/TextScanner.h>
+#include <commonlib/resources/CatalogProperty.h>
+#include <commonlib/resources/CsvReader.h>
+#include <commonlib/resources/PackFileSystem.h>
+#include <commonlib/resources/PackWriter.h>
+#include <commonlib/resources/TextParamReader.h>
+#include <commonlib/resources/TextScanner.h>
 
 #include <cp932.h>
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // compression and size rules, and the engine's error boxes, on the offscreen
 // device with loose files in a scratch folder.
 #include "commonlib/3Denv/DxUtils.h"
-#include "commonlib/CompressTexSupportChecker.h"
-#include "commonlib/Object3D.h"
-#include "commonlib/Texture.h"
-#include "commonlib/TextureManager.h"
-#include "commonlib/VariableSizeTexture.h"
+#include "commonlib/textures/CompressTexSupportChecker.h"
+#include "commonlib/models/Object3D.h"
+#include "commonlib/textures/Texture.h"
+#include "commonlib/textures/TextureManager.h"
+#include "commonlib/textures/VariableSizeTexture.h"
 
 #include "commonlib/3Denv/FrameworkFixture.h"
 #include "platform/d3d9/DeviceFixture.h"

@@ -8,9 +8,9 @@
 
 #include "commonlib/3Denv/ReflectionView.h"
 #include "commonlib/3Denv/WaterPlane2.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/RenderValues.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/render/RenderValues.h"
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/ImageWriter.h"
 

@@ -6,7 +6,7 @@
 
 #include "commonlib/3Denv/ReflectionView.h"
 #include "commonlib/3Denv/WaterRipples.h"
-#include "commonlib/AbstractCamera.h"
+#include "commonlib/framework/AbstractCamera.h"
 
 #include <cmath>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "RiffBuilder.h"
-#include "commonlib/SoundVolume.h"
-#include "commonlib/WaveFile.h"
+#include "commonlib/sound/SoundVolume.h"
+#include "commonlib/sound/WaveFile.h"
 
 #include <gtest/gtest.h>
 

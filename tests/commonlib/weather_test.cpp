@@ -8,9 +8,9 @@
 
 #include "commonlib/3Denv/CEffectRain.h"
 #include "commonlib/3Denv/CEffectSnow.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/HeightMap.h"
-#include "commonlib/PackFileSystem.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/field/HeightMap.h"
+#include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 
 #include "tools/resgen/Generators.h"
 
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/FieldFile.h"
-#include "commonlib/Material.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/field/FieldFile.h"
+#include "commonlib/models/Material.h"
 
 #include <stb_image_write.h>
 

@@ -7,10 +7,10 @@
 
 #include "commonlib/3Denv/Draw3DEnvironment.h"
 #include "commonlib/3Denv/ShadowCaster.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AutonomousObject.h"
-#include "commonlib/AutonomousObjectList.h"
-#include "commonlib/HeightMap.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/framework/AutonomousObject.h"
+#include "commonlib/framework/AutonomousObjectList.h"
+#include "commonlib/field/HeightMap.h"
 
 #include <d3d9.h>
 

@@ -12,9 +12,9 @@
 
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/3Denv/WaterPlane2.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/PackFileSystem.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/resources/PackFileSystem.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "tools/resgen/ModelWriter.h"
 
-#include "commonlib/ModelFormat.h"
+#include "commonlib/models/ModelFormat.h"
 
 #include <cstdio>
 #include <cstring>

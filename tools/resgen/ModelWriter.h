@@ -1,11 +1,11 @@
 // Writes models in the formats the program reads: binary models (version 4),
 // model scripts and detail-level scripts, laid out by the constants the
-// readers use (commonlib/ModelFormat.h).
+// readers use (commonlib/models/ModelFormat.h).
 #pragma once
 
-#include "commonlib/Mesh.h"
-#include "commonlib/Quaternion.h"
-#include "commonlib/TextureRecord.h"
+#include "commonlib/models/Mesh.h"
+#include "commonlib/maths/Quaternion.h"
+#include "commonlib/textures/TextureRecord.h"
 
 #include <d3dx9math.h>
 

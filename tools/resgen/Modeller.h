@@ -4,8 +4,8 @@
 // left-handed, y up).
 #pragma once
 
-#include "commonlib/Mesh.h"
-#include "commonlib/Quaternion.h"
+#include "commonlib/models/Mesh.h"
+#include "commonlib/maths/Quaternion.h"
 #include "tools/resgen/ModelWriter.h"
 
 #include <d3dx9math.h>

@@ -1,6 +1,6 @@
 #include "tools/resgen/ResourceOutput.h"
 
-#include "commonlib/PackWriter.h"
+#include "commonlib/resources/PackWriter.h"
 
 #include <cp932.h>
 #include <nativepath.h>

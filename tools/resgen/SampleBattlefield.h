@@ -7,7 +7,7 @@
 // west to the open ground and south over the river.
 #pragma once
 
-#include "commonlib/FieldFile.h"
+#include "commonlib/field/FieldFile.h"
 
 namespace resgen {
 

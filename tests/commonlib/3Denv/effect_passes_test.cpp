@@ -7,10 +7,10 @@
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/3Denv/ViewDepthBufferDraw.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/Material.h"
-#include "commonlib/RenderValues.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/models/Material.h"
+#include "commonlib/render/RenderValues.h"
 
 #include <bit>
 

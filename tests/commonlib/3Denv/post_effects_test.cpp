@@ -9,9 +9,9 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/3Denv/DepthOfField.h"
 #include "commonlib/3Denv/ViewDepthBufferDraw.h"
-#include "commonlib/AbstractCamera.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/RenderValues.h"
+#include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/render/RenderValues.h"
 
 #include <cstdlib>
 

@@ -15,13 +15,13 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/3Denv/DepthOfField.h"
 #include "commonlib/3Denv/WaterPlane2.h"
-#include "commonlib/AbstractDX9Wrapper.h"
-#include "commonlib/AutoTermination.h"
-#include "commonlib/CDofParameterManager.h"
-#include "commonlib/CLightParameterManager.h"
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/RenderValues.h"
-#include "commonlib/SkyObjects.h"
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/render/CDofParameterManager.h"
+#include "commonlib/render/CLightParameterManager.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/render/RenderValues.h"
+#include "commonlib/render/SkyObjects.h"
 
 #include <gmock/gmock.h>
 

@@ -6,7 +6,7 @@
 
 #include "MouseEvent.h"
 #include "OffscreenFramework.h"
-#include "commonlib/QZComponent.h"
+#include "commonlib/gui/QZComponent.h"
 
 #include <cstring>
 #include <memory>

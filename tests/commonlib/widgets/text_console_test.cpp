@@ -1,8 +1,8 @@
 #include "WidgetFixture.h"
 
-#include "commonlib/QZVarticalProgressBar.h"
-#include "commonlib/TextBytes.h"
-#include "commonlib/TextConsole.h"
+#include "commonlib/gui/QZVarticalProgressBar.h"
+#include "commonlib/base/TextBytes.h"
+#include "commonlib/gui/TextConsole.h"
 
 #include <cp932.h>
 

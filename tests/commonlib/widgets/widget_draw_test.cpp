@@ -1,10 +1,10 @@
 #include "WidgetFixture.h"
 
-#include "commonlib/QZButton.h"
-#include "commonlib/QZDigitLabel.h"
-#include "commonlib/QZHorisontalProgressBar.h"
-#include "commonlib/QZPanel.h"
-#include "commonlib/QZVarticalProgressBar.h"
+#include "commonlib/gui/QZButton.h"
+#include "commonlib/gui/QZDigitLabel.h"
+#include "commonlib/gui/QZHorisontalProgressBar.h"
+#include "commonlib/gui/QZPanel.h"
+#include "commonlib/gui/QZVarticalProgressBar.h"
 
 #include <gmock/gmock.h>
 

@@ -1,13 +1,13 @@
 #include "WidgetFixture.h"
 
-#include "commonlib/AbstractQZComponentLayer.h"
-#include "commonlib/IFocusChangeListener.h"
-#include "commonlib/QZButton.h"
-#include "commonlib/QZButtonGroup.h"
-#include "commonlib/QZGraduallyHorizontalProgressBar.h"
-#include "commonlib/QZPanel.h"
-#include "commonlib/QZTextField.h"
-#include "commonlib/QZTextMenu.h"
+#include "commonlib/gui/AbstractQZComponentLayer.h"
+#include "commonlib/gui/IFocusChangeListener.h"
+#include "commonlib/gui/QZButton.h"
+#include "commonlib/gui/QZButtonGroup.h"
+#include "commonlib/gui/QZGraduallyHorizontalProgressBar.h"
+#include "commonlib/gui/QZPanel.h"
+#include "commonlib/gui/QZTextField.h"
+#include "commonlib/gui/QZTextMenu.h"
 
 #include <cp932.h>
 

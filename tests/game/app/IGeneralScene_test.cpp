@@ -8,12 +8,12 @@
 #include "RiffBuilder.h"
 #include "WindowSceneFixture.h"
 
-#include "commonlib/AbstractSubject.h"
-#include "commonlib/CGuiParts.h"
-#include "commonlib/CKeyInputArea.h"
-#include "commonlib/CMapBuffer.h"
-#include "commonlib/CMapRender.h"
-#include "commonlib/ImageViewer.h"
+#include "commonlib/layout/AbstractSubject.h"
+#include "commonlib/layout/CGuiParts.h"
+#include "commonlib/layout/CKeyInputArea.h"
+#include "commonlib/layout/CMapBuffer.h"
+#include "commonlib/layout/CMapRender.h"
+#include "commonlib/layout/ImageViewer.h"
 #include "game/app/IGeneralScene.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // from an "Option.ini", through a view that keeps the groups' state.
 #include "TempDir.h"
 
-#include "commonlib/LODObject3D.h"
+#include "commonlib/models/LODObject3D.h"
 #include "game/app/Preference.h"
 #include "game/screens/OptionEditor.h"
 

@@ -2,8 +2,8 @@
 // and the escaped line breaks of card texts.
 #include "TempDir.h"
 
-#include "commonlib/PackFileSystem.h"
-#include "commonlib/PackWriter.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "commonlib/resources/PackWriter.h"
 #include "game/screens/BenchmarkResultTexts.h"
 #include "game/screens/TextTable.h"
 #include "tools/resgen/Generators.h"

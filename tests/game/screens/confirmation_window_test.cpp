@@ -4,7 +4,7 @@
 // both windows without their layout.
 #include "WindowSceneFixture.h"
 
-#include "commonlib/IFrameEventListener.h"
+#include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/NullScene.h"
 #include "game/screens/CVariousConfirmWindow.h"
 #include "game/screens/ErrorWindow.h"

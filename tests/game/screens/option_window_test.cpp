@@ -3,10 +3,10 @@
 // enabling rules, the volumes applied at once, cancel and OK.
 #include "WindowSceneFixture.h"
 
-#include "commonlib/BackgroundMusic.h"
-#include "commonlib/CGuiParts.h"
-#include "commonlib/SoundEffect.h"
-#include "commonlib/SoundVolume.h"
+#include "commonlib/sound/BackgroundMusic.h"
+#include "commonlib/layout/CGuiParts.h"
+#include "commonlib/sound/SoundEffect.h"
+#include "commonlib/sound/SoundVolume.h"
 #include "game/app/Application.h"
 #include "game/app/NullScene.h"
 #include "game/app/Preference.h"

@@ -3,7 +3,7 @@
 // without input), and the opener is resumed when an added window finishes.
 #include "WindowSceneFixture.h"
 
-#include "commonlib/IFrameEventListener.h"
+#include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/NullScene.h"
 #include "game/screens/WindowFlow.h"
 

@@ -1,7 +1,7 @@
 #include "commonlib/Signals.h"
 #include "commonlib/TextTerrain.h"
 
-#include "commonlib/HeavyTaskQueue.h"
+#include "commonlib/base/HeavyTaskQueue.h"
 #include "game/units/IPathInfo.h"
 #include "game/units/MapPathFindProvider.h"
 

@@ -2,13 +2,13 @@
 #include "../../commonlib/LiteralAStar.h"
 #include "TempDir.h"
 
-#include <commonlib/AStarNodeAttr.h>
-#include <commonlib/AStarPathFinder.h>
-#include <commonlib/ArcStream.h>
-#include <commonlib/FieldCatalogs.h>
-#include <commonlib/FieldFile.h>
-#include <commonlib/MappedRoad.h>
-#include <commonlib/PackFileSystem.h>
+#include <commonlib/field/AStarNodeAttr.h>
+#include <commonlib/field/AStarPathFinder.h>
+#include <commonlib/resources/ArcStream.h>
+#include <commonlib/field/FieldCatalogs.h>
+#include <commonlib/field/FieldFile.h>
+#include <commonlib/field/MappedRoad.h>
+#include <commonlib/resources/PackFileSystem.h>
 #include <tools/resgen/Generators.h>
 #include <tools/resgen/SampleBattlefield.h>
 

@@ -1,9 +1,9 @@
 #include "TempDir.h"
 
-#include <commonlib/FieldCatalogs.h>
-#include <commonlib/FieldFile.h>
-#include <commonlib/LODObject3D.h>
-#include <commonlib/PackFileSystem.h>
+#include <commonlib/field/FieldCatalogs.h>
+#include <commonlib/field/FieldFile.h>
+#include <commonlib/models/LODObject3D.h>
+#include <commonlib/resources/PackFileSystem.h>
 #include <tools/resgen/Modeller.h>
 #include <tools/resgen/ModelWriter.h>
 

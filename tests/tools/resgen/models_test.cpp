@@ -2,10 +2,10 @@
 // resgen and loaded through the pack file system and the model cache.
 #include "TempDir.h"
 
-#include <commonlib/LODObject3D.h>
-#include <commonlib/Object3D.h>
-#include <commonlib/OndemandSceneCache.h>
-#include <commonlib/PackFileSystem.h>
+#include <commonlib/models/LODObject3D.h>
+#include <commonlib/models/Object3D.h>
+#include <commonlib/models/OndemandSceneCache.h>
+#include <commonlib/resources/PackFileSystem.h>
 #include <tools/resgen/Generators.h>
 #include <tools/resgen/SampleModels.h>
 

@@ -1,11 +1,11 @@
 #include "TempDir.h"
 
-#include <commonlib/ArcStream.h>
-#include <commonlib/AutoTermination.h>
-#include <commonlib/CFogParameterManager.h>
-#include <commonlib/CLightParameterManager.h>
-#include <commonlib/PackFileSystem.h>
-#include <commonlib/TextParamReader.h>
+#include <commonlib/resources/ArcStream.h>
+#include <commonlib/base/AutoTermination.h>
+#include <commonlib/render/CFogParameterManager.h>
+#include <commonlib/render/CLightParameterManager.h>
+#include <commonlib/resources/PackFileSystem.h>
+#include <commonlib/resources/TextParamReader.h>
 #include <game/app/Preference.h>
 #include <tools/resgen/Generators.h>
 

@@ -1,11 +1,11 @@
 #include "MusicMeter.h"
 #include "TempDir.h"
 
-#include <commonlib/ArcStream.h>
-#include <commonlib/BackgroundMusic.h>
-#include <commonlib/PackFileSystem.h>
-#include <commonlib/SoundEffect.h>
-#include <commonlib/SoundResourceMap.h>
+#include <commonlib/resources/ArcStream.h>
+#include <commonlib/sound/BackgroundMusic.h>
+#include <commonlib/resources/PackFileSystem.h>
+#include <commonlib/sound/SoundEffect.h>
+#include <commonlib/sound/SoundResourceMap.h>
 #include <tools/resgen/Generators.h>
 
 #include <messagebox.h>

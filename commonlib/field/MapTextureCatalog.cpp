@@ -1,0 +1,40 @@
+#include "commonlib/field/MapTextureCatalog.h"
+
+namespace QZCommonLib {
+
+MapTextureCatalog::~MapTextureCatalog() = default;
+
+void MapTextureCatalog::clear() {
+    materials_.clear();
+    loaded_.clear();
+    CatalogProperty::clear();
+}
+
+void MapTextureCatalog::load(const std::string& directory, const std::string& fileName) {
+    CatalogProperty::load(directory, fileName);
+    materials_.resize(names.size());
+    for (auto& material : materials_) {
+        if (material == nullptr) material = std::make_unique<TexturedMaterial>();
+    }
+    loaded_.resize(names.size(), false);
+}
+
+std::string MapTextureCatalog::texturePath(const std::string& name, int quality) {
+    const char* prefix = quality == 0 ? "L_" : quality == 1 ? "M_" : "";
+    if (*prefix != '\0' && CatalogProperty::accept(prefix + name)) return directory + prefix + name;
+    return directory + name;
+}
+
+void MapTextureCatalog::loadTexture(int index) {
+    if (material(index) == nullptr || loaded_[static_cast<std::size_t>(index)]) return;
+    const std::string path = texturePath(names[static_cast<std::size_t>(index)], textureSizeLevel());
+    materials_[static_cast<std::size_t>(index)]->setTexture(std::make_unique<Texture>(path.c_str(), false, 0));
+    loaded_[static_cast<std::size_t>(index)] = true;
+}
+
+TexturedMaterial* MapTextureCatalog::material(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= materials_.size()) return nullptr;
+    return materials_[static_cast<std::size_t>(index)].get();
+}
+
+}  // namespace QZCommonLib
