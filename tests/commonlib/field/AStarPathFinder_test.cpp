@@ -1,5 +1,5 @@
-#include "LiteralAStar.h"
-#include "TextTerrain.h"
+#include "commonlib/LiteralAStar.h"
+#include "commonlib/TextTerrain.h"
 
 #include "commonlib/field/AStarNodeAttr.h"
 #include "commonlib/field/AStarPathFinder.h"

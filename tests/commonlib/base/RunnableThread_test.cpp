@@ -1,4 +1,4 @@
-#include "Signals.h"
+#include "commonlib/Signals.h"
 
 #include "commonlib/base/AbstractRunnable.h"
 #include "commonlib/base/RunnableThread.h"

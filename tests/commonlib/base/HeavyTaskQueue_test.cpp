@@ -1,4 +1,4 @@
-#include "Signals.h"
+#include "commonlib/Signals.h"
 
 #include "commonlib/base/HeavyTaskQueue.h"
 

@@ -1,4 +1,4 @@
-#include "FakeFieldCatalogs.h"
+#include "commonlib/FakeFieldCatalogs.h"
 
 #include "commonlib/field/FieldFile.h"
 #include "commonlib/field/HeightMap.h"

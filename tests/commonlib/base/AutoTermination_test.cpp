@@ -1,4 +1,4 @@
-#include "Signals.h"
+#include "commonlib/Signals.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/base/ISingleton.h"
