@@ -2,7 +2,7 @@
 // resgen's field file read with the shipped attribute table's rows.
 #pragma once
 
-#include "../tests/commonlib/FakeFieldCatalogs.h"
+#include "tests/support/FakeFieldCatalogs.h"
 
 #include "commonlib/field/FieldFile.h"
 #include "tools/resgen/SampleBattlefield.h"

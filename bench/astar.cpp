@@ -1,7 +1,7 @@
 // Route searches per second over the sample battlefield's path grid: the
 // program's search beside a plain textbook A* with a binary heap and the
 // classic search that stably re-sorts its whole open list, in one run.
-#include "../tests/commonlib/LiteralAStar.h"
+#include "tests/support/LiteralAStar.h"
 #include "SampleTerrain.h"
 
 #include "commonlib/field/AStarNodeAttr.h"

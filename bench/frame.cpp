@@ -17,7 +17,7 @@
 #include <d3dx9math.h>
 #include <win32_window.h>
 
-#include "../tests/platform/d3d9/WindowedPresent.h"
+#include "tests/support/WindowedPresent.h"
 #include "support/GlretraceReference.h"
 
 #include <SDL.h>

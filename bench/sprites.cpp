@@ -2,7 +2,7 @@
 // glyphs per second through ID3DXSprite and ID3DXFont, each beside the same
 // quads drawn from one pre-filled vertex buffer in one device call. Every
 // frame ends with Present, so the driver finishes its work inside the timing.
-#include "../tests/platform/d3d9/WindowedPresent.h"
+#include "tests/support/WindowedPresent.h"
 #include "platform/d3dx9/font_face.h"
 #include "platform/d3dx9/glyph_atlas.h"
 #include "platform/d3dx9/text_layout.h"

@@ -22,7 +22,7 @@
 #include "commonlib/resources/ZStream.h"
 #include "game/app/Preference.h"
 #include "platform/d3dx9/image_readers.h"
-#include "tests/commonlib/FakeFieldCatalogs.h"
+#include "tests/support/FakeFieldCatalogs.h"
 
 #include <messagebox.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "SceneViewer.h"
 
-#include "BoxTriangles.h"
+#include "tests/support/BoxTriangles.h"
 
 #include "tools/resgen/Generators.h"
 

@@ -7,7 +7,7 @@
 // field as rain.png, snow.png and dof.png (defaults: "scene-frames", 12
 // frames, shadow mode 0). The sample data is laid out in a scratch folder
 // of its own for the run.
-#include "GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "SceneViewer.h"
 
 #include "commonlib/3Denv/DepthBufferTexManager.h"

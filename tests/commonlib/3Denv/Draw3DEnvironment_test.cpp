@@ -3,10 +3,10 @@
 // battlefield on the offscreen framework: the switches, the sky, clouds and
 // fog where they must be, the view depth, the shadow of a box in each
 // shadow mode, and a scene target that cannot be made.
-#include "OffscreenFramework.h"
+#include "tests/support/OffscreenFramework.h"
 #include "SceneViewer.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CEffectRain.h"

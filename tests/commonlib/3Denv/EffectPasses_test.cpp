@@ -1,8 +1,8 @@
 // The effect files and the passes built on them, on the offscreen device:
 // loading with its error boxes, the shared view-depth target, and the
 // view-depth pass writing distances that grow with the distance from the eye.
-#include "FrameworkFixture.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/FrameworkFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"

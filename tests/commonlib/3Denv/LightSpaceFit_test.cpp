@@ -2,7 +2,7 @@
 // distance, the casters it takes, the focus points landing in the unit
 // volume, views along the light), the object-space light of the scene
 // passes and the projected shadow's view and texture matrix.
-#include "MathsMatchers.h"
+#include "tests/support/MathsMatchers.h"
 
 #include "commonlib/3Denv/CLiSPShadowMap.h"
 #include "commonlib/3Denv/LightSpaceFit.h"

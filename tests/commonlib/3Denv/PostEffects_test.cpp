@@ -2,8 +2,8 @@
 // the offscreen device: the passes' opacity and soft contact with the scene,
 // the modes, and depth of field blurring a far object while the one in focus
 // stays sharp.
-#include "FrameworkFixture.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/FrameworkFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/3Denv/AlphaBlendFxManager.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"

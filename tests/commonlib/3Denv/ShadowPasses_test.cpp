@@ -3,9 +3,9 @@
 // drawn object, and a box on the ground shadowing the ground on its side away
 // from the light through the shadow map, through the projected shadow
 // texture, and through both as a shadowed frame draws them.
-#include "BoxTriangles.h"
-#include "FrameworkFixture.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/BoxTriangles.h"
+#include "tests/support/FrameworkFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/3Denv/CLiSPShadowMap.h"
 #include "commonlib/3Denv/ProjectionTextureShadowMaker.h"

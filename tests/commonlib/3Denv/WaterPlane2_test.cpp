@@ -2,9 +2,9 @@
 // "wave.bmp": a bright object above the water shows mirrored in it, the
 // wave textures take turns and keep moving, wave.bmp must be 256 x 256, and
 // the surface's vertices follow the ripple grid and the camera's target.
-#include "OffscreenFramework.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/3Denv/ReflectionView.h"
 #include "commonlib/3Denv/WaterPlane2.h"

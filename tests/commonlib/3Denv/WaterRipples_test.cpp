@@ -1,8 +1,8 @@
 // The water's processor side: the ripple grid's stamps, its step cap and
 // damping, the bob's period, and the view mirrored in the plane y = 0 that
 // the reflection pass gives the framework and the device.
-#include "MathsMatchers.h"
-#include "OffscreenFramework.h"
+#include "tests/support/MathsMatchers.h"
+#include "tests/support/OffscreenFramework.h"
 
 #include "commonlib/3Denv/ReflectionView.h"
 #include "commonlib/3Denv/WaterRipples.h"

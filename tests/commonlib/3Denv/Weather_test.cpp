@@ -2,9 +2,9 @@
 // square they fill and follow, the falls and re-spawns of one update, the
 // snow texture taken only from a loose file, and both drawn on the offscreen
 // framework over a cleared target.
-#include "OffscreenFramework.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/3Denv/CEffectRain.h"
 #include "commonlib/3Denv/CEffectSnow.h"

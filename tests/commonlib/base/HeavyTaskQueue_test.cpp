@@ -1,4 +1,4 @@
-#include "commonlib/Signals.h"
+#include "tests/support/Signals.h"
 
 #include "commonlib/base/HeavyTaskQueue.h"
 

@@ -1,4 +1,4 @@
-#include "commonlib/Signals.h"
+#include "tests/support/Signals.h"
 
 #include "commonlib/base/AbstractRunnable.h"
 #include "commonlib/base/RunnableThread.h"

@@ -1,5 +1,5 @@
-#include "commonlib/LiteralAStar.h"
-#include "commonlib/TextTerrain.h"
+#include "tests/support/LiteralAStar.h"
+#include "tests/support/TextTerrain.h"
 
 #include "commonlib/field/AStarNodeAttr.h"
 #include "commonlib/field/AStarPathFinder.h"

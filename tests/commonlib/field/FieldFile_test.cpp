@@ -1,4 +1,4 @@
-#include "commonlib/FakeFieldCatalogs.h"
+#include "tests/support/FakeFieldCatalogs.h"
 
 #include "commonlib/field/AStarNodeAttr.h"
 #include "commonlib/field/FieldFile.h"

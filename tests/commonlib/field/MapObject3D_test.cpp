@@ -1,6 +1,6 @@
 #include "commonlib/field/MapObject3D.h"
 
-#include "MathsMatchers.h"
+#include "tests/support/MathsMatchers.h"
 
 #include <gtest/gtest.h>
 

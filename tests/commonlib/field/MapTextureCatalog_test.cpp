@@ -1,6 +1,6 @@
 // The map-texture catalogue's choice of file by texture quality, falling
 // back to the unprefixed file the catalogue admitted.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/field/MapTextureCatalog.h"
 

@@ -1,6 +1,6 @@
 // Road ribbons headless: the curve through the points, the ribbon's edges
 // across it on the ground, and the single-point road of zero width.
-#include "commonlib/FakeFieldCatalogs.h"
+#include "tests/support/FakeFieldCatalogs.h"
 
 #include "commonlib/field/HeightMap.h"
 #include "commonlib/field/MappedRoad.h"

@@ -2,10 +2,10 @@
 // high over the field: ground everywhere the field is (no holes between
 // blocks), each block's centre in the colour of the texture the catalogue
 // gives it; the spiral's choice of blocks; the block geometry headless.
-#include "OffscreenFramework.h"
+#include "tests/support/OffscreenFramework.h"
 #include "SampleBattlefieldFiles.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/base/AutoTermination.h"

@@ -1,6 +1,6 @@
 // The framework's window on a real X server: tests/commonlib/CMakeLists.txt
 // runs this suite under xvfb-run with SDL's x11 driver; elsewhere it skips.
-#include "GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/framework/HardwareCursor.h"

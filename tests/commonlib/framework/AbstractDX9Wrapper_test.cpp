@@ -1,6 +1,6 @@
-#include "GlDriverPin.h"
-#include "MessagePump.h"
-#include "OffscreenFramework.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/OffscreenFramework.h"
 #include "SceneLog.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"

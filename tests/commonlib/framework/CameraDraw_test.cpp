@@ -3,8 +3,8 @@
 // pass is installed; what the camera looks at is drawn at the screen centre,
 // picking rays through drawn pixels meet what was drawn there, and mouse moves
 // turn the view as the pixels show.
-#include "MathsMatchers.h"
-#include "OffscreenFramework.h"
+#include "tests/support/MathsMatchers.h"
+#include "tests/support/OffscreenFramework.h"
 
 #include "commonlib/3Denv/IEffectHook.h"
 #include "commonlib/framework/Camera.h"

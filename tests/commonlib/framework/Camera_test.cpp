@@ -1,4 +1,4 @@
-#include "MathsMatchers.h"
+#include "tests/support/MathsMatchers.h"
 #include "commonlib/framework/Camera.h"
 #include "commonlib/maths/Geometry.h"
 #include "commonlib/framework/ICameraHost.h"

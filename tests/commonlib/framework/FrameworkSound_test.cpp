@@ -1,7 +1,7 @@
-#include "GlDriverPin.h"
-#include "MusicMeter.h"
-#include "RiffBuilder.h"
-#include "TempDir.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/MusicMeter.h"
+#include "tests/support/RiffBuilder.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/sound/BackgroundMusic.h"

@@ -4,8 +4,8 @@
 // colour blocks.
 #pragma once
 
-#include "MouseEvent.h"
-#include "OffscreenFramework.h"
+#include "tests/support/MouseEvent.h"
+#include "tests/support/OffscreenFramework.h"
 #include "commonlib/gui/QZComponent.h"
 
 #include <cstring>

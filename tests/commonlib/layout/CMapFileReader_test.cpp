@@ -1,8 +1,8 @@
 // Layout map files: the observer list, every field of a file written by resgen
 // read back from the packs, the atlas beside the .map file, and the refusal
 // of damaged files with the "ReadMapFile" box.
-#include "OffscreenFramework.h"
-#include "TempDir.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/layout/CMapBuffer.h"

@@ -2,7 +2,7 @@
 // with their kinds and groups, a release on a button that links a cursor
 // animation playing that overlay until its end is told with the button,
 // group buttons, hover, fades and the look-ups by name.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/layout/CButtonLabel.h"

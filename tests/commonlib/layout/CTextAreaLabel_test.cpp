@@ -4,10 +4,10 @@
 // password areas with their EDIT windows: typing and IME input, masking,
 // Return, Tab and modifier actions, the control colours, showing and hiding
 // with the scene, and the device reset; drawn and read back.
-#include "MessagePump.h"
-#include "OffscreenFramework.h"
-#include "TextLayout.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TextLayout.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/gui/AbstractQZComponentLayer.h"
 #include "commonlib/base/AutoTermination.h"

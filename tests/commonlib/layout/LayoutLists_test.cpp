@@ -1,10 +1,10 @@
 // Scroll lists and pull-down lists of a layout: scrolling by buttons, pages,
 // the wheel and the thumb, the thumb's layout, the highlighted row, the open
 // and closed pull-down with its row picker; and both drawn on the screen.
-#include "MouseEvent.h"
-#include "OffscreenFramework.h"
-#include "TextLayout.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/MouseEvent.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TextLayout.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/gui/AbstractQZComponentLayer.h"
 #include "commonlib/base/AutoTermination.h"

@@ -1,10 +1,10 @@
 // Layout parts on the screen: the maker logo of the sample data drawn from its
 // atlas at its placements, with the frame objects' alpha, scale and blend
 // mode, and the part colour's rounding; the picture viewer.
-#include "ColourNear.h"
-#include "OffscreenFramework.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/ColourNear.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/layout/CMapBuffer.h"

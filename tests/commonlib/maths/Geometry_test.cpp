@@ -1,4 +1,4 @@
-#include "MathsMatchers.h"
+#include "tests/support/MathsMatchers.h"
 #include "commonlib/maths/BoundingBox.h"
 #include "commonlib/maths/Geometry.h"
 #include "commonlib/maths/GridAddress.h"

@@ -1,9 +1,9 @@
 // Models drawn on the offscreen device and read back: the test figure lit
 // with its material and texture, its walking motion, poses, and the choice of
 // detail level by the distance of the model from the camera.
-#include "GlDriverPin.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <commonlib/framework/AbstractDX9Wrapper.h>
 #include <commonlib/render/Billboard3D.h>

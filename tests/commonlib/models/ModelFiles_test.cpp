@@ -1,7 +1,7 @@
 // Model files read back: resgen's sample models with every node, track and
 // material; the version rules; malformed files refused with the reader's
 // texts; model scripts, the factory by extension and the on-demand cache.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/models/Object3D.h>
 #include <commonlib/models/Object3DFactory.h>

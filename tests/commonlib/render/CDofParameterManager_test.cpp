@@ -1,7 +1,7 @@
 // The depth-of-field settings: "dof.txt" with its default and the values that
 // must not reach the blur scale, and the pass's constants from the focus, the
 // depth range and the viewport.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/3Denv/DepthOfField.h"
 #include "commonlib/base/AutoTermination.h"

@@ -1,7 +1,7 @@
 // The readers of the render-parameter files: keys found anywhere in a line
 // but numbers read from its start, defaults reset at every load, the colour
 // rules and the fog colour's rounding.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/render/CFogParameterManager.h"

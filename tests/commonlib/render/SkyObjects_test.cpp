@@ -1,9 +1,9 @@
 // The sky and the clouds on the offscreen framework: drawn centred on the eye
 // (the same picture wherever the eye stands), the band turning with its
 // angle, the states each leaves, and the shared cloud texture given back.
-#include "OffscreenFramework.h"
-#include "TempDir.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/base/AutoTermination.h"

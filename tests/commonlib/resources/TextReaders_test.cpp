@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/resources/CatalogProperty.h>
 #include <commonlib/resources/CsvReader.h>

@@ -1,6 +1,6 @@
-#include "MusicMeter.h"
-#include "RiffBuilder.h"
-#include "TempDir.h"
+#include "tests/support/MusicMeter.h"
+#include "tests/support/RiffBuilder.h"
+#include "tests/support/TempDir.h"
 #include "commonlib/sound/BackgroundMusic.h"
 
 #include <messagebox.h>

@@ -1,4 +1,4 @@
-#include "RiffBuilder.h"
+#include "tests/support/RiffBuilder.h"
 #include "commonlib/sound/SoundVolume.h"
 #include "commonlib/sound/WaveFile.h"
 

@@ -8,8 +8,8 @@
 #include "commonlib/textures/TextureManager.h"
 #include "commonlib/textures/VariableSizeTexture.h"
 
-#include "commonlib/3Denv/FrameworkFixture.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/FrameworkFixture.h"
+#include "tests/support/DeviceFixture.h"
 #include "platform/d3dx9/image_data.h"
 #include "tools/resgen/Modeller.h"
 #include "tools/resgen/ModelWriter.h"

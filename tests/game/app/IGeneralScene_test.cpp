@@ -3,10 +3,10 @@
 // draw, button sounds by number and click animations one at a time, left
 // button only, parts detached while suspended, a missing layout, the screen
 // veil and the background picture.
-#include "ColourNear.h"
-#include "LoopbackMeter.h"
-#include "RiffBuilder.h"
-#include "WindowSceneFixture.h"
+#include "tests/support/ColourNear.h"
+#include "tests/support/LoopbackMeter.h"
+#include "tests/support/RiffBuilder.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "commonlib/layout/AbstractSubject.h"
 #include "commonlib/layout/CGuiParts.h"

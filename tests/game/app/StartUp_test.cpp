@@ -1,5 +1,5 @@
-#include "GlDriverPin.h"
-#include "TempDir.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/3Denv/DepthBufferTexManager.h>
 #include <commonlib/base/AutoTermination.h>

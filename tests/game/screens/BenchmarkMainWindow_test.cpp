@@ -2,7 +2,7 @@
 // reached as the program reaches it, through the two maker logos: the result
 // texts of its first resume and after runs, drawn and as texts, the option
 // window opened and closed by its buttons, and both answers to quitting.
-#include "WindowSceneFixture.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "game/app/Application.h"
 #include "game/app/Preference.h"

@@ -2,7 +2,7 @@
 // sample layout: what each kind of confirmation shows and answers, the veil,
 // the error window's message and its hold on the input until it is read, and
 // both windows without their layout.
-#include "WindowSceneFixture.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/NullScene.h"

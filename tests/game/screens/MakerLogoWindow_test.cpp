@@ -2,7 +2,7 @@
 // stepped at a fixed 60 frames per second: the first logo's frame-60 rule, the
 // second logo's start frame, held keys and presses, the second logo ending at
 // any release, and logos whose layouts are missing.
-#include "WindowSceneFixture.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "game/screens/BenchmarkMainWindow.h"
 #include "game/screens/LogoKTL.h"

@@ -1,6 +1,6 @@
 // The option window's values and enabling rules against real settings read
 // from an "Option.ini", through a view that keeps the groups' state.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/models/LODObject3D.h"
 #include "game/app/Preference.h"

@@ -1,7 +1,7 @@
 // The option window on the offscreen framework over the sample layout, driven
 // by clicks at its buttons: the groups drawn with the settings and the
 // enabling rules, the volumes applied at once, cancel and OK.
-#include "WindowSceneFixture.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "commonlib/sound/BackgroundMusic.h"
 #include "commonlib/layout/CGuiParts.h"

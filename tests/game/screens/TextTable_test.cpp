@@ -1,6 +1,6 @@
 // The windows' text tables read from a pack, the shown result texts of a run,
 // and the escaped line breaks of card texts.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/resources/PackFileSystem.h"
 #include "commonlib/resources/PackWriter.h"

@@ -3,7 +3,7 @@
 #include "game/app/Preference.h"
 #include "game/screens/WebPage.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <messagebox.h>
 

@@ -1,7 +1,7 @@
 // The window flow: every window opens on its layer as a new screen (its opener
 // is no longer drawn) or added above its opener (still drawn beneath it, but
 // without input), and the opener is resumed when an added window finishes.
-#include "WindowSceneFixture.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "commonlib/framework/IFrameEventListener.h"
 #include "game/app/NullScene.h"

@@ -1,5 +1,5 @@
-#include "commonlib/Signals.h"
-#include "commonlib/TextTerrain.h"
+#include "tests/support/Signals.h"
+#include "tests/support/TextTerrain.h"
 
 #include "commonlib/base/HeavyTaskQueue.h"
 #include "game/units/IPathInfo.h"

@@ -1,6 +1,6 @@
 // The device itself: creation on a window, clears, read-back, presentation
 // with letterboxing, reset and the forced loss, the format answers.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <dxerr.h>
 

@@ -1,7 +1,7 @@
 // Texture formats as Direct3D samples them: the byte layout of each format
 // the layer holds, absent channels read as 1 (and A8 as black with alpha),
 // DXT blocks as they stand; and the full-screen switch of Reset.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <cstring>
 #include <vector>

@@ -3,7 +3,7 @@
 // the half vector, the colour-source states) and fog (vertex and table;
 // linear, exp, exp2). Each scene is a quad whose four corners get the same
 // value, so the centre pixel shows the formula's result exactly.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Where pixels land: pre-transformed geometry on exact pixels and texels,
 // point sprites with their size rule and texture orientation, and render
 // targets drawn into, sampled back upright, copied and read back.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <cstring>
 

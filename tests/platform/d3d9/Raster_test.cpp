@@ -2,7 +2,7 @@
 // operation (reverse subtraction included, separate alpha), stencil counting
 // and testing (two-sided included), depth, culling of Direct3D's winding,
 // the colour write mask, the scissor rectangle and user clip planes.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // the device alive; a resource released while bound lives on until it is
 // unbound; the device counts what the application holds plus one per
 // publicly held resource. Leaks and early frees show under ASan and LSan.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <epoxy/gl.h>
 

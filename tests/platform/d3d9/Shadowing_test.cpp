@@ -1,7 +1,7 @@
 // State shadowing, by the layer's own counters: every state the layer keeps
 // reaches GL when it changes, and set again to the value it has makes no GL
 // call at the next draw. Also the program cache and the reference switches.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <cstring>
 #include <functional>

@@ -2,7 +2,7 @@
 // alpha operation with texture, diffuse and texture-factor arguments and the
 // argument modifiers, chained stages, the temporary register, texture
 // coordinate indices and transforms; and the alpha test around its reference.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <algorithm>
 #include <array>

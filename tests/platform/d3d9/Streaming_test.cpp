@@ -1,7 +1,7 @@
 // Geometry from memory and dynamic buffers: draws from user memory through
 // the streaming buffer (many in a row, indexed with a minimum index), and the
 // lock forms of dynamic buffers (discard, no-overwrite sub-updates).
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Resources made and filled on another thread: the thread never needs the
 // main thread (which sits blocked on it while it works), and what it wrote
 // draws on the main thread at the next use. Also run under ThreadSanitizer.
-#include "DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <atomic>
 #include <chrono>

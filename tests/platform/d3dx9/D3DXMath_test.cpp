@@ -1,4 +1,4 @@
-#include "MathsMatchers.h"
+#include "tests/support/MathsMatchers.h"
 
 #include <d3dx9.h>
 #include <gtest/gtest.h>

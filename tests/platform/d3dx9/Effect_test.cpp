@@ -3,7 +3,7 @@
 // programs, values read back by kind, states saved and restored around Begin
 // and End, clip planes in effect programs, and build errors reported with
 // their text.
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <d3dx9.h>
 #include <effect_reader.h>

@@ -1,7 +1,7 @@
 // Fonts on the offscreen device: text of each framework font size lands in
 // the box its alignment implies (measured by the lit pixels, not by glyph
 // shapes), wraps and clips as DrawText does, and follows a caller's sprite.
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <cp932.h>
 #include <d3dx9.h>

@@ -1,7 +1,7 @@
 // The sphere mesh and its clone into another layout: counts, vertices on the
 // radius with outward normals, front faces outward, and the clone drawn on
 // the offscreen device.
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <d3dx9.h>
 

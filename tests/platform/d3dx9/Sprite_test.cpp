@@ -1,7 +1,7 @@
 // Sprites on the offscreen device: where rectangles land when placed, centred,
 // scaled and rotated, how they are tinted and blended, which states a draw
 // takes, and how draws are batched.
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 
 #include <d3d9_layer.h>
 #include <d3dx9.h>

@@ -1,7 +1,7 @@
 // D3DX textures and surfaces over the device: image files become textures of
 // the expected size, levels, format and texels, draw as such, and surfaces
 // copy and save as BMP files.
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/DeviceFixture.h"
 #include "platform/d3dx9/dxt_blocks.h"
 #include "platform/d3dx9/image_data.h"
 #include "ImageFiles.h"

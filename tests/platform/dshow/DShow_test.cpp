@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tools/resgen/sound/SoundWriter.h"
 
 #include <dshow.h>

@@ -1,4 +1,4 @@
-#include "LoopbackMeter.h"
+#include "tests/support/LoopbackMeter.h"
 
 #include <dsound.h>
 #include <openal_output.h>

@@ -2,8 +2,8 @@
 // double-byte characters, the editing keys, the text limit, password
 // display, the IME's composition at the caret, a click taking the focus, the
 // parent's control colours, and sibling order for Tab.
-#include "GlDriverPin.h"
-#include "MessagePump.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/MessagePump.h"
 
 #include <SDL.h>
 #include <cp932.h>

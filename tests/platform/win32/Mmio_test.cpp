@@ -1,4 +1,4 @@
-#include "RiffBuilder.h"
+#include "tests/support/RiffBuilder.h"
 
 #include <gtest/gtest.h>
 #include <mmsystem.h>

@@ -1,5 +1,5 @@
-#include "GlDriverPin.h"
-#include "MessagePump.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/MessagePump.h"
 
 #include <SDL.h>
 #include <cp932.h>

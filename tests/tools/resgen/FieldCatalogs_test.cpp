@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/field/FieldCatalogs.h>
 #include <commonlib/field/FieldFile.h>

@@ -1,6 +1,6 @@
-#include "../../commonlib/FakeFieldCatalogs.h"
-#include "../../commonlib/LiteralAStar.h"
-#include "TempDir.h"
+#include "tests/support/FakeFieldCatalogs.h"
+#include "tests/support/LiteralAStar.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/field/AStarNodeAttr.h>
 #include <commonlib/field/AStarPathFinder.h>

@@ -1,6 +1,6 @@
 // The sample models as the program meets them: written into the packs by
 // resgen and loaded through the pack file system and the model cache.
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/models/LODObject3D.h>
 #include <commonlib/models/Object3D.h>

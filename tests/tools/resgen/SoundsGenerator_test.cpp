@@ -1,5 +1,5 @@
-#include "MusicMeter.h"
-#include "TempDir.h"
+#include "tests/support/MusicMeter.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/resources/ArcStream.h>
 #include <commonlib/sound/BackgroundMusic.h>

@@ -2,7 +2,7 @@
 // and the loopback output mixed, block by block.
 #pragma once
 
-#include "LoopbackMeter.h"
+#include "tests/support/LoopbackMeter.h"
 
 #include <dshow.h>
 

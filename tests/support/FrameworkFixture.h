@@ -1,8 +1,8 @@
 // The offscreen framework with a scratch working directory for effect files.
 #pragma once
 
-#include "OffscreenFramework.h"
-#include "TempDir.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and window scenes.
 #pragma once
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/layout/CMapBuffer.h"
 #include "commonlib/layout/CMapFileReader.h"

@@ -4,11 +4,11 @@
 // back.
 #pragma once
 
-#include "MouseEvent.h"
-#include "OffscreenFramework.h"
-#include "TempDir.h"
-#include "TextLayout.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/MouseEvent.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextLayout.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/IScreenManager.h"

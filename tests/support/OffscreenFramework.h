@@ -2,7 +2,7 @@
 // boxes recorded, for tests that draw through it.
 #pragma once
 
-#include "GlDriverPin.h"
+#include "tests/support/GlDriverPin.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 
 #include <gtest/gtest.h>

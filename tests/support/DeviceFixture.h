@@ -5,8 +5,8 @@
 #include <d3d9.h>
 #include <d3d9_layer.h>
 
-#include "GlDriverPin.h"
-#include "WindowedPresent.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/WindowedPresent.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
