@@ -15,12 +15,10 @@
 #include <d3d9.h>
 #include <d3d9_layer.h>
 #include <d3dx9math.h>
-#include <win32_window.h>
 
-#include "tests/support/WindowedPresent.h"
 #include "support/GlretraceReference.h"
+#include "tests/support/WindowedDevice.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -62,34 +60,21 @@ void boxMesh(int variant, std::vector<Vertex>& vertices, std::vector<WORD>& indi
 // The device, its window and the scene's resources.
 class Scene {
 public:
-    Scene() {
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window_ = SDL_CreateWindow("frame benchmark", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
-        if (window_ == nullptr) return;
-        hwnd_ = platform::win32::wrapSdlWindow(window_);
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS params = d3d9test::windowedPresent(hwnd_, D3DFMT_X8R8G8B8, D3DFMT_D24S8);
-        if (d3d_ == nullptr || FAILED(d3d_->CreateDevice(0, D3DDEVTYPE_HAL, hwnd_, D3DCREATE_HARDWARE_VERTEXPROCESSING,
-                                                         &params, &device_)))
-            return;
-        makeResources();
+    Scene() : screen_("frame benchmark", d3d9test::WindowedDevice::Window::Shown, D3DFMT_X8R8G8B8, D3DFMT_D24S8) {
+        if (screen_.device() != nullptr) makeResources();
     }
 
     ~Scene() {
         for (auto* b : vertices_) if (b) b->Release();
         for (auto* b : indices_) if (b) b->Release();
         for (auto* t : textures_) if (t) t->Release();
-        if (device_ != nullptr) device_->Release();
-        if (d3d_ != nullptr) d3d_->Release();
-        if (hwnd_ != nullptr) platform::win32::releaseWindowHandle(hwnd_);
-        if (window_ != nullptr) SDL_DestroyWindow(window_);
     }
 
-    IDirect3DDevice9* device() const { return device_; }
-    const char* error() const { return device_ == nullptr ? SDL_GetError() : nullptr; }
+    IDirect3DDevice9* device() const { return screen_.device(); }
+    const char* error() const { return screen_.error(); }
 
     void drawFrame() {
-        IDirect3DDevice9* d = device_;
+        IDirect3DDevice9* d = device();
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(32, 48, 64), 1.f, 0);
         d->BeginScene();
         d->SetFVF(kFvf);
@@ -119,20 +104,20 @@ private:
             std::vector<Vertex> vertices;
             std::vector<WORD> indices;
             boxMesh(m, vertices, indices);
-            device_->CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY, kFvf,
+            device()->CreateVertexBuffer(static_cast<UINT>(vertices.size() * sizeof(Vertex)), D3DUSAGE_WRITEONLY, kFvf,
                                         D3DPOOL_MANAGED, &vertices_[m], nullptr);
             void* data = nullptr;
             vertices_[m]->Lock(0, 0, &data, 0);
             std::memcpy(data, vertices.data(), vertices.size() * sizeof(Vertex));
             vertices_[m]->Unlock();
-            device_->CreateIndexBuffer(static_cast<UINT>(indices.size() * sizeof(WORD)), D3DUSAGE_WRITEONLY,
+            device()->CreateIndexBuffer(static_cast<UINT>(indices.size() * sizeof(WORD)), D3DUSAGE_WRITEONLY,
                                        D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices_[m], nullptr);
             indices_[m]->Lock(0, 0, &data, 0);
             std::memcpy(data, indices.data(), indices.size() * sizeof(WORD));
             indices_[m]->Unlock();
         }
         for (int t = 0; t < kTextures; ++t) {
-            device_->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures_[t], nullptr);
+            device()->CreateTexture(64, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &textures_[t], nullptr);
             for (DWORD level = 0; level < textures_[t]->GetLevelCount(); ++level) {
                 D3DSURFACE_DESC desc;
                 textures_[t]->GetLevelDesc(level, &desc);
@@ -166,8 +151,8 @@ private:
         D3DXMATRIX projection, view;
         D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 3, 1024.f / 768.f, 1.f, 200.f);
         D3DXMatrixIdentity(&view);
-        device_->SetTransform(D3DTS_PROJECTION, &projection);
-        device_->SetTransform(D3DTS_VIEW, &view);
+        device()->SetTransform(D3DTS_PROJECTION, &projection);
+        device()->SetTransform(D3DTS_VIEW, &view);
         D3DLIGHT9 sun{};
         sun.Type = D3DLIGHT_DIRECTIONAL;
         sun.Diffuse = {1.f, 0.95f, 0.9f, 1.f};
@@ -179,33 +164,30 @@ private:
         lamp.Position = {0.f, 5.f, 30.f};
         lamp.Range = 100.f;
         lamp.Attenuation1 = 0.05f;
-        device_->SetLight(0, &sun);
-        device_->SetLight(1, &lamp);
-        device_->LightEnable(0, TRUE);
-        device_->LightEnable(1, TRUE);
-        device_->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(40, 40, 48));
-        device_->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
-        device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        device_->SetRenderState(D3DRS_FOGCOLOR, D3DCOLOR_XRGB(32, 48, 64));
-        device_->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
+        device()->SetLight(0, &sun);
+        device()->SetLight(1, &lamp);
+        device()->LightEnable(0, TRUE);
+        device()->LightEnable(1, TRUE);
+        device()->SetRenderState(D3DRS_AMBIENT, D3DCOLOR_XRGB(40, 40, 48));
+        device()->SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+        device()->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device()->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device()->SetRenderState(D3DRS_FOGCOLOR, D3DCOLOR_XRGB(32, 48, 64));
+        device()->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
         const float start = 38.f, end = 50.f;
         DWORD bits;
         std::memcpy(&bits, &start, sizeof(bits));
-        device_->SetRenderState(D3DRS_FOGSTART, bits);
+        device()->SetRenderState(D3DRS_FOGSTART, bits);
         std::memcpy(&bits, &end, sizeof(bits));
-        device_->SetRenderState(D3DRS_FOGEND, bits);
+        device()->SetRenderState(D3DRS_FOGEND, bits);
         for (DWORD s = 0; s < 1; ++s) {
-            device_->SetSamplerState(s, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-            device_->SetSamplerState(s, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-            device_->SetSamplerState(s, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
+            device()->SetSamplerState(s, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+            device()->SetSamplerState(s, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+            device()->SetSamplerState(s, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
         }
     }
 
-    SDL_Window* window_ = nullptr;
-    HWND hwnd_ = nullptr;
-    IDirect3D9* d3d_ = nullptr;
-    IDirect3DDevice9* device_ = nullptr;
+    d3d9test::WindowedDevice screen_;
     std::array<IDirect3DVertexBuffer9*, kMeshes> vertices_{};
     std::array<IDirect3DIndexBuffer9*, kMeshes> indices_{};
     std::array<IDirect3DTexture9*, kTextures> textures_{};

@@ -2,16 +2,14 @@
 // glyphs per second through ID3DXSprite and ID3DXFont, each beside the same
 // quads drawn from one pre-filled vertex buffer in one device call. Every
 // frame ends with Present, so the driver finishes its work inside the timing.
-#include "tests/support/WindowedPresent.h"
 #include "platform/d3dx9/font_face.h"
 #include "platform/d3dx9/glyph_atlas.h"
 #include "platform/d3dx9/text_layout.h"
+#include "tests/support/WindowedDevice.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cp932.h>
 #include <d3d9.h>
-#include <win32_window.h>
 #include <d3dx9.h>
 
 #include <cstdlib>
@@ -34,22 +32,7 @@ struct Vertex {
 class Screen {
 public:
     Screen() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::abort();
-        sdl_ = SDL_CreateWindow("bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        window_ = platform::win32::wrapSdlWindow(sdl_);
-        d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p = d3d9test::windowedPresent(window_, D3DFMT_A8R8G8B8, D3DFMT_UNKNOWN);
-        if (!d3d_ || d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
-                                        &device) != D3D_OK)
-            std::abort();
-    }
-    ~Screen() {
-        device->Release();
-        d3d_->Release();
-        platform::win32::releaseWindowHandle(window_);
-        SDL_DestroyWindow(sdl_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (device == nullptr) std::abort();
     }
 
     IDirect3DTexture9* texture(UINT side, const std::vector<uint32_t>& texels) {
@@ -72,12 +55,12 @@ public:
         device->Present(nullptr, nullptr, nullptr, nullptr);
     }
 
-    IDirect3DDevice9* device = nullptr;
-
 private:
-    SDL_Window* sdl_ = nullptr;
-    HWND window_ = nullptr;
-    IDirect3D9* d3d_ = nullptr;
+    d3d9test::WindowedDevice screen_{"bench", d3d9test::WindowedDevice::Window::Offscreen, D3DFMT_A8R8G8B8,
+                                     D3DFMT_UNKNOWN};
+
+public:
+    IDirect3DDevice9* const device = screen_.device();
 };
 
 Screen& screen() {

@@ -22,7 +22,7 @@ std::map<std::string, MapObjectAttribute> read(const std::string& text) {
 // The battlefield's own file, as shipped.
 TEST(MapObjectAttribute, ReadsTheShippedTable) {
     std::ifstream in(std::filesystem::path(__FILE__).parent_path() /
-                     "../../sample-data/Resource/field/mapobjects/objectAttr.csv");
+                     "../../../sample-data/Resource/field/mapobjects/objectAttr.csv");
     ASSERT_TRUE(in);
     const auto table = readMapObjectAttributes(in);
     ASSERT_EQ(table.size(), 4u);
