@@ -1,6 +1,6 @@
 #include "child_window_painter.h"
 
-#include "text_layout.h"
+#include <cp932.h>
 
 #include <cstdlib>
 
@@ -20,18 +20,6 @@ D3DCOLOR argbOf(COLORREF colour) {
 void fill(IDirect3DDevice9* device, LONG left, LONG top, LONG right, LONG bottom, D3DCOLOR colour) {
     const D3DRECT rect{left, top, right, bottom};
     device->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
-}
-
-// Byte offsets of the characters of text, and its end.
-std::vector<size_t> characterStarts(const std::string& text) {
-    std::vector<size_t> starts;
-    size_t at = 0;
-    for (Cp932Char c : splitCp932(text)) {
-        starts.push_back(at);
-        at += isDoubleByte(c) ? 2 : 1;
-    }
-    starts.push_back(text.size());
-    return starts;
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ void ChildWindowPainter::draw(HWND parent) {
             // Scrolled right just far enough for the caret to show.
             const int room = static_cast<int>(r.right - left) - 1;
             size_t first = 0;
-            for (size_t start : characterStarts(view.text)) {
+            for (size_t start : platform::cp932CharacterStarts(view.text)) {
                 if (start > view.caret) break;
                 first = start;
                 if (width(font, view.text, start, view.caret) <= room) break;
