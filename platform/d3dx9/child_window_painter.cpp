@@ -2,7 +2,9 @@
 
 #include <cp932.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::d3dx {
 
@@ -62,18 +64,25 @@ void ChildWindowPainter::draw(HWND parent) {
         const LONG left = r.left + 1;
         LONG caretX = left;
         if (font != nullptr) {
-            // Scrolled right just far enough for the caret to show.
+            // Scrolled right just far enough for the caret to show: the
+            // characters before the caret are measured once each, from the
+            // caret back, while they fit (a line's width is the sum of its
+            // characters').
             const int room = static_cast<int>(r.right - left) - 1;
-            size_t first = 0;
-            for (size_t start : platform::cp932CharacterStarts(view.text)) {
-                if (start > view.caret) break;
-                first = start;
-                if (width(font, view.text, start, view.caret) <= room) break;
+            const std::vector<size_t> starts = platform::cp932CharacterStarts(view.text);
+            size_t at = std::upper_bound(starts.begin(), starts.end(), view.caret) - starts.begin() - 1;
+            size_t first = starts[at];
+            int shown = width(font, view.text, first, view.caret);
+            for (; at > 0; --at) {
+                const int next = width(font, view.text, starts[at - 1], starts[at]);
+                if (shown + next > room) break;
+                shown += next;
+                first = starts[at - 1];
             }
             RECT textRect{left, r.top, r.right, r.bottom};
             font->DrawTextA(nullptr, view.text.c_str() + first, static_cast<INT>(view.text.size() - first), &textRect,
                             DT_SINGLELINE | DT_VCENTER, argbOf(view.colours.text));
-            caretX = left + width(font, view.text, first, view.caret);
+            caretX = left + shown;
         }
         if (view.focused) fill(device_, caretX, r.top + 1, caretX + 1, r.bottom - 1, argbOf(view.colours.text));
     }
