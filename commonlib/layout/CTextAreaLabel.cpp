@@ -89,8 +89,7 @@ CChatOneLineLabel::CChatOneLineLabel(IDirect3DTexture9* texture, CFrmObject* obj
                                      CObjDrawManager* manager, int first, int second)
     : CGuiParts(texture, object, kind, animationIndex, manager), first_(first), second_(second),
       font_(createPartFont(12, platform::utf8ToCp932("ＭＳ Ｐゴシック"))),
-      textRect_{object->x, object->y, object->x + (object->source.right - object->source.left),
-                object->y + (object->source.bottom - object->source.top)} {}
+      textRect_(object->screenRect()) {}
 
 CChatOneLineLabel::~CChatOneLineLabel() { releaseFont(font_); }
 
