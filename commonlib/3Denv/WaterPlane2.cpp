@@ -1,6 +1,7 @@
 #include "commonlib/3Denv/WaterPlane2.h"
 
 #include "commonlib/3Denv/DxUtils.h"
+#include "commonlib/3Denv/ScreenQuad.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/render/RenderValues.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kCaption = "WaterPlane2";
 constexpr DWORD kSurfaceFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr DWORD kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-constexpr DWORD kOverlayFvf = D3DFVF_XYZRHW | D3DFVF_TEX1;
 constexpr DWORD kDynamicUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
 
 struct QuadVertex {
@@ -31,44 +31,14 @@ struct QuadVertex {
 };
 static_assert(sizeof(QuadVertex) == 28);
 
-struct OverlayVertex {
-    float x, y, z, rhw;
-    float u, v;
-};
-
-// A screen quad over (left, top) to (right, bottom) in pixels, as a fan.
-template <class Vertex, class... Colour>
-void screenQuad(Vertex (&out)[4], float left, float top, float right, float bottom, Colour... colour) {
-    out[0] = {left, top, 0.1f, 1.f, colour..., 0.f, 0.f};
-    out[1] = {right, top, 0.1f, 1.f, colour..., 1.f, 0.f};
-    out[2] = {right, bottom, 0.1f, 1.f, colour..., 1.f, 1.f};
-    out[3] = {left, bottom, 0.1f, 1.f, colour..., 0.f, 1.f};
-}
-
 IDirect3DDevice9* device() { return AbstractDX9Wrapper::getDevice(); }
 
-// Texture stage 0 shows the texture as it stands, stage 1 is off, no
-// program; the stages' colour operations are put back afterwards.
-void drawTexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, float left, float top, float right,
-                      float bottom) {
-    OverlayVertex quad[4];
-    screenQuad(quad, left, top, right, bottom);
-    DWORD colourOp0 = 0, colourArg0 = 0, colourOp1 = 0;
-    d->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp0);
-    d->GetTextureStageState(0, D3DTSS_COLORARG1, &colourArg0);
-    d->GetTextureStageState(1, D3DTSS_COLOROP, &colourOp1);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d->SetTexture(0, texture);
-    d->SetVertexShader(nullptr);
-    d->SetPixelShader(nullptr);
-    d->SetFVF(kOverlayFvf);
-    d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(OverlayVertex));
-    d->SetTexture(0, nullptr);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, colourOp0);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, colourArg0);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, colourOp1);
+// Stage 0 shows the texture as it stands, stage 1 is off, no program; the
+// stages are put back afterwards.
+void drawTexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, const ScreenRect& at) {
+    ScreenVertex quad[4];
+    screenQuad(at, kWholeTexture, 0.1f, quad);
+    drawScreenQuad(d, texture, quad, kQuadFixedFunction | kQuadPutsStagesBack);
 }
 
 void messageBox(const std::string& text) { MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK); }
@@ -191,7 +161,7 @@ void WaterPlane2::createResources() {
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         // Half a pixel up and left, so each pixel takes its own texel.
         const float side = static_cast<float>(kWaveSide) - 0.5f;
-        if (start.image) drawTexturedQuad(d, waveSource_, -0.5f, -0.5f, side, side);
+        if (start.image) drawTexturedQuad(d, waveSource_, {-0.5f, -0.5f, side, side});
         saved.restore(d);
     }
     d->SetRenderState(D3DRS_ZENABLE, zEnable);
@@ -214,10 +184,11 @@ void WaterPlane2::createQuadBuffer(IDirect3DDevice9* d) {
         releaseResource(quadBuffer_);
         return;
     }
-    QuadVertex quad[4];
+    ScreenVertex fan[4];
     const float side = static_cast<float>(kWaveSide);
-    screenQuad(quad, 0.f, 0.f, side, side, D3DCOLOR(0xFFFFFFFF));
-    std::memcpy(data, quad, sizeof quad);
+    screenQuad({0.f, 0.f, side, side}, kWholeTexture, 0.1f, fan);
+    auto* quad = static_cast<QuadVertex*>(data);
+    for (int i = 0; i < 4; ++i) quad[i] = {fan[i].x, fan[i].y, fan[i].z, fan[i].rhw, 0xFFFFFFFF, fan[i].u, fan[i].v};
     quadBuffer_->Unlock();
 }
 
@@ -376,7 +347,7 @@ void WaterPlane2::drawSurface() {
 void WaterPlane2::drawOverlay() {
     IDirect3DDevice9* d = device();
     if (d == nullptr || reflection_ == nullptr) return;
-    drawTexturedQuad(d, reflection_, 500.f, 0.f, 756.f, 256.f);
+    drawTexturedQuad(d, reflection_, kDebugViewRect);
 }
 
 // ---------------------------------------------------------------- effect hook
