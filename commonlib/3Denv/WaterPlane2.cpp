@@ -114,25 +114,10 @@ void WaterPlane2::loadWaveImage() {
 void WaterPlane2::createResources() {
     IDirect3DDevice9* d = device();
     if (d == nullptr) return;
-    d->CreateTexture(kReflectionSide, kReflectionSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                     &reflection_, nullptr);
-    if (reflection_ != nullptr) reflection_->GetSurfaceLevel(0, &reflectionSurface_);
-    d->CreateDepthStencilSurface(kReflectionSide, kReflectionSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE,
-                                 &reflectionDepth_, nullptr);
-    d->CreateTexture(kWaveSide, kWaveSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &normal_,
-                     nullptr);
-    if (normal_ != nullptr) normal_->GetSurfaceLevel(0, &normalSurface_);
-    d->CreateDepthStencilSurface(kWaveSide, kWaveSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &normalDepth_,
-                                 nullptr);
-    d->CreateDepthStencilSurface(kWaveSide, kWaveSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &waveDepth_,
-                                 nullptr);
-    if (waveSource_ != nullptr) {
-        for (int i = 0; i < 3; ++i) {
-            d->CreateTexture(kWaveSide, kWaveSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                             &waves_[i], nullptr);
-            if (waves_[i] != nullptr) waves_[i]->GetSurfaceLevel(0, &waveSurfaces_[i]);
-        }
-    }
+    reflection_.create();
+    normal_.create();
+    if (waveSource_ != nullptr)
+        for (RenderTarget& wave : waves_) wave.create();
 
     // The reflection and normal targets start white; the wave targets start
     // as the image, drawn into each with every state that could alter it off.
@@ -146,18 +131,13 @@ void WaterPlane2::createResources() {
     d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     d->SetRenderState(D3DRS_FOGENABLE, FALSE);
     const struct {
-        IDirect3DSurface9* target;
-        IDirect3DSurface9* depth;
+        const RenderTarget& target;
         bool image;
-    } starts[] = {{reflectionSurface_, reflectionDepth_, false},
-                  {normalSurface_, normalDepth_, false},
-                  {waveSurfaces_[0], waveDepth_, true},
-                  {waveSurfaces_[1], waveDepth_, true},
-                  {waveSurfaces_[2], waveDepth_, true}};
+    } starts[] = {{reflection_, false}, {normal_, false}, {waves_[0], true}, {waves_[1], true}, {waves_[2], true}};
     for (const auto& start : starts) {
-        if (start.target == nullptr || start.depth == nullptr) continue;
+        if (start.target.surface() == nullptr || start.target.depth() == nullptr) continue;
         SavedRenderTargets saved;
-        saved.bind(d, start.target, start.depth);
+        saved.bind(d, start.target.surface(), start.target.depth());
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         // Half a pixel up and left, so each pixel takes its own texel.
         const float side = static_cast<float>(kWaveSide) - 0.5f;
@@ -195,17 +175,9 @@ void WaterPlane2::createQuadBuffer(IDirect3DDevice9* d) {
 void WaterPlane2::releaseResources() {
     if (savedTargets_.held()) setPass(0);
     savedTargets_.release();
-    releaseResource(reflectionSurface_);
-    releaseResource(reflection_);
-    releaseResource(reflectionDepth_);
-    for (int i = 0; i < 3; ++i) {
-        releaseResource(waveSurfaces_[i]);
-        releaseResource(waves_[i]);
-    }
-    releaseResource(waveDepth_);
-    releaseResource(normalSurface_);
-    releaseResource(normal_);
-    releaseResource(normalDepth_);
+    reflection_.release();
+    for (RenderTarget& wave : waves_) wave.release();
+    normal_.release();
     releaseResource(surfaceBuffer_);
     releaseResource(quadBuffer_);
 }
@@ -252,19 +224,19 @@ void WaterPlane2::setPass(int mode) {
     IDirect3DDevice9* d = device();
     if (d == nullptr) return;
     if (mode == 1) {
-        if (reflectionSurface_ == nullptr || reflectionDepth_ == nullptr) return;
-        savedTargets_.bind(d, reflectionSurface_, reflectionDepth_);
+        if (reflection_.surface() == nullptr || reflection_.depth() == nullptr) return;
+        savedTargets_.bind(d, reflection_.surface(), reflection_.depth());
     } else if (mode == 0 && savedTargets_.held()) {
         savedTargets_.restore(d);
     }
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
 
-void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* depth) {
+void WaterPlane2::drawIntoTarget(const RenderTarget& target) {
     IDirect3DDevice9* d = device();
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
     SavedRenderTargets saved;
-    saved.bind(d, target, depth);
+    saved.bind(d, target.surface(), target.depth());
     if (quadBuffer_ != nullptr) {
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         d->SetFVF(kQuadFvf);
@@ -279,17 +251,17 @@ void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* d
 
 void WaterPlane2::waveHeightPass(int index) {
     effect()->BeginPass(2);
-    effect()->SetTexture(texHeight0_, waves_[(index + 1) % 3]);
-    effect()->SetTexture(texHeight1_, waves_[(index + 2) % 3]);
+    effect()->SetTexture(texHeight0_, waves_[(index + 1) % 3].texture());
+    effect()->SetTexture(texHeight1_, waves_[(index + 2) % 3].texture());
     effect()->CommitChanges();
-    drawIntoTarget(waveSurfaces_[index % 3], waveDepth_);
+    drawIntoTarget(waves_[index % 3]);
 }
 
 void WaterPlane2::normalPass(int index) {
     effect()->BeginPass(0);
-    effect()->SetTexture(texHeight_, waves_[index % 3]);
+    effect()->SetTexture(texHeight_, waves_[index % 3].texture());
     effect()->CommitChanges();
-    drawIntoTarget(normalSurface_, normalDepth_);
+    drawIntoTarget(normal_);
 }
 
 void WaterPlane2::drawSurface() {
@@ -318,8 +290,8 @@ void WaterPlane2::drawSurface() {
     normalPass(waveIndex_);
 
     effect()->BeginPass(1);
-    effect()->SetTexture(texWater_, reflection_);
-    effect()->SetTexture(texNormal_, normal_);
+    effect()->SetTexture(texWater_, reflection_.texture());
+    effect()->SetTexture(texNormal_, normal_.texture());
     const D3DXVECTOR3& eye = currentRenderCamera->getEye();
     const D3DXVECTOR4 cameraPosition(eye.x, eye.y, eye.z, 1.f);
     effect()->SetVector(cameraPosition_, &cameraPosition);
@@ -346,8 +318,8 @@ void WaterPlane2::drawSurface() {
 
 void WaterPlane2::drawOverlay() {
     IDirect3DDevice9* d = device();
-    if (d == nullptr || reflection_ == nullptr) return;
-    drawTexturedQuad(d, reflection_, kDebugViewRect);
+    if (d == nullptr || reflection_.texture() == nullptr) return;
+    drawTexturedQuad(d, reflection_.texture(), kDebugViewRect);
 }
 
 // ---------------------------------------------------------------- effect hook
