@@ -212,7 +212,8 @@ void WaterPlane2::fillSurface() {
                              (centre.z - lastTarget_.z) / WaterRippleGrid::kCellSize);
     fillSurfaceVertices(surface_.data(), grid_, bob_.height(), centre, scroll);
     void* data = nullptr;
-    if (surfaceBuffer_ == nullptr || FAILED(surfaceBuffer_->Lock(0, 0, &data, D3DLOCK_NOOVERWRITE))) return;
+    // The whole buffer is written again: the old content can be given up.
+    if (surfaceBuffer_ == nullptr || FAILED(surfaceBuffer_->Lock(0, 0, &data, D3DLOCK_DISCARD))) return;
     std::memcpy(data, surface_.data(), surface_.size() * sizeof(WaterSurfaceVertex));
     surfaceBuffer_->Unlock();
 }
