@@ -2,6 +2,7 @@
 
 #include "commonlib/3Denv/DxUtils.h"
 #include "commonlib/3Denv/LightSpaceFit.h"
+#include "commonlib/3Denv/ScreenQuad.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/render/CFogParameterManager.h"
@@ -216,19 +217,9 @@ void CLiSPShadowMap::setFogColor(const float colour[4]) {
 void CLiSPShadowMap::drawMapView() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     if (device == nullptr) return;
-    struct Vertex {
-        float x, y, z, rhw, u, v;
-    };
-    const Vertex quad[4] = {{500, 0, 0, 1, 0, 0}, {756, 0, 0, 1, 1, 0}, {756, 256, 0, 1, 1, 1}, {500, 256, 0, 1, 0, 1}};
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTexture(0, map_);
-    device->SetVertexShader(nullptr);
-    device->SetPixelShader(nullptr);
-    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(quad[0]));
-    device->SetTexture(0, nullptr);
+    ScreenVertex quad[4];
+    screenQuad(kDebugViewRect, kWholeTexture, 0.f, quad);
+    drawScreenQuad(device, map_, quad, kQuadFixedFunction);
 }
 
 void CLiSPShadowMap::setWorldMatrix(const D3DXMATRIX& world) {

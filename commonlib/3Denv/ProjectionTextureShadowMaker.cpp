@@ -9,34 +9,6 @@
 
 namespace QZCommonLib {
 
-RenderTarget::RenderTarget(UINT width, UINT height, UINT levels, D3DFORMAT format)
-    : width_(width), height_(height), levels_(levels), format_(format) {
-    create();
-}
-
-RenderTarget::~RenderTarget() { release(); }
-
-void RenderTarget::create() {
-    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    const AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
-    if (device == nullptr || framework == nullptr) return;
-    release();
-    if (FAILED(device->CreateTexture(width_, height_, levels_, D3DUSAGE_RENDERTARGET, format_, D3DPOOL_DEFAULT,
-                                     &texture_, nullptr)))
-        texture_ = nullptr;
-    if (texture_ != nullptr && FAILED(texture_->GetSurfaceLevel(0, &surface_))) surface_ = nullptr;
-    if (FAILED(device->CreateDepthStencilSurface(width_, height_,
-                                                 framework->getPresentParameters().AutoDepthStencilFormat,
-                                                 D3DMULTISAMPLE_NONE, 0, FALSE, &depth_, nullptr)))
-        depth_ = nullptr;
-}
-
-void RenderTarget::release() {
-    releaseResource(surface_);
-    releaseResource(texture_);
-    releaseResource(depth_);
-}
-
 D3DXMATRIX projectedShadowView(const D3DXVECTOR3& target, const D3DXVECTOR3& lightOffset) {
     const D3DXVECTOR3 eye = target + lightOffset;
     const float length = D3DXVec3Length(&lightOffset);
@@ -54,6 +26,7 @@ ProjectionTextureShadowMaker::ProjectionTextureShadowMaker(int width, int height
     : target_(static_cast<UINT>(width), static_cast<UINT>(height), 1, D3DFMT_A8R8G8B8),
       lightOffset_(lightPosition[0], lightPosition[1], lightPosition[2]),
       camera_(camera) {
+    target_.create();
     if (fx_.load("ProjTexShadow.fxo")) {
         technique_ = fx_.techniqueByName("ProjTexShadow");
         lightWvp_ = fx_.parameterByName("g_mLWVP");

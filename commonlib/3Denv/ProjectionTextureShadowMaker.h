@@ -7,6 +7,7 @@
 
 #include "commonlib/3Denv/CFxObjectManager.h"
 #include "commonlib/3Denv/IEffectFx.h"
+#include "commonlib/3Denv/RenderTarget.h"
 #include "commonlib/3Denv/SavedRenderTargets.h"
 #include "commonlib/maths/ViewFrustum.h"
 
@@ -15,30 +16,6 @@
 namespace QZCommonLib {
 
 class AbstractCamera;
-
-// A render texture with its own depth-stencil surface, made again from its
-// description after a device reset.
-class RenderTarget {
-public:
-    RenderTarget(UINT width, UINT height, UINT levels, D3DFORMAT format);
-    ~RenderTarget();
-    RenderTarget(const RenderTarget&) = delete;
-    RenderTarget& operator=(const RenderTarget&) = delete;
-
-    void create();
-    void release();
-
-    IDirect3DTexture9* texture() const { return texture_; }
-    IDirect3DSurface9* surface() const { return surface_; }
-    IDirect3DSurface9* depth() const { return depth_; }
-
-private:
-    IDirect3DTexture9* texture_ = nullptr;
-    IDirect3DSurface9* surface_ = nullptr;
-    IDirect3DSurface9* depth_ = nullptr;
-    UINT width_, height_, levels_;
-    D3DFORMAT format_;
-};
 
 // The view of the projected texture: from target + lightOffset to target.
 // A light straight above the target takes +z as the picture's up, where

@@ -6,12 +6,9 @@ namespace QZCommonLib {
 
 // ---------------------------------------------------------------- composite quad
 
-void compositeQuad(float width, float height, CompositeVertex out[4]) {
+void compositeQuad(float width, float height, ScreenVertex out[4]) {
     const float hu = 0.5f / width, hv = 0.5f / height;
-    out[0] = {0.f, 0.f, 0.1f, 1.f, hu, hv};
-    out[1] = {width, 0.f, 0.1f, 1.f, 1.f + hu, hv};
-    out[2] = {width, height, 0.1f, 1.f, 1.f + hu, 1.f + hv};
-    out[3] = {0.f, height, 0.1f, 1.f, hu, 1.f + hv};
+    screenQuad({0.f, 0.f, width, height}, {hu, hv, 1.f + hu, 1.f + hv}, 0.1f, out);
 }
 
 // ---------------------------------------------------------------- the target
@@ -68,15 +65,9 @@ void SceneTarget::end(IDirect3DDevice9* device) {
 }
 
 void SceneTarget::drawQuad(IDirect3DDevice9* device) const {
-    CompositeVertex quad[4];
+    ScreenVertex quad[4];
     compositeQuad(static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height), quad);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTexture(0, texture_);
-    device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1);
-    device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(CompositeVertex));
-    device->SetTexture(0, nullptr);
+    drawScreenQuad(device, texture_, quad, kQuadBoundProgram);
 }
 
 }  // namespace QZCommonLib

@@ -5,19 +5,16 @@
 #pragma once
 
 #include "commonlib/3Denv/SavedRenderTargets.h"
+#include "commonlib/3Denv/ScreenQuad.h"
 
 #include <d3d9.h>
 
 namespace QZCommonLib {
 
-// A screen-space vertex of the composite quad.
-struct CompositeVertex {
-    float x, y, z, rhw, u, v;
-};
-// The quad over a width x height viewport, as a triangle fan from the top
-// left going clockwise; each pixel samples half a texel inward from its
-// corner, so the coordinates run from 0.5 / W to 1 + 0.5 / W (and so in v).
-void compositeQuad(float width, float height, CompositeVertex out[4]);
+// The quad over a width x height viewport at depth 0.1; each pixel samples
+// half a texel inward from its corner, so the coordinates run from 0.5 / W
+// to 1 + 0.5 / W (and so in v).
+void compositeQuad(float width, float height, ScreenVertex out[4]);
 
 class SceneTarget {
 public:

@@ -1,6 +1,7 @@
 #include "commonlib/3Denv/WaterPlane2.h"
 
 #include "commonlib/3Denv/DxUtils.h"
+#include "commonlib/3Denv/ScreenQuad.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/render/RenderValues.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kCaption = "WaterPlane2";
 constexpr DWORD kSurfaceFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
 constexpr DWORD kQuadFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-constexpr DWORD kOverlayFvf = D3DFVF_XYZRHW | D3DFVF_TEX1;
 constexpr DWORD kDynamicUsage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
 
 struct QuadVertex {
@@ -31,44 +31,14 @@ struct QuadVertex {
 };
 static_assert(sizeof(QuadVertex) == 28);
 
-struct OverlayVertex {
-    float x, y, z, rhw;
-    float u, v;
-};
-
-// A screen quad over (left, top) to (right, bottom) in pixels, as a fan.
-template <class Vertex, class... Colour>
-void screenQuad(Vertex (&out)[4], float left, float top, float right, float bottom, Colour... colour) {
-    out[0] = {left, top, 0.1f, 1.f, colour..., 0.f, 0.f};
-    out[1] = {right, top, 0.1f, 1.f, colour..., 1.f, 0.f};
-    out[2] = {right, bottom, 0.1f, 1.f, colour..., 1.f, 1.f};
-    out[3] = {left, bottom, 0.1f, 1.f, colour..., 0.f, 1.f};
-}
-
 IDirect3DDevice9* device() { return AbstractDX9Wrapper::getDevice(); }
 
-// Texture stage 0 shows the texture as it stands, stage 1 is off, no
-// program; the stages' colour operations are put back afterwards.
-void drawTexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, float left, float top, float right,
-                      float bottom) {
-    OverlayVertex quad[4];
-    screenQuad(quad, left, top, right, bottom);
-    DWORD colourOp0 = 0, colourArg0 = 0, colourOp1 = 0;
-    d->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp0);
-    d->GetTextureStageState(0, D3DTSS_COLORARG1, &colourArg0);
-    d->GetTextureStageState(1, D3DTSS_COLOROP, &colourOp1);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    d->SetTexture(0, texture);
-    d->SetVertexShader(nullptr);
-    d->SetPixelShader(nullptr);
-    d->SetFVF(kOverlayFvf);
-    d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof(OverlayVertex));
-    d->SetTexture(0, nullptr);
-    d->SetTextureStageState(0, D3DTSS_COLOROP, colourOp0);
-    d->SetTextureStageState(0, D3DTSS_COLORARG1, colourArg0);
-    d->SetTextureStageState(1, D3DTSS_COLOROP, colourOp1);
+// Stage 0 shows the texture as it stands, stage 1 is off, no program; the
+// stages are put back afterwards.
+void drawTexturedQuad(IDirect3DDevice9* d, IDirect3DBaseTexture9* texture, const ScreenRect& at) {
+    ScreenVertex quad[4];
+    screenQuad(at, kWholeTexture, 0.1f, quad);
+    drawScreenQuad(d, texture, quad, kQuadFixedFunction | kQuadPutsStagesBack);
 }
 
 void messageBox(const std::string& text) { MessageBoxA(nullptr, text.c_str(), kCaption, MB_OK); }
@@ -144,25 +114,10 @@ void WaterPlane2::loadWaveImage() {
 void WaterPlane2::createResources() {
     IDirect3DDevice9* d = device();
     if (d == nullptr) return;
-    d->CreateTexture(kReflectionSide, kReflectionSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                     &reflection_, nullptr);
-    if (reflection_ != nullptr) reflection_->GetSurfaceLevel(0, &reflectionSurface_);
-    d->CreateDepthStencilSurface(kReflectionSide, kReflectionSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE,
-                                 &reflectionDepth_, nullptr);
-    d->CreateTexture(kWaveSide, kWaveSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &normal_,
-                     nullptr);
-    if (normal_ != nullptr) normal_->GetSurfaceLevel(0, &normalSurface_);
-    d->CreateDepthStencilSurface(kWaveSide, kWaveSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &normalDepth_,
-                                 nullptr);
-    d->CreateDepthStencilSurface(kWaveSide, kWaveSide, D3DFMT_D16, D3DMULTISAMPLE_NONE, 0, TRUE, &waveDepth_,
-                                 nullptr);
-    if (waveSource_ != nullptr) {
-        for (int i = 0; i < 3; ++i) {
-            d->CreateTexture(kWaveSide, kWaveSide, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
-                             &waves_[i], nullptr);
-            if (waves_[i] != nullptr) waves_[i]->GetSurfaceLevel(0, &waveSurfaces_[i]);
-        }
-    }
+    reflection_.create();
+    normal_.create();
+    if (waveSource_ != nullptr)
+        for (RenderTarget& wave : waves_) wave.create();
 
     // The reflection and normal targets start white; the wave targets start
     // as the image, drawn into each with every state that could alter it off.
@@ -176,22 +131,17 @@ void WaterPlane2::createResources() {
     d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     d->SetRenderState(D3DRS_FOGENABLE, FALSE);
     const struct {
-        IDirect3DSurface9* target;
-        IDirect3DSurface9* depth;
+        const RenderTarget& target;
         bool image;
-    } starts[] = {{reflectionSurface_, reflectionDepth_, false},
-                  {normalSurface_, normalDepth_, false},
-                  {waveSurfaces_[0], waveDepth_, true},
-                  {waveSurfaces_[1], waveDepth_, true},
-                  {waveSurfaces_[2], waveDepth_, true}};
+    } starts[] = {{reflection_, false}, {normal_, false}, {waves_[0], true}, {waves_[1], true}, {waves_[2], true}};
     for (const auto& start : starts) {
-        if (start.target == nullptr || start.depth == nullptr) continue;
+        if (start.target.surface() == nullptr || start.target.depth() == nullptr) continue;
         SavedRenderTargets saved;
-        saved.bind(d, start.target, start.depth);
+        saved.bind(d, start.target.surface(), start.target.depth());
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         // Half a pixel up and left, so each pixel takes its own texel.
         const float side = static_cast<float>(kWaveSide) - 0.5f;
-        if (start.image) drawTexturedQuad(d, waveSource_, -0.5f, -0.5f, side, side);
+        if (start.image) drawTexturedQuad(d, waveSource_, {-0.5f, -0.5f, side, side});
         saved.restore(d);
     }
     d->SetRenderState(D3DRS_ZENABLE, zEnable);
@@ -214,27 +164,20 @@ void WaterPlane2::createQuadBuffer(IDirect3DDevice9* d) {
         releaseResource(quadBuffer_);
         return;
     }
-    QuadVertex quad[4];
+    ScreenVertex fan[4];
     const float side = static_cast<float>(kWaveSide);
-    screenQuad(quad, 0.f, 0.f, side, side, D3DCOLOR(0xFFFFFFFF));
-    std::memcpy(data, quad, sizeof quad);
+    screenQuad({0.f, 0.f, side, side}, kWholeTexture, 0.1f, fan);
+    auto* quad = static_cast<QuadVertex*>(data);
+    for (int i = 0; i < 4; ++i) quad[i] = {fan[i].x, fan[i].y, fan[i].z, fan[i].rhw, 0xFFFFFFFF, fan[i].u, fan[i].v};
     quadBuffer_->Unlock();
 }
 
 void WaterPlane2::releaseResources() {
     if (savedTargets_.held()) setPass(0);
     savedTargets_.release();
-    releaseResource(reflectionSurface_);
-    releaseResource(reflection_);
-    releaseResource(reflectionDepth_);
-    for (int i = 0; i < 3; ++i) {
-        releaseResource(waveSurfaces_[i]);
-        releaseResource(waves_[i]);
-    }
-    releaseResource(waveDepth_);
-    releaseResource(normalSurface_);
-    releaseResource(normal_);
-    releaseResource(normalDepth_);
+    reflection_.release();
+    for (RenderTarget& wave : waves_) wave.release();
+    normal_.release();
     releaseResource(surfaceBuffer_);
     releaseResource(quadBuffer_);
 }
@@ -269,7 +212,8 @@ void WaterPlane2::fillSurface() {
                              (centre.z - lastTarget_.z) / WaterRippleGrid::kCellSize);
     fillSurfaceVertices(surface_.data(), grid_, bob_.height(), centre, scroll);
     void* data = nullptr;
-    if (surfaceBuffer_ == nullptr || FAILED(surfaceBuffer_->Lock(0, 0, &data, D3DLOCK_NOOVERWRITE))) return;
+    // The whole buffer is written again: the old content can be given up.
+    if (surfaceBuffer_ == nullptr || FAILED(surfaceBuffer_->Lock(0, 0, &data, D3DLOCK_DISCARD))) return;
     std::memcpy(data, surface_.data(), surface_.size() * sizeof(WaterSurfaceVertex));
     surfaceBuffer_->Unlock();
 }
@@ -281,19 +225,19 @@ void WaterPlane2::setPass(int mode) {
     IDirect3DDevice9* d = device();
     if (d == nullptr) return;
     if (mode == 1) {
-        if (reflectionSurface_ == nullptr || reflectionDepth_ == nullptr) return;
-        savedTargets_.bind(d, reflectionSurface_, reflectionDepth_);
+        if (reflection_.surface() == nullptr || reflection_.depth() == nullptr) return;
+        savedTargets_.bind(d, reflection_.surface(), reflection_.depth());
     } else if (mode == 0 && savedTargets_.held()) {
         savedTargets_.restore(d);
     }
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }
 
-void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* depth) {
+void WaterPlane2::drawIntoTarget(const RenderTarget& target) {
     IDirect3DDevice9* d = device();
     d->SetRenderState(D3DRS_LIGHTING, FALSE);
     SavedRenderTargets saved;
-    saved.bind(d, target, depth);
+    saved.bind(d, target.surface(), target.depth());
     if (quadBuffer_ != nullptr) {
         d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
         d->SetFVF(kQuadFvf);
@@ -308,17 +252,17 @@ void WaterPlane2::drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* d
 
 void WaterPlane2::waveHeightPass(int index) {
     effect()->BeginPass(2);
-    effect()->SetTexture(texHeight0_, waves_[(index + 1) % 3]);
-    effect()->SetTexture(texHeight1_, waves_[(index + 2) % 3]);
+    effect()->SetTexture(texHeight0_, waves_[(index + 1) % 3].texture());
+    effect()->SetTexture(texHeight1_, waves_[(index + 2) % 3].texture());
     effect()->CommitChanges();
-    drawIntoTarget(waveSurfaces_[index % 3], waveDepth_);
+    drawIntoTarget(waves_[index % 3]);
 }
 
 void WaterPlane2::normalPass(int index) {
     effect()->BeginPass(0);
-    effect()->SetTexture(texHeight_, waves_[index % 3]);
+    effect()->SetTexture(texHeight_, waves_[index % 3].texture());
     effect()->CommitChanges();
-    drawIntoTarget(normalSurface_, normalDepth_);
+    drawIntoTarget(normal_);
 }
 
 void WaterPlane2::drawSurface() {
@@ -347,8 +291,8 @@ void WaterPlane2::drawSurface() {
     normalPass(waveIndex_);
 
     effect()->BeginPass(1);
-    effect()->SetTexture(texWater_, reflection_);
-    effect()->SetTexture(texNormal_, normal_);
+    effect()->SetTexture(texWater_, reflection_.texture());
+    effect()->SetTexture(texNormal_, normal_.texture());
     const D3DXVECTOR3& eye = currentRenderCamera->getEye();
     const D3DXVECTOR4 cameraPosition(eye.x, eye.y, eye.z, 1.f);
     effect()->SetVector(cameraPosition_, &cameraPosition);
@@ -375,8 +319,8 @@ void WaterPlane2::drawSurface() {
 
 void WaterPlane2::drawOverlay() {
     IDirect3DDevice9* d = device();
-    if (d == nullptr || reflection_ == nullptr) return;
-    drawTexturedQuad(d, reflection_, 500.f, 0.f, 756.f, 256.f);
+    if (d == nullptr || reflection_.texture() == nullptr) return;
+    drawTexturedQuad(d, reflection_.texture(), kDebugViewRect);
 }
 
 // ---------------------------------------------------------------- effect hook

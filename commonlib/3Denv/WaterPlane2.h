@@ -13,6 +13,7 @@
 
 #include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CFxObjectManager.h"
+#include "commonlib/3Denv/RenderTarget.h"
 #include "commonlib/3Denv/SavedRenderTargets.h"
 #include "commonlib/3Denv/WaterRipples.h"
 
@@ -81,9 +82,9 @@ public:
     bool hasWaveTextures() const { return waveSource_ != nullptr; }
     const WaterRippleGrid& ripples() const { return grid_; }
     const WaterBob& bob() const { return bob_; }
-    IDirect3DTexture9* reflectionTexture() const { return reflection_; }
-    IDirect3DTexture9* waveTexture(int i) const { return waves_[i]; }
-    IDirect3DTexture9* normalTexture() const { return normal_; }
+    IDirect3DTexture9* reflectionTexture() const { return reflection_.texture(); }
+    IDirect3DTexture9* waveTexture(int i) const { return waves_[i].texture(); }
+    IDirect3DTexture9* normalTexture() const { return normal_.texture(); }
 
 private:
     ID3DXEffect* effect() const { return fx_.effect(); }
@@ -96,7 +97,7 @@ private:
     void fillSurface();
     // Draws the pretransformed quad into a 256 x 256 target with the effect's
     // pass, which the caller has begun and committed.
-    void drawIntoTarget(IDirect3DSurface9* target, IDirect3DSurface9* depth);
+    void drawIntoTarget(const RenderTarget& target);
     void waveHeightPass(int index);
     void normalPass(int index);
 
@@ -106,17 +107,14 @@ private:
 
     // The image the wave textures start from (managed, survives a reset).
     IDirect3DTexture9* waveSource_ = nullptr;
-    IDirect3DTexture9* reflection_ = nullptr;
-    IDirect3DSurface9* reflectionSurface_ = nullptr;
-    IDirect3DSurface9* reflectionDepth_ = nullptr;
+    RenderTarget reflection_{kReflectionSide, kReflectionSide, 1, D3DFMT_A8R8G8B8, D3DFMT_D16};
     // What was bound before the reflection pass.
     SavedRenderTargets savedTargets_;
-    std::array<IDirect3DTexture9*, 3> waves_{};
-    std::array<IDirect3DSurface9*, 3> waveSurfaces_{};
-    IDirect3DSurface9* waveDepth_ = nullptr;
-    IDirect3DTexture9* normal_ = nullptr;
-    IDirect3DSurface9* normalSurface_ = nullptr;
-    IDirect3DSurface9* normalDepth_ = nullptr;
+    // Made only with the image they start from.
+    std::array<RenderTarget, 3> waves_{{{kWaveSide, kWaveSide, 1, D3DFMT_A8R8G8B8, D3DFMT_D16},
+                                        {kWaveSide, kWaveSide, 1, D3DFMT_A8R8G8B8, D3DFMT_D16},
+                                        {kWaveSide, kWaveSide, 1, D3DFMT_A8R8G8B8, D3DFMT_D16}}};
+    RenderTarget normal_{kWaveSide, kWaveSide, 1, D3DFMT_A8R8G8B8, D3DFMT_D16};
     IDirect3DVertexBuffer9* surfaceBuffer_ = nullptr;
     IDirect3DVertexBuffer9* quadBuffer_ = nullptr;
     // The surface as the next fill writes it; the texture coordinates keep

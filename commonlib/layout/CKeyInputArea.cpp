@@ -16,13 +16,9 @@ WNDPROC replacedProc = nullptr;
 
 CKeyInputArea::CKeyInputArea(IDirect3DTexture9* texture, CFrmObject* object, int kind, int animationIndex,
                              CObjDrawManager* manager, int number, int maxCharacters)
-    : CGuiParts(texture, object, kind, animationIndex, manager),
-      rect_{object->x, object->y, object->x + (object->source.right - object->source.left),
-            object->y + (object->source.bottom - object->source.top)},
+    : CGuiParts(texture, object, kind, animationIndex, manager), rect_(object->screenRect()),
       maxCharacters_(maxCharacters), number_(number), brush_(CreateSolidBrush(RGB(0, 0, 0))),
-      faceName_(object->secondName), windowX_(object->x), windowY_(object->y),
-      windowWidth_(object->source.right - object->source.left),
-      windowHeight_(object->source.bottom - object->source.top) {
+      faceName_(object->secondName) {
     std::sscanf(object->elementName.c_str(), "%d", &fontHeight_);
     focusable = true;
 }
@@ -41,8 +37,9 @@ void CKeyInputArea::createWindow() {
     setWindowStyle();
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     if (framework == nullptr || framework->getWindow() == nullptr) return;
-    edit_ = CreateWindowExA(0, "EDIT", "", windowStyle_, windowX_, windowY_, windowWidth_, windowHeight_,
-                            framework->getWindow(), nullptr, framework->getInstanceHandle(), nullptr);
+    edit_ = CreateWindowExA(0, "EDIT", "", windowStyle_, rect_.left, rect_.top, rect_.right - rect_.left,
+                            rect_.bottom - rect_.top, framework->getWindow(), nullptr, framework->getInstanceHandle(),
+                            nullptr);
     if (edit_ == nullptr) return;
     font_ = CreateFontA(fontHeight_, 0, 0, 1, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
                         CLIP_CHARACTER_PRECIS, PROOF_QUALITY, FIXED_PITCH, faceName_.c_str());
@@ -64,7 +61,8 @@ bool CKeyInputArea::onCtlColor(HDC dc, HWND control, LRESULT* result) {
 
 void CKeyInputArea::onResetDevice() {
     if (edit_ != nullptr)
-        SetWindowPos(edit_, nullptr, windowX_, windowY_, windowWidth_, windowHeight_, SWP_NOZORDER);
+        SetWindowPos(edit_, nullptr, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top,
+                     SWP_NOZORDER);
 }
 
 LRESULT CALLBACK CKeyInputArea::areaProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -59,7 +59,6 @@ private:
     COLORREF backColour_ = 0;
     std::string faceName_;
     int fontHeight_ = 9;
-    int windowX_, windowY_, windowWidth_, windowHeight_;
 };
 
 // The same with its text shown as '*'.

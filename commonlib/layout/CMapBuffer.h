@@ -36,6 +36,12 @@ class CFrmObject {
 public:
     virtual ~CFrmObject() = default;
 
+    // Where the sprite stands on the screen, unscaled: at its position with
+    // the size of its atlas rectangle.
+    RECT screenRect() const {
+        return {x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
+    }
+
     int flag = 1;
     RECT source{};  // atlas rectangle, right and bottom exclusive
     int x = 0, y = 0;

@@ -71,9 +71,8 @@ bool CScrollBarManager::setup() {
         down_ == nullptr)
         return false;
     const CFrmObject& top = *pieces_[kTop]->getFrameObject();
-    const CFrmObject& bottom = *pieces_[kBottom]->getFrameObject();
-    track_ = {top.x, top.y, bottom.x + (bottom.source.right - bottom.source.left),
-              bottom.y + (bottom.source.bottom - bottom.source.top)};
+    const RECT bottom = pieces_[kBottom]->getFrameObject()->screenRect();
+    track_ = {top.x, top.y, bottom.right, bottom.bottom};
     shownRows_ = static_cast<int>(rows_.size());
     setUp_ = true;
     layoutThumb();
@@ -130,8 +129,7 @@ void CScrollBarManager::removeScrollListener(IUpdateScrollBtnValidity* listener)
 
 RECT CScrollBarManager::listRectangle() const {
     if (listArea_ == nullptr) return {};
-    const CFrmObject& o = *listArea_->getFrameObject();
-    return {o.x, o.y, o.x + (o.source.right - o.source.left), o.y + (o.source.bottom - o.source.top)};
+    return listArea_->getFrameObject()->screenRect();
 }
 
 bool CScrollBarManager::rectContains(const RECT& rect, int x, int y) {

@@ -13,23 +13,38 @@ namespace QZCommonLib {
 
 namespace {
 
-// A Shift-JIS font of that height on the framework's device, or null.
-ID3DXFont* createPartFont(int height, const std::string& face) {
-    IDirect3DDevice9* device = frameworkDeviceOrNull();
-    if (device == nullptr) return nullptr;
-    const std::string name = face.substr(0, LF_FACESIZE - 1);
-    ID3DXFont* font = nullptr;
-    if (FAILED(D3DXCreateFontA(device, height, 0, 0, 1, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, name.c_str(), &font)))
-        return nullptr;
-    return font;
-}
-
-void releaseFont(ID3DXFont*& font) {
-    if (font != nullptr) font->Release();
-    font = nullptr;
+// The font height a text area's element name holds ("%d"); 0 without one.
+int fontHeightOf(const CFrmObject& object) {
+    int height = 0;
+    std::sscanf(object.elementName.c_str(), "%d", &height);
+    return height;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- font
+
+PartFont::PartFont(int height, const std::string& face) : font_(nullptr) {
+    IDirect3DDevice9* device = frameworkDeviceOrNull();
+    if (device == nullptr) return;
+    const std::string name = face.substr(0, LF_FACESIZE - 1);
+    if (FAILED(D3DXCreateFontA(device, height, 0, 0, 1, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, name.c_str(), &font_)))
+        font_ = nullptr;
+}
+
+PartFont::~PartFont() {
+    if (font_ != nullptr) font_->Release();
+}
+
+void PartFont::onLostDevice() {
+    if (font_ != nullptr) font_->OnLostDevice();
+}
+
+void PartFont::onResetDevice() {
+    if (font_ != nullptr) font_->OnResetDevice();
+}
+
+// ---------------------------------------------------------------- colour
 
 D3DCOLOR TextColour::argb() const {
     return colourByte(alpha) << 24 | colourByte(red) << 16 | colourByte(green) << 8 | colourByte(blue);
@@ -39,9 +54,8 @@ D3DCOLOR TextColour::argb() const {
 
 CTextAreaLabel::CTextAreaLabel(IDirect3DTexture9* texture, CFrmObject* object, int kind, int animationIndex,
                                CObjDrawManager* manager, int number)
-    : CGuiParts(texture, object, kind, animationIndex, manager), faceName_(object->secondName),
-      text_(platform::utf8ToCp932("☆String Area☆")), number_(number) {
-    std::sscanf(object->elementName.c_str(), "%d", &fontHeight_);
+    : CGuiParts(texture, object, kind, animationIndex, manager), text_(platform::utf8ToCp932("☆String Area☆")),
+      font_(fontHeightOf(*object), object->secondName), number_(number) {
     // The sprite's rectangle scaled about its centre.
     const float w = static_cast<float>(object->source.right - object->source.left);
     const float h = static_cast<float>(object->source.bottom - object->source.top);
@@ -50,12 +64,9 @@ CTextAreaLabel::CTextAreaLabel(IDirect3DTexture9* texture, CFrmObject* object, i
                  static_cast<LONG>(std::trunc(cy - h * object->scaleY / 2)),
                  static_cast<LONG>(std::trunc(cx + w * object->scaleX / 2)),
                  static_cast<LONG>(std::trunc(cy + h * object->scaleY / 2))};
-    font_ = createPartFont(fontHeight_, faceName_);
     TEXTMETRICA metrics{};
-    if (font_ != nullptr && font_->GetTextMetricsA(&metrics)) lineHeight_ = metrics.tmHeight;
+    if (font_.get() != nullptr && font_.get()->GetTextMetricsA(&metrics)) lineHeight_ = metrics.tmHeight;
 }
-
-CTextAreaLabel::~CTextAreaLabel() { releaseFont(font_); }
 
 void CTextAreaLabel::setAlignment(int horizontal, bool verticalCentre) {
     format_ = DT_WORDBREAK | DT_NOCLIP;
@@ -65,22 +76,15 @@ void CTextAreaLabel::setAlignment(int horizontal, bool verticalCentre) {
 }
 
 void CTextAreaLabel::drawState(ID3DXSprite* sprite, const D3DXMATRIX&, int, float) {
-    if (font_ == nullptr) return;
+    ID3DXFont* font = font_.get();
+    if (font == nullptr) return;
     IDirect3DDevice9* device = nullptr;
-    if (FAILED(font_->GetDevice(&device))) return;
+    if (FAILED(font->GetDevice(&device))) return;
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     RECT rect = textRect_;
-    font_->DrawTextA(sprite, text_.c_str(), -1, &rect, format_, colour.argb());
+    font->DrawTextA(sprite, text_.c_str(), -1, &rect, format_, colour.argb());
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->Release();
-}
-
-void CTextAreaLabel::onLostDevice() {
-    if (font_ != nullptr) font_->OnLostDevice();
-}
-
-void CTextAreaLabel::onResetDevice() {
-    if (font_ != nullptr) font_->OnResetDevice();
 }
 
 // ---------------------------------------------------------------- chat line
@@ -88,25 +92,14 @@ void CTextAreaLabel::onResetDevice() {
 CChatOneLineLabel::CChatOneLineLabel(IDirect3DTexture9* texture, CFrmObject* object, int kind, int animationIndex,
                                      CObjDrawManager* manager, int first, int second)
     : CGuiParts(texture, object, kind, animationIndex, manager), first_(first), second_(second),
-      font_(createPartFont(12, platform::utf8ToCp932("ＭＳ Ｐゴシック"))),
-      textRect_{object->x, object->y, object->x + (object->source.right - object->source.left),
-                object->y + (object->source.bottom - object->source.top)} {}
-
-CChatOneLineLabel::~CChatOneLineLabel() { releaseFont(font_); }
+      font_(12, platform::utf8ToCp932("ＭＳ Ｐゴシック")),
+      textRect_(object->screenRect()) {}
 
 void CChatOneLineLabel::drawState(ID3DXSprite* sprite, const D3DXMATRIX&, int, float) {
-    if (font_ == nullptr || text.empty()) return;
+    if (font_.get() == nullptr || text.empty()) return;
     RECT rect = textRect_;
-    font_->DrawTextA(sprite, text.c_str(), static_cast<INT>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER,
+    font_.get()->DrawTextA(sprite, text.c_str(), static_cast<INT>(text.size()), &rect, DT_SINGLELINE | DT_VCENTER,
                      colour.argb());
-}
-
-void CChatOneLineLabel::onLostDevice() {
-    if (font_ != nullptr) font_->OnLostDevice();
-}
-
-void CChatOneLineLabel::onResetDevice() {
-    if (font_ != nullptr) font_->OnResetDevice();
 }
 
 }  // namespace QZCommonLib

@@ -84,11 +84,6 @@ void BenchmarkMainWindow::showResult() {
     IGeneralScene::resume();
 }
 
-void BenchmarkMainWindow::update(QZCommonLib::AbstractSubject*, const QZCommonLib::INotifyParameter& notice) {
-    const std::string name = clickedPartName(notice);
-    if (!name.empty()) onButton(name);
-}
-
 void BenchmarkMainWindow::onButton(const std::string& name) {
     if (name == "b@start") {
         // The benchmark battle is not built yet: the button plays its sound and
@@ -104,10 +99,6 @@ void BenchmarkMainWindow::onButton(const std::string& name) {
 
 void BenchmarkMainWindow::keyReleased(const QZCommonLib::QZKeyEvent* event) {
     if (event->virtualKey == VK_ESCAPE) openQuitConfirmation();
-}
-
-void BenchmarkMainWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {
-    if (QZCommonLib::CMapRender* render = getMapRender()) render->updateHover(*event);
 }
 
 // Quit's click flash still runs on beneath a confirmation opened by Escape

@@ -5,10 +5,8 @@
 // confirmation at a time.
 #pragma once
 
-#include "commonlib/layout/AbstractSubject.h"
-#include "commonlib/framework/IFrameEventListener.h"
 #include "commonlib/base/ITemplateSubject.h"
-#include "game/app/IGeneralScene.h"
+#include "game/screens/ButtonWindow.h"
 #include "game/screens/BenchmarkResultTexts.h"
 #include "game/screens/WindowNotifyParams.h"
 
@@ -16,9 +14,7 @@ namespace QZCommonLib {
 class CTextAreaLabel;
 }
 
-class BenchmarkMainWindow : public IGeneralScene,
-                            public QZCommonLib::IObserver,
-                            public QZCommonLib::NullFrameEventListener,
+class BenchmarkMainWindow : public ButtonWindow,
                             public QZCommonLib::ITemplateObserver<OkCancelVariousConfirmNotifyParam> {
 public:
     // Starts the title music.
@@ -34,13 +30,10 @@ public:
     void createLayout() override;
 
     // The end of a button's click animation: the button acts.
-    using IGeneralScene::update;
-    void update(QZCommonLib::AbstractSubject* subject, const QZCommonLib::INotifyParameter& notice) override;
-    void onButton(const std::string& name);
+    void onButton(const std::string& name) override;
 
-    // Escape asks to quit; the pointer moves the layout's hover images.
+    // Escape asks to quit.
     void keyReleased(const QZCommonLib::QZKeyEvent* event) override;
-    void mouseMoved(const QZCommonLib::QZMouseEvent* event) override;
 
     // The quit confirmation's answer: yes closes the application's window.
     void notify(const OkCancelVariousConfirmNotifyParam& record) override { onExitConfirmed(record); }

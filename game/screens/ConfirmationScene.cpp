@@ -49,15 +49,6 @@ void ConfirmationScene::createLayout() {
     render->attachAnimationObserver("c@01", this);
 }
 
-void ConfirmationScene::update(AbstractSubject*, const INotifyParameter& notice) {
-    const std::string name = clickedPartName(notice);
-    if (!name.empty()) onButton(name);
-}
-
-void ConfirmationScene::mouseMoved(const QZMouseEvent* event) {
-    if (CMapRender* render = getMapRender()) render->updateHover(*event);
-}
-
 void ConfirmationScene::keyReleased(const QZKeyEvent* event) {
     // Once closed it answers no more (the layer deletes it at its next update).
     if (event->virtualKey == VK_ESCAPE && getMapRender() == nullptr && !isFinished()) onButton(look_.escapeButton);

@@ -5,9 +5,7 @@
 // end of a button's click animation hands the button's name to the window.
 #pragma once
 
-#include "commonlib/layout/AbstractSubject.h"
-#include "commonlib/framework/IFrameEventListener.h"
-#include "game/app/IGeneralScene.h"
+#include "game/screens/ButtonWindow.h"
 
 #include <string>
 #include <vector>
@@ -16,9 +14,7 @@ namespace QZCommonLib {
 class CTextAreaLabel;
 }
 
-class ConfirmationScene : public IGeneralScene,
-                          public QZCommonLib::NullFrameEventListener,
-                          public QZCommonLib::IObserver {
+class ConfirmationScene : public ButtonWindow {
 public:
     // What one window shows of the layout.
     struct Look {
@@ -40,12 +36,6 @@ public:
     // message in opaque black, centred both ways; watches "c@01".
     void createLayout() override;
 
-    // The end of a click animation: onButton with the button's name.
-    using IGeneralScene::update;
-    void update(QZCommonLib::AbstractSubject* subject, const QZCommonLib::INotifyParameter& notice) override;
-    virtual void onButton(const std::string& name) = 0;
-
-    void mouseMoved(const QZCommonLib::QZMouseEvent* event) override;
     // Escape, only while the layout is missing: see Look::escapeButton.
     void keyReleased(const QZCommonLib::QZKeyEvent* event) override;
 

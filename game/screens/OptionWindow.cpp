@@ -60,11 +60,6 @@ void OptionWindow::onAction(const QZCommonLib::QZActionEvent& event) {
     editor_->choose(group, static_cast<QZCommonLib::CGroupButton*>(part)->indexInGroup());
 }
 
-void OptionWindow::update(QZCommonLib::AbstractSubject*, const QZCommonLib::INotifyParameter& notice) {
-    const std::string name = clickedPartName(notice);
-    if (!name.empty()) onButton(name);
-}
-
 void OptionWindow::onButton(const std::string& name) {
     if (editor_ == nullptr) return;
     if (name == "b@ok") {
@@ -75,10 +70,6 @@ void OptionWindow::onButton(const std::string& name) {
     } else if (name == "gb@07") {
         editor_->battleModeChosen();
     }
-}
-
-void OptionWindow::mouseMoved(const QZCommonLib::QZMouseEvent* event) {
-    if (QZCommonLib::CMapRender* render = getMapRender()) render->updateHover(*event);
 }
 
 void OptionWindow::keyReleased(const QZCommonLib::QZKeyEvent* event) {

@@ -4,9 +4,7 @@
 // and closes, "b@cancel" returns to the values the window opened with.
 #pragma once
 
-#include "commonlib/layout/AbstractSubject.h"
-#include "commonlib/framework/IFrameEventListener.h"
-#include "game/app/IGeneralScene.h"
+#include "game/screens/ButtonWindow.h"
 #include "game/screens/OptionEditor.h"
 
 #include <memory>
@@ -15,10 +13,7 @@ namespace QZCommonLib {
 class CGroupButtonManager;
 }
 
-class OptionWindow : public IGeneralScene,
-                     public QZCommonLib::IObserver,
-                     public QZCommonLib::NullFrameEventListener,
-                     private OptionView {
+class OptionWindow : public ButtonWindow, private OptionView {
 public:
     OptionWindow();
     ~OptionWindow() override;
@@ -33,11 +28,8 @@ public:
     void onAction(const QZCommonLib::QZActionEvent& event) override;
 
     // The end of a click animation: "b@ok", "b@cancel" or the battle screen.
-    using IGeneralScene::update;
-    void update(QZCommonLib::AbstractSubject* subject, const QZCommonLib::INotifyParameter& notice) override;
-    void onButton(const std::string& name);
+    void onButton(const std::string& name) override;
 
-    void mouseMoved(const QZCommonLib::QZMouseEvent* event) override;
     // Without an "b@ok" to close it (a layout that did not load), Escape does.
     void keyReleased(const QZCommonLib::QZKeyEvent* event) override;
 

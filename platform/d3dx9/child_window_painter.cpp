@@ -1,8 +1,10 @@
 #include "child_window_painter.h"
 
-#include "text_layout.h"
+#include <cp932.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::d3dx {
 
@@ -20,18 +22,6 @@ D3DCOLOR argbOf(COLORREF colour) {
 void fill(IDirect3DDevice9* device, LONG left, LONG top, LONG right, LONG bottom, D3DCOLOR colour) {
     const D3DRECT rect{left, top, right, bottom};
     device->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
-}
-
-// Byte offsets of the characters of text, and its end.
-std::vector<size_t> characterStarts(const std::string& text) {
-    std::vector<size_t> starts;
-    size_t at = 0;
-    for (Cp932Char c : splitCp932(text)) {
-        starts.push_back(at);
-        at += isDoubleByte(c) ? 2 : 1;
-    }
-    starts.push_back(text.size());
-    return starts;
 }
 
 }  // namespace
@@ -74,18 +64,25 @@ void ChildWindowPainter::draw(HWND parent) {
         const LONG left = r.left + 1;
         LONG caretX = left;
         if (font != nullptr) {
-            // Scrolled right just far enough for the caret to show.
+            // Scrolled right just far enough for the caret to show: the
+            // characters before the caret are measured once each, from the
+            // caret back, while they fit (a line's width is the sum of its
+            // characters').
             const int room = static_cast<int>(r.right - left) - 1;
-            size_t first = 0;
-            for (size_t start : characterStarts(view.text)) {
-                if (start > view.caret) break;
-                first = start;
-                if (width(font, view.text, start, view.caret) <= room) break;
+            const std::vector<size_t> starts = platform::cp932CharacterStarts(view.text);
+            size_t at = std::upper_bound(starts.begin(), starts.end(), view.caret) - starts.begin() - 1;
+            size_t first = starts[at];
+            int shown = width(font, view.text, first, view.caret);
+            for (; at > 0; --at) {
+                const int next = width(font, view.text, starts[at - 1], starts[at]);
+                if (shown + next > room) break;
+                shown += next;
+                first = starts[at - 1];
             }
             RECT textRect{left, r.top, r.right, r.bottom};
             font->DrawTextA(nullptr, view.text.c_str() + first, static_cast<INT>(view.text.size() - first), &textRect,
                             DT_SINGLELINE | DT_VCENTER, argbOf(view.colours.text));
-            caretX = left + width(font, view.text, first, view.caret);
+            caretX = left + shown;
         }
         if (view.focused) fill(device_, caretX, r.top + 1, caretX + 1, r.bottom - 1, argbOf(view.colours.text));
     }

@@ -30,7 +30,10 @@ public:
     Effect(IDirect3DDevice9* device, EffectDescription description)
         : device_(device), description_(std::move(description)), values_(description_.parameters.size()) {
         device_->AddRef();
-        for (size_t i = 0; i < values_.size(); ++i) values_[i].floats = description_.parameters[i].defaults;
+        for (size_t i = 0; i < values_.size(); ++i) {
+            values_[i].floats = description_.parameters[i].defaults;
+            convertInts(i);
+        }
     }
 
     // Makes every pass's program; false with the message when one fails to build.
@@ -173,6 +176,7 @@ private:
 
     struct Value {
         std::vector<float> floats;
+        std::vector<INT> ints;  // an int or bool parameter's floats as its program takes them
         IDirect3DBaseTexture9* texture = nullptr;
         uint64_t version = 1;
     };
@@ -216,6 +220,9 @@ private:
 
     // index -1 (an unknown or unfit handle) is D3DERR_INVALIDCALL.
     HRESULT setFloats(int index, const float* values, size_t count);
+    // An int or bool parameter's ints made again from its floats (bools as
+    // 0 or 1); nothing for another type.
+    void convertInts(size_t index);
     // Sends the values whose version differs from what the pass's program got.
     void send(PassProgram& pass);
     void save(const EffectTechnique& technique, DWORD flags);
@@ -268,8 +275,19 @@ HRESULT Effect::setFloats(int index, const float* values, size_t count) {
     Value& value = values_[static_cast<size_t>(index)];
     const size_t n = std::min(count, value.floats.size());
     if (n != 0) std::memcpy(value.floats.data(), values, n * sizeof(float));
+    convertInts(static_cast<size_t>(index));
     ++value.version;
     return D3D_OK;
+}
+
+void Effect::convertInts(size_t index) {
+    const ParameterType type = description_.parameters[index].type;
+    if (type != ParameterType::Int && type != ParameterType::Bool) return;
+    Value& value = values_[index];
+    value.ints.resize(value.floats.size());
+    std::transform(value.floats.begin(), value.floats.end(), value.ints.begin(), [&](float f) {
+        return type == ParameterType::Bool ? INT(f != 0.f) : static_cast<INT>(f);
+    });
 }
 
 void Effect::send(PassProgram& pass) {
@@ -281,11 +299,7 @@ void Effect::send(PassProgram& pass) {
         if (parameter.type == ParameterType::Texture) {
             device_->SetTexture(parameter.stage, value.texture);
         } else if (pass.uniforms[i] >= 0 && (parameter.type == ParameterType::Int || parameter.type == ParameterType::Bool)) {
-            std::vector<INT> ints(value.floats.size());
-            std::transform(value.floats.begin(), value.floats.end(), ints.begin(), [&](float f) {
-                return parameter.type == ParameterType::Bool ? INT(f != 0.f) : static_cast<INT>(f);
-            });
-            pass.program->SetInts(pass.uniforms[i], ints.data(), static_cast<UINT>(ints.size()));
+            pass.program->SetInts(pass.uniforms[i], value.ints.data(), static_cast<UINT>(value.ints.size()));
         } else if (pass.uniforms[i] >= 0) {
             pass.program->SetFloats(pass.uniforms[i], value.floats.data(), static_cast<UINT>(value.floats.size()));
         }

@@ -68,4 +68,11 @@ std::string cp932ToUtf8(std::string_view cp932) {
     return converter.convert(cp932);
 }
 
+std::vector<size_t> cp932CharacterStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); i += cp932CharLength(text, i)) starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
 }  // namespace platform

@@ -3,8 +3,10 @@
 // message boxes and stderr). Over glibc's iconv "CP932".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -16,5 +18,15 @@ std::string cp932ToUtf8(std::string_view cp932);
 constexpr bool isCp932LeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
+
+// Bytes (1 or 2) of the character that starts at text[at]: 2 for a lead byte
+// with a byte after it. A lead byte that ends the text is a character of its
+// own, so that it can still be shown, stepped over and deleted.
+constexpr size_t cp932CharLength(std::string_view text, size_t at) {
+    return isCp932LeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+// The byte offsets where the characters of text start, then its size.
+std::vector<size_t> cp932CharacterStarts(std::string_view text);
 
 }  // namespace platform

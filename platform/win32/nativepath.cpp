@@ -107,10 +107,6 @@ std::optional<std::string> nativePath(std::string_view name) {
 }
 
 bool matchFilePattern(std::string_view pattern, std::string_view name) {
-    // Length in bytes of the character at position i.
-    auto charLength = [](std::string_view text, size_t i) -> size_t {
-        return isCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-    };
     size_t p = 0, n = 0;
     size_t starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
@@ -120,8 +116,8 @@ bool matchFilePattern(std::string_view pattern, std::string_view name) {
             continue;
         }
         if (p < pattern.size()) {
-            const size_t pl = charLength(pattern, p);
-            const size_t nl = charLength(name, n);
+            const size_t pl = cp932CharLength(pattern, p);
+            const size_t nl = cp932CharLength(name, n);
             const bool same = pattern[p] == '?' ? true
                               : pl == 1 && nl == 1
                                   ? std::tolower(static_cast<unsigned char>(pattern[p])) ==
@@ -135,7 +131,7 @@ bool matchFilePattern(std::string_view pattern, std::string_view name) {
         }
         if (starP == std::string_view::npos) return false;
         p = starP;
-        starN += charLength(name, starN);
+        starN += cp932CharLength(name, starN);
         n = starN;
     }
     while (p < pattern.size() && pattern[p] == '*') ++p;

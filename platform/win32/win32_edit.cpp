@@ -19,26 +19,15 @@ struct EditState {
 
 namespace {
 
-// Byte offsets where the characters of text start, and its end.
-std::vector<size_t> boundaries(const std::string& text) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < text.size();) {
-        starts.push_back(i);
-        i += platform::isCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
 size_t previousBoundary(const std::string& text, size_t at) {
     size_t found = 0;
-    for (size_t b : boundaries(text))
+    for (size_t b : platform::cp932CharacterStarts(text))
         if (b < at) found = b;
     return found;
 }
 
 size_t nextBoundary(const std::string& text, size_t at) {
-    for (size_t b : boundaries(text))
+    for (size_t b : platform::cp932CharacterStarts(text))
         if (b > at) return b;
     return text.size();
 }
@@ -85,7 +74,9 @@ void key(EditState& edit, WPARAM virtualKey) {
 }
 
 // One '*' per character.
-std::string masked(const std::string& text) { return std::string(boundaries(text).size() - 1, '*'); }
+std::string masked(const std::string& text) {
+    return std::string(platform::cp932CharacterStarts(text).size() - 1, '*');
+}
 
 }  // namespace
 

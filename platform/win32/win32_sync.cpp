@@ -1,16 +1,17 @@
 // Win32 time, critical sections, events, semaphores, waits and threads over
-// std::chrono, std::mutex, std::condition_variable and std::thread.
+// std::chrono, std::mutex, std::condition_variable and POSIX threads.
 #include "win32_sync.h"
 
 #include "kernel_object.h"
 #include "process.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <system_error>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -26,6 +27,8 @@ KernelObject* KernelObject::fromHandle(HANDLE handle) {
 namespace {
 
 thread_local DWORD lastError = 0;
+std::atomic<DWORD> nextThreadId{1};
+thread_local DWORD currentThreadId = 0;
 
 // Waits on cv until ready() or the time runs out; the lock is held on return.
 template <typename Ready>
@@ -96,18 +99,33 @@ private:
 // return is not yet its end (thread-local destructors and the runtime's
 // teardown follow), so the wait that sees the return also joins the system
 // thread: a process that exits on the signal would otherwise cut the thread
-// off. A thread never waited for is detached with its last reference. One
+// off. One waiter joins at a time, without the lock, so other waiters keep
+// their time-outs meanwhile; a 0 ms wait never blocks: it only tries the
+// join. A thread never joined is detached with its last reference. One
 // reference belongs to the handle, one to the running thread.
 class Thread final : public KernelObject {
 public:
-    void adopt(std::thread system) {
+    void adopt(pthread_t system) {
         std::lock_guard lock(mutex_);
-        system_ = std::move(system);
+        system_ = system;
     }
     DWORD wait(DWORD milliseconds) override {
         std::unique_lock lock(mutex_);
-        if (!waitFor(cv_, lock, milliseconds, [this] { return finished_; })) return WAIT_TIMEOUT;
-        if (system_.joinable()) system_.join();
+        if (milliseconds == 0) {
+            if (!joined_ && finished_ && !joining_ && pthread_tryjoin_np(system_, nullptr) == 0) joined_ = true;
+            return joined_ ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+        }
+        if (!waitFor(cv_, lock, milliseconds, [this] { return joined_ || (finished_ && !joining_); }))
+            return WAIT_TIMEOUT;
+        if (!joined_) {
+            joining_ = true;
+            lock.unlock();
+            pthread_join(system_, nullptr);
+            lock.lock();
+            joining_ = false;
+            joined_ = true;
+            cv_.notify_all();
+        }
         return WAIT_OBJECT_0;
     }
     void finish() {
@@ -118,19 +136,37 @@ public:
 
 private:
     ~Thread() override {
-        if (system_.joinable()) system_.detach();
+        if (!joined_) pthread_detach(system_);
     }
 
     std::mutex mutex_;
     std::condition_variable cv_;
-    bool finished_ = false;
-    std::thread system_;
+    bool finished_ = false;  // the start routine has returned
+    bool joining_ = false;   // a waiter is joining the system thread
+    bool joined_ = false;    // the system thread has ended
+    pthread_t system_{};
 };
+
+// What a new system thread runs.
+struct ThreadStart {
+    Thread* thread;
+    DWORD id;
+    unsigned(__stdcall* start)(void*);
+    void* argument;
+};
+
+void* runThread(void* given) {
+    const ThreadStart run = *static_cast<ThreadStart*>(given);
+    delete static_cast<ThreadStart*>(given);
+    currentThreadId = run.id;
+    run.start(run.argument);
+    run.thread->finish();
+    run.thread->release();
+    return nullptr;
+}
 
 HANDLE toHandle(KernelObject* object) { return static_cast<HANDLE>(object); }
 
-std::atomic<DWORD> nextThreadId{1};
-thread_local DWORD currentThreadId = 0;
 std::atomic<unsigned> failingThreadStarts{0};
 
 }  // namespace
@@ -276,19 +312,16 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(v
     auto* thread = new Thread;
     const DWORD id = nextThreadId.fetch_add(1);
     thread->addRef();  // the running thread's reference
-    try {
-        thread->adopt(std::thread([thread, id, start, argument] {
-            currentThreadId = id;
-            start(argument);
-            thread->finish();
-            thread->release();
-        }));
-    } catch (const std::system_error&) {
+    auto* run = new ThreadStart{thread, id, start, argument};
+    pthread_t system{};
+    if (pthread_create(&system, nullptr, runThread, run) != 0) {
+        delete run;
         thread->release();
         thread->release();
         errno = EAGAIN;
         return 0;
     }
+    thread->adopt(system);
     if (threadId) *threadId = id;
     return reinterpret_cast<uintptr_t>(toHandle(thread));
 }

@@ -78,10 +78,10 @@ TEST(SceneRendererRules, ReflectionLevelsGateSkyThenSolidThenTranslucentObjects)
 }
 
 TEST(SceneRendererRules, CompositeQuadSamplesHalfATexelInward) {
-    CompositeVertex quad[4];
+    ScreenVertex quad[4];
     compositeQuad(1024.f, 768.f, quad);
     const float hu = 0.5f / 1024.f, hv = 0.5f / 768.f;
-    const CompositeVertex expected[4] = {{0, 0, 0.1f, 1, hu, hv},
+    const ScreenVertex expected[4] = {{0, 0, 0.1f, 1, hu, hv},
                                          {1024, 0, 0.1f, 1, 1 + hu, hv},
                                          {1024, 768, 0.1f, 1, 1 + hu, 1 + hv},
                                          {0, 768, 0.1f, 1, hu, 1 + hv}};

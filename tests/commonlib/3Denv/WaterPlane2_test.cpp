@@ -192,6 +192,21 @@ TEST_F(WaterPlane, ABrightObjectAboveTheWaterShowsMirroredInIt) {
     EXPECT_EQ(at({20, 20}) & 0xFFFFFF, 0u);
 }
 
+TEST_F(WaterPlane, EachFrameRewritesTheSurfaceUnderTheCamerasTarget) {
+    shipData();
+    makeWater();
+    // The surface spans 1000 units each way from the target: after a move of
+    // 1500, only this frame's vertices cover what the camera sees.
+    for (const float x : {0.f, 1500.f, -1500.f}) {
+        camera.setLookAt(D3DXVECTOR3(x, 0, 40), D3DXVECTOR3(x, 40, -120), D3DXVECTOR3(0, 1, 0));
+        camera.updateView();
+        drawFrame();
+        const POINT water = onScreen({x + 60, -16, 40});
+        const D3DCOLOR seen = d3d9test::pixelAt(device, water.x, water.y);
+        EXPECT_GT(green(seen), 120) << x;  // the white the reflection was cleared to
+    }
+}
+
 TEST_F(WaterPlane, TheWaveTexturesTakeTurnsAndKeepMoving) {
     shipData();
     makeWater();

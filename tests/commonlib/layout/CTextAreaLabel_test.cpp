@@ -300,3 +300,20 @@ TEST_F(LayoutTexts, TheEditWindowsAreDrawnOverTheLayout) {
     EXPECT_GT(ink(pixels, 100, 362, 103, 378), 5);
     EXPECT_EQ(ink(pixels, 104, 360, 300, 380, 0x30), 0);
 }
+
+TEST_F(LayoutTexts, ALongTextScrollsSoThatTheCaretShowsAtTheRight) {
+    const HWND edit = input->getWindowHandle();
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::string(40, 'W').c_str()));
+    SetFocus(edit);
+    SendMessageA(edit, WM_KEYDOWN, VK_END, 0);
+    const std::vector<D3DCOLOR> pixels = frame();
+    // The caret is the one column lit from the area's top to its bottom.
+    std::vector<int> caret;
+    for (int x = 100; x < 300; ++x)
+        if (ink(pixels, x, 301, x + 1, 319) == 18) caret.push_back(x);
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_GE(caret[0], 280);  // within a character of the right edge
+    // The characters before it fill the area from its left edge.
+    EXPECT_GT(ink(pixels, 100, 300, 120, 320), 10);
+    EXPECT_GT(ink(pixels, 260, 300, caret[0], 320), 10);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -102,9 +103,10 @@ protected:
     std::pair<double, double> loudness(int frames) {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
         double l = 0, r = 0;
+        // In blocks of 512 frames, the last one only as long as what is left.
         for (int done = 0; done < frames; done += 512) {
             platform::pumpMediaGraphs();
-            platform::openal::renderLoopback(out.data() + done * 2, 512);
+            platform::openal::renderLoopback(out.data() + done * 2, std::min(512, frames - done));
         }
         for (int i = 0; i < frames; ++i) {
             l += double(out[2 * i]) * out[2 * i];

@@ -87,6 +87,18 @@ TEST_F(EditControl, TypedTextWithDoubleByteCharactersAndTheEditingKeys) {
     EXPECT_EQ(text(edit), "new");
 }
 
+TEST_F(EditControl, ALeadByteThatEndsTheTextIsOneCharacter) {
+    const std::string lone = "a" + sjis("漢").substr(0, 1);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lone.c_str()));
+    key(VK_END);
+    key(VK_LEFT);
+    sendText("x");
+    EXPECT_EQ(text(edit), "ax" + lone.substr(1));
+    key(VK_END);
+    SendMessageA(edit, WM_CHAR, VK_BACK, 0);
+    EXPECT_EQ(text(edit), "ax");
+}
+
 TEST_F(EditControl, TheLimitRefusesWhatDoesNotFitWhole) {
     SendMessageA(edit, EM_LIMITTEXT, 4, 0);
     EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 4);

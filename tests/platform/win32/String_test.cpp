@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 TEST(CodePages, WidensProgramTextAndBack) {
     const std::string name = platform::utf8ToCp932("data\\sound\\曲.wma");
@@ -16,6 +17,23 @@ TEST(CodePages, WidensProgramTextAndBack) {
     EXPECT_EQ(std::string(back), name);
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, 260, nullptr, nullptr), 19);
     EXPECT_EQ(std::string(back), "data\\sound\\曲.wma");
+}
+
+TEST(CodePages, CharacterStartsStepOverDoubleByteCharactersAndKeepALoneLeadByte) {
+    const struct {
+        const char* text;
+        std::vector<size_t> starts;
+    } cases[] = {
+        {"", {0}},
+        {"ab", {0, 1, 2}},
+        {"a\x8A\xBF" "b", {0, 1, 3, 4}},    // a double-byte character
+        {"\x95\x5C\\", {0, 2, 3}},            // its trail byte may be '\'
+        {"\xE0\x40\xFC\x40", {0, 2, 4}},      // the last lead range
+        {"\xA0\xDF", {0, 1, 2}},              // half-width kana are single bytes
+        {"a\x8A", {0, 1, 2}},                 // a lead byte that ends the text stands alone
+        {"\x8A\xBF\x8A", {0, 2, 3}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::cp932CharacterStarts(c.text), c.starts) << c.text;
 }
 
 TEST(CodePages, ReportsShortBuffersAndBadInput) {

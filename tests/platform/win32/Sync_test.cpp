@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 TEST(Win32Time, TimeGetTimeAdvancesWithSleep) {
@@ -125,4 +127,32 @@ TEST(ThreadedWin32, AWaitForAThreadReturnsOnceTheThreadHasEnded) {
         EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
         EXPECT_TRUE(CloseHandle(thread));
     }
+}
+
+TEST(ThreadedWin32, AZeroWaitNeverBlocksAndSeesTheEndOnceTheThreadHasEnded) {
+    // While another waiter joins the ending thread, a 0 ms wait answers at once.
+    threadEnded = false;
+    auto thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, endSlowly, nullptr, 0, nullptr));
+    ASSERT_NE(thread, nullptr);
+    std::thread joiner([thread] { EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0); });
+    Sleep(30);  // the routine has returned, its thread-local end takes 100 ms more
+    const bool endedBefore = threadEnded;
+    const auto asked = std::chrono::steady_clock::now();
+    const DWORD answer = WaitForSingleObject(thread, 0);
+    const auto took = std::chrono::steady_clock::now() - asked;
+    if (!endedBefore) {
+        EXPECT_EQ(answer, static_cast<DWORD>(WAIT_TIMEOUT));
+        EXPECT_LT(took, std::chrono::milliseconds(50));
+    }
+    joiner.join();
+    EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+    EXPECT_TRUE(CloseHandle(thread));
+
+    // Alone, 0 ms waits see the end, and only once the thread has ended.
+    threadEnded = false;
+    thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, endSlowly, nullptr, 0, nullptr));
+    ASSERT_NE(thread, nullptr);
+    while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) Sleep(1);
+    EXPECT_TRUE(threadEnded);
+    EXPECT_TRUE(CloseHandle(thread));
 }

@@ -20,12 +20,21 @@ struct Seen {
 };
 
 std::vector<Seen> seen;
+// The place and size the last WM_CREATE carried, copied inside the procedure:
+// its CREATESTRUCTA lives on CreateWindowExA's stack.
+struct {
+    int x, y, cx, cy;
+} createSeen{};
 std::string compositionSeen, resultSeen;
 HWND focusOnOpen = nullptr, focusOnClose = nullptr;
 
 LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SETCURSOR) return 0;
     seen.push_back({window, message, wParam, lParam});
+    if (message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        createSeen = {create->x, create->y, create->cx, create->cy};
+    }
     if (message == WM_IME_NOTIFY && wParam == IMN_SETOPENSTATUS) {
         HIMC context = ImmGetContext(window);
         if (ImmGetOpenStatus(context) != FALSE) SetFocus(focusOnOpen);
@@ -91,9 +100,8 @@ TEST_F(WindowFixture, CreationSendsCreateAndFindsClassesWithoutCase) {
     ASSERT_NE(second, nullptr);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front().message, WM_CREATE);
-    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(seen.front().lParam);
-    EXPECT_EQ(create->cx, 64);
-    EXPECT_EQ(create->y, 20);
+    EXPECT_EQ(createSeen.cx, 64);
+    EXPECT_EQ(createSeen.y, 20);
     DestroyWindow(second);
     EXPECT_FALSE(IsWindow(second));
 
