@@ -2,6 +2,9 @@
 // kinds, its errors, and the release.
 #include "CardTableFixture.h"
 
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/sound/SoundEffect.h"
+#include "commonlib/sound/SoundResourceMap.h"
 #include "game/cards/AbstractCard.h"
 #include "game/cards/CardFactoryRegistry.h"
 #include "game/cards/ConditionCard.h"
@@ -266,4 +269,23 @@ TEST_F(CardTableTest, AReleasedTableLoadsAgainOnTheNextLookup) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->getId(), 7001);
     EXPECT_EQ(card->getSpecialProcess(), "");
+}
+
+TEST_F(CardTableTest, ItemCardsLoadTheMissileHitSoundIntoTheBank) {
+    resgen::ResourceOutput output;
+    resgen::generateWindowSounds({CORVANTIS_SAMPLE_DATA}, output);
+    resgen::generateCardTables({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    QZCommonLib::PackFileSystem::instance().mount("Resource");
+    {
+        QZCommonLib::SoundEffect bank(nullptr);
+        const int se001 = QZCommonLib::SoundResourceMap::getInstance()->getSoundId("se001");
+        loadCardDB();
+        const int index = ItemCard::hitMissileSound();
+        EXPECT_NE(index, -1);
+        EXPECT_NE(index, se001);
+        EXPECT_EQ(QZCommonLib::SoundResourceMap::getInstance()->getSoundId("hit_Missile"), index);
+    }
+    // The map's indexes were the bank's.
+    QZCommonLib::autoTerminationSweep();
 }
