@@ -21,6 +21,9 @@
 #include "commonlib/sound/WaveFile.h"
 #include "commonlib/resources/ZStream.h"
 #include "game/app/Preference.h"
+#include "game/cards/AbstractCard.h"
+#include "game/cards/CardTable.h"
+#include "game/cards/PilotSpecDB.h"
 #include "platform/d3dx9/image_readers.h"
 #include "tests/support/FakeFieldCatalogs.h"
 
@@ -287,6 +290,37 @@ inline void mapReader(const uint8_t* data, size_t size) {
     }
     platform::uninstallMessageBoxRecorder();
     packs.unmountAll();
+}
+
+// The input as the card table: read, every card looked up with the ids of
+// every fall-back range, then released; a refused table leaves none.
+inline void cardTable(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    CardTable& table = CardTable::instance();
+    try {
+        table.load(in);
+    } catch (const std::runtime_error&) {
+        if (table.isLoaded()) std::abort();
+        return;
+    }
+    for (int id : {-1, 0, 1, 500, 1000, 1500, 2500, 3500, 4500, 5500, 6500, 7500, 8500, 9200, 9700, 10000}) {
+        if (const AbstractCard* card = table.findWithFallBack(id)) {
+            card->getName();
+            card->getFloat(id & 63);
+            card->getDescriptionLine(10);
+        }
+    }
+    table.release();
+}
+
+// The input as the pilot table, every record found again.
+inline void pilotTable(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    try {
+        for (const auto& [id, spec] : PilotSpecDB::readTable(in, "PilotSpec.csv"))
+            if (id == 0 || spec.id != id) std::abort();
+    } catch (const std::runtime_error&) {
+    }
 }
 
 }  // namespace fuzz

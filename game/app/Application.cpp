@@ -5,6 +5,7 @@
 #include "commonlib/textures/CompressTexSupportChecker.h"
 #include "commonlib/textures/TextureManager.h"
 #include "game/app/Preference.h"
+#include "game/cards/PilotSpecDB.h"
 
 namespace {
 constexpr int kIconId = 107;
@@ -35,6 +36,8 @@ QZCommonLib::DepthBufferTexManager* Application::getDepthBufferTexManager() {
 QZCommonLib::CompressTexSupportChecker* Application::getCompressTexSupportChecker() {
     return QZCommonLib::CompressTexSupportChecker::getInstance();
 }
+
+PilotSpecDB* Application::getPilotSpecDB() { return PilotSpecDB::getInstance(); }
 
 void Application::onCtlColor(HWND window, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     for (int index = 0; index < layerCount(); ++index)

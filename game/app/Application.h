@@ -14,6 +14,7 @@ class TextConsole;
 class TextureManager;
 }  // namespace QZCommonLib
 
+class PilotSpecDB;
 class Preference;
 
 class Application : public QZCommonLib::AbstractDX9Wrapper, public QZCommonLib::IQZAnyEventListener<GameOverEvent> {
@@ -39,6 +40,9 @@ public:
     static QZCommonLib::TextureManager* getTextureManager();
     static QZCommonLib::DepthBufferTexManager* getDepthBufferTexManager();
     static QZCommonLib::CompressTexSupportChecker* getCompressTexSupportChecker();
+    // The pilot table, read on the first call (start-up makes it before the
+    // application); throws the table's errors.
+    static PilotSpecDB* getPilotSpecDB();
 
     // Game over changes nothing here.
     void onEvent(const GameOverEvent&) override {}

@@ -13,6 +13,7 @@
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/app/SharedCursorsAndFactories.h"
+#include "game/cards/CardTable.h"
 #include "game/screens/MakerLogoWindow.h"
 #include "game/screens/WindowFlow.h"
 #include "netlib/PortForward.h"
@@ -29,7 +30,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"read the preferences", &StartUp::readPreferences},
         {"hand the shadow-map size to the shadow-map renderer", &StartUp::handOnShadowMapSize},
         {"hand the reflection level to the scene renderer", &StartUp::handOnReflectionLevel},
-        {"load the pilot table and hand it to the card modules", nullptr},
+        {"load the pilot table and hand it to the card modules", &StartUp::loadPilotTable},
         {"create the application", &StartUp::createApplication},
         {"set the presentation interval", &StartUp::setPresentationInterval},
         {"create the window, the device and layer 0", &StartUp::createWindowAndDevice},
@@ -60,7 +61,7 @@ const std::vector<StartUp::Step>& StartUp::tearDownSteps() {
         {"delete the preferences", &StartUp::deletePreferences},
         {"delete the debug console", &StartUp::deleteDebugConsole},
         {"delete the application", &StartUp::deleteApplication},
-        {"release the card table", nullptr},
+        {"release the card table", &StartUp::releaseCardTable},
         {"destroy the port-mapping object", &StartUp::destroyPortMapping},
     };
     return steps;
@@ -100,6 +101,9 @@ void StartUp::readPreferences() {
 void StartUp::handOnShadowMapSize() { QZCommonLib::shadowMapSize = preference_->getShadowMapSize(); }
 
 void StartUp::handOnReflectionLevel() { QZCommonLib::reflectionLevel = preference_->getRefrectLevel(); }
+
+// The card modules reach the table through Application::getPilotSpecDB.
+void StartUp::loadPilotTable() { Application::getPilotSpecDB(); }
 
 void StartUp::createApplication() {
     application_ = std::make_unique<Application>(*preference_);
@@ -185,5 +189,7 @@ void StartUp::deleteApplication() {
     Application::setInstance(nullptr);
     application_.reset();
 }
+
+void StartUp::releaseCardTable() { releaseCardDB(); }
 
 void StartUp::destroyPortMapping() { portForward_.reset(); }

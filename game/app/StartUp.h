@@ -55,6 +55,7 @@ private:
     void readPreferences();
     void handOnShadowMapSize();
     void handOnReflectionLevel();
+    void loadPilotTable();
     void createApplication();
     void setPresentationInterval();
     void createWindowAndDevice();
@@ -78,6 +79,7 @@ private:
     void deleteDebugConsole();
     void deletePreferences();
     void deleteApplication();
+    void releaseCardTable();
     void destroyPortMapping();
 
     std::string baseDirectory_;

@@ -43,3 +43,5 @@ TEST(FuzzRegressions, GdtReader) { replay("gdtReader", fuzz::gdtReader); }
 TEST(FuzzRegressions, GdsScript) { replay("gdsScript", fuzz::gdsScript); }
 TEST(FuzzRegressions, LodScript) { replay("lodScript", fuzz::lodScript); }
 TEST(FuzzRegressions, MapReader) { replay("mapReader", fuzz::mapReader); }
+TEST(FuzzRegressions, CardTable) { replay("cardTable", fuzz::cardTable); }
+TEST(FuzzRegressions, PilotTable) { replay("pilotTable", fuzz::pilotTable); }

@@ -33,7 +33,8 @@ void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
 // The sample models (SampleModels.h) with the tree's detail-level script.
 void generateModels(const GeneratorContext& context, ResourceOutput& output);
-// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
+// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) and the
+// battle's "Resource\sound\hit_Missile.wav" into the packs.
 void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);
 // The music "data/sound/BGM_Title.wma", "BGM_Battle.wma" and "BGM_Result.wma".
 void generateMusic(const GeneratorContext& context, ResourceOutput& output);
@@ -83,5 +84,9 @@ void generateWebPage(const GeneratorContext& context, ResourceOutput& output);
 // The layout maps of sample-data/Resource/MenuData (LayoutWriter.h) with
 // their atlases as 32-bit BMP files beside them, into pack 0.
 void generateLayouts(const GeneratorContext& context, ResourceOutput& output);
+
+// The card table "Resource\Scripts\CardDB.csv" and the pilot table
+// "Resource\Scripts\PilotSpec.csv" from sample-data, cp932 with LF, into pack 2.
+void generateCardTables(const GeneratorContext& context, ResourceOutput& output);
 
 }  // namespace resgen

@@ -12,12 +12,13 @@ constexpr int kMusicRate = 44100;
 constexpr int kSoundPack = 1;
 
 struct EffectRecipe {
-    const char* name;  // "se" and the sound number of the layout parts
+    const char* name;  // the file name without ".wav"
     std::vector<Tone> tones;
 };
 
-// The button sounds of the windows: short, bright and quiet enough to sit
-// over the music.
+// The button sounds of the windows ("se" and the sound number of the layout
+// parts): short, bright and quiet enough to sit over the music. Then the
+// battle's sounds.
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
         // se001: a plain button, a short click.
@@ -32,6 +33,8 @@ const std::vector<EffectRecipe>& effectRecipes() {
         {"se005", {{0, 220, 400, 1200, 0.35}, {40, 200, 600, 1800, 0.2}}},
         // se006: refused, two low buzzes.
         {"se006", {{0, 110, 220, 210, 0.5}, {130, 150, 220, 200, 0.5}}},
+        // hit_Missile: the mine's and the shells' blast, a falling boom under a short crack.
+        {"hit_Missile", {{0, 420, 160, 35, 0.6}, {0, 90, 1400, 300, 0.3}}},
     };
     return recipes;
 }

@@ -1,0 +1,100 @@
+// The card table and the pilot table, each beside a plain CsvReader pass over
+// the same bytes (the floor of any reader that looks at every cell): the
+// shipped card table, a synthetic one of 2,000 rows under the same header,
+// and the shipped pilot table.
+#include "commonlib/resources/CsvReader.h"
+#include "game/cards/CardTable.h"
+#include "game/cards/PilotSpecDB.h"
+#include "tools/resgen/ResourceOutput.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSyntheticRows = 2000;
+
+std::string sampleFile(const char* name) {
+    std::ifstream in(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/Scripts/" + name, std::ios::binary);
+    return resgen::dataText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                            false);
+}
+
+const std::string& shippedCards() {
+    static const std::string text = sampleFile("CardDB.csv");
+    return text;
+}
+
+// The shipped header, then its data lines over and over under fresh ids, so
+// every kind is built in the shipped proportions.
+const std::string& syntheticCards() {
+    static const std::string text = [] {
+        const std::string& shipped = shippedCards();
+        std::istringstream in(shipped);
+        std::string header, line, out;
+        std::vector<std::string> rows;
+        bool quoted = false;
+        for (char c : shipped) {  // the header's quoted cells hold line breaks
+            header.push_back(c);
+            if (c == '"') quoted = !quoted;
+            if (c == '\n' && !quoted) break;
+        }
+        in.seekg(static_cast<std::streamoff>(header.size()));
+        while (std::getline(in, line))
+            if (!line.empty() && line[0] >= '0' && line[0] <= '9') rows.push_back(line.substr(line.find(',')));
+        out = header;
+        for (int i = 0; i < kSyntheticRows; ++i) out += std::to_string(10 + i * 4) + rows[i % rows.size()] + "\n";
+        return out;
+    }();
+    return text;
+}
+
+void loadTable(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        std::istringstream in(text);
+        CardTable::instance().load(in);
+        benchmark::DoNotOptimize(CardTable::instance().find(1));
+    }
+    CardTable::instance().release();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void scanCells(benchmark::State& state, const std::string& text) {
+    int64_t cells = 0;
+    for (auto _ : state) {
+        std::istringstream in(text);
+        QZCommonLib::CsvReader reader(in);
+        while (reader.next().kind != QZCommonLib::CSVValue::EndOfInput) ++cells;
+    }
+    benchmark::DoNotOptimize(cells);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_CardTableShipped(benchmark::State& state) { loadTable(state, shippedCards()); }
+void BM_CsvCellsShippedCards(benchmark::State& state) { scanCells(state, shippedCards()); }
+void BM_CardTableSynthetic(benchmark::State& state) { loadTable(state, syntheticCards()); }
+void BM_CsvCellsSyntheticCards(benchmark::State& state) { scanCells(state, syntheticCards()); }
+
+void BM_PilotTableShipped(benchmark::State& state) {
+    static const std::string text = sampleFile("PilotSpec.csv");
+    for (auto _ : state) {
+        std::istringstream in(text);
+        benchmark::DoNotOptimize(PilotSpecDB::readTable(in, "PilotSpec.csv"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+void BM_CsvCellsShippedPilots(benchmark::State& state) { scanCells(state, sampleFile("PilotSpec.csv")); }
+
+}  // namespace
+
+BENCHMARK(BM_CardTableShipped);
+BENCHMARK(BM_CsvCellsShippedCards);
+BENCHMARK(BM_CardTableSynthetic);
+BENCHMARK(BM_CsvCellsSyntheticCards);
+BENCHMARK(BM_PilotTableShipped);
+BENCHMARK(BM_CsvCellsShippedPilots);
