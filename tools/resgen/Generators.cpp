@@ -21,6 +21,7 @@ const std::vector<Generator>& generators() {
         {"web page", generateWebPage},
         {"weather textures", generateWeatherTextures},
         {"water textures", generateWaterTextures},
+        {"effect art", generateEffectArt},
     };
     return list;
 }
