@@ -141,25 +141,24 @@ Painter flash(uint32_t seed, int rays, Rgba tint = {1, 1, 1, 1}) {
     };
 }
 
-// An explosion: a fireball that swells, breaks up into ragged flames and
-// turns to dark smoke that thins out.
+// An explosion: a fireball that swells fast, burns out from its edge
+// inwards, breaks up into ragged tongues and turns to dark smoke that thins.
 Painter explosion(uint32_t seed, float smokeShade = 0.25f) {
     return [=](float x, float y, float t) {
         const float d = radius(x, y);
-        const float grow = 0.3f + 0.62f * std::sqrt(t);
-        const float turbulence = fbm(x + 3, y + 7 - t * 0.6f, 2.5f, seed);
-        const float edge = grow * (0.75f + 0.5f * turbulence);
-        const float body = smooth(edge, edge * 0.7f, d);
-        // The fire burns out from the inside and breaks into tongues.
-        const float heat = clamp01((1.f - d / edge) * 1.4f * (1.f - t * 1.25f) + turbulence * 0.5f - t * 0.6f);
-        const float breakUp = smooth(0.35f, 0.6f, turbulence + t * 0.45f - d * 0.2f);
-        const float density = body * (1.f - t * 0.8f) * (t < 0.45f ? 1.f : 1.f - breakUp * (t - 0.45f) * 1.6f);
-        const Rgba fire = fireColour(heat * 1.2f);
-        const float shade = smokeShade + 0.25f * turbulence;
-        const float burning = clamp01(heat * 2.5f);
+        const float swell = 0.55f + 0.42f * (1.f - (1.f - t) * (1.f - t) * (1.f - t));
+        const float n = fbm(x * 0.9f + 3, y * 0.9f + 7 + t * 0.5f, 2.5f, seed);
+        const float edge = swell * (0.8f + 0.4f * n);
+        const float body = smooth(edge, edge * 0.55f, d);
+        const float heat = clamp01((1.f - d / edge) * 1.7f + (n - 0.5f) * 0.9f) * (1.f - smooth(0.25f, 0.8f, t));
+        const float holes = t < 0.35f ? 1.f : smooth(0.f, 0.2f, n - (t - 0.35f) * 0.75f);
+        const float density = body * holes * (1.f - 0.7f * smooth(0.55f, 1.f, t));
+        const float burning = clamp01(heat * 2.f);
+        const Rgba fire = fireColour(heat * 1.15f + 0.1f);
+        const float shade = smokeShade + 0.3f * n - 0.1f * y;
         const Rgba c{fire.r * burning + shade * (1 - burning), fire.g * burning + shade * (1 - burning),
                      fire.b * burning + shade * 0.95f * (1 - burning), 1};
-        return withAlpha(c, density * (0.6f + 0.4f * burning));
+        return withAlpha(c, density * (0.8f + 0.2f * burning));
     };
 }
 
@@ -167,9 +166,9 @@ Painter explosion(uint32_t seed, float smokeShade = 0.25f) {
 Painter smoke(uint32_t seed, float grey) {
     return [=](float x, float y, float t) {
         const float d = radius(x, y);
-        const float r = 0.45f + 0.45f * t;
+        const float r = 0.65f + 0.3f * t;
         const float billow = fbm(x * 1.2f + 5, y * 1.2f - t, 2.2f, seed);
-        const float density = smooth(r * (0.8f + 0.5f * billow), r * 0.3f, d) * (0.35f + 0.65f * billow);
+        const float density = smooth(r * (0.8f + 0.5f * billow), r * 0.3f, d) * (0.5f + 0.7f * billow);
         const float light = grey * (0.8f + 0.35f * (0.5f - y * 0.5f)) * (0.85f + 0.3f * billow);
         return Rgba{clamp01(light), clamp01(light), clamp01(light * 1.02f), clamp01(density * (1.f - t * 0.85f))};
     };
