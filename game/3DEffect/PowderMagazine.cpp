@@ -186,12 +186,11 @@ std::unique_ptr<std::map<int, UvAnimationFrameList>> loadVariants(const VariantT
     return variants;
 }
 
+// The set of a kind, or none: an empty set that every asker of a kind that
+// was never loaded shares, so that its misses are still reported once an index.
 const EffectTextureSet& kindSet(const std::vector<std::unique_ptr<EffectTextureSet>>& sets, int kind,
-                                const char* what) {
+                                const EffectTextureSet& none) {
     if (kind >= 0 && static_cast<size_t>(kind) < sets.size()) return *sets[static_cast<size_t>(kind)];
-    // Every asker of a kind that was never loaded shares this one, so that
-    // its misses are still reported once an index.
-    static const EffectTextureSet none{std::string(what) + " of an unknown kind"};
     return none;
 }
 
@@ -323,7 +322,11 @@ float PowderMagazine::getBulletSize(const std::string& bullet) const {
 }
 
 const EffectTextureSet& PowderMagazine::groundSet(int terrain) const {
-    return kindSet(groundTextures, terrain, "ground set");
+    static const EffectTextureSet none{"ground set of an unknown kind"};
+    return kindSet(groundTextures, terrain, none);
 }
 
-const EffectTextureSet& PowderMagazine::itemSet(int item) const { return kindSet(itemTextures, item, "item set"); }
+const EffectTextureSet& PowderMagazine::itemSet(int item) const {
+    static const EffectTextureSet none{"item set of an unknown kind"};
+    return kindSet(itemTextures, item, none);
+}
