@@ -22,7 +22,8 @@ void writeSceneFiles(const std::filesystem::path& folder) {
     const resgen::GeneratorContext sources{CORVANTIS_SAMPLE_DATA};
     for (auto generate : {resgen::generateModels, resgen::generateField, resgen::generateEffects,
                           resgen::generateMapObjectModels, resgen::generateMapTextures, resgen::generateSkyTextures,
-                          resgen::generateWeatherTextures, resgen::generateWaterTextures})
+                          resgen::generateWeatherTextures, resgen::generateWaterTextures,
+                          resgen::generateEffectArt})
         generate(sources, output);
     output.write(folder);
     // Loose, so that a test can put its own in their place.

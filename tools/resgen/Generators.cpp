@@ -22,6 +22,7 @@ const std::vector<Generator>& generators() {
         {"weather textures", generateWeatherTextures},
         {"water textures", generateWaterTextures},
         {"card tables", generateCardTables},
+        {"effect art", generateEffectArt},
     };
     return list;
 }

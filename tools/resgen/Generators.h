@@ -67,6 +67,13 @@ void generateMapTextures(const GeneratorContext& context, ResourceOutput& output
 // come with the sample models).
 void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
 
+// The effect art: every texture set and animation table of the effect
+// resource store and the four bullet models, into pack 3.
+void generateEffectArt(const GeneratorContext& context, ResourceOutput& output);
+// The pictures, tables and models of generateEffectArt by the names the program asks
+// for (the tests build their own packs from them).
+std::vector<std::pair<std::string, std::string>> effectArtFiles();
+
 // The windows' text tables, every .csv below sample-data/Resource/MenuData,
 // as cp932 CRLF text into pack 0.
 void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output);
