@@ -16,6 +16,8 @@
 #include "game/cards/CardTable.h"
 #include "game/screens/MakerLogoWindow.h"
 #include "game/screens/WindowFlow.h"
+#include "game/units/BulletFactories.h"
+#include "game/units/VantorSpec.h"
 #include "netlib/PortForward.h"
 
 StartUp::StartUp(std::string baseDirectory) : baseDirectory_(std::move(baseDirectory)) {}
@@ -42,9 +44,9 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"publish texture compression", &StartUp::publishTextureCompression},
         {"publish the models' texture variant", &StartUp::publishTextureVariant},
         {"exclude the menu data from compression", &StartUp::excludeMenuDataFromCompression},
-        {"register the fire-effect names with the bullet factories", nullptr},
-        {"load the unit spec table", nullptr},
-        {"load the bullet factories' sounds", nullptr},
+        {"register the fire-effect names with the bullet factories", &StartUp::registerFireEffectNames},
+        {"load the unit spec table", &StartUp::loadUnitSpecTable},
+        {"load the bullet factories' sounds", &StartUp::loadBulletFactorySounds},
         {"set the sound-effect volume", &StartUp::setSoundEffectVolume},
         {"create the debug console", &StartUp::createDebugConsole},
         {"push the maker-logo window", &StartUp::pushMakerLogoWindow},
@@ -143,6 +145,12 @@ void StartUp::publishTextureVariant() { QZCommonLib::setTextureVariant(preferenc
 void StartUp::excludeMenuDataFromCompression() {
     Application::getTextureManager()->excludeFromCompression("Resource\\MenuData");
 }
+
+void StartUp::registerFireEffectNames() { ::registerFireEffectNames(); }
+
+void StartUp::loadUnitSpecTable() { loadVantorSpecs(kVantorSpecFile); }
+
+void StartUp::loadBulletFactorySounds() { initBulletFactories(); }
 
 void StartUp::setSoundEffectVolume() {
     application_->getSoundEffect()->setVolume(preference_->getSEVolume() * 10);

@@ -67,6 +67,9 @@ private:
     void publishTextureCompression();
     void publishTextureVariant();
     void excludeMenuDataFromCompression();
+    void registerFireEffectNames();
+    void loadUnitSpecTable();
+    void loadBulletFactorySounds();
     void setSoundEffectVolume();
     void createDebugConsole();
     void pushMakerLogoWindow();

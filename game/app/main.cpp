@@ -6,6 +6,7 @@
 #include "game/app/FatalGuard.h"
 #include "game/app/StartUp.h"
 #include "game/units/MapPathFindProvider.h"
+#include "game/units/VantorSpec.h"
 
 #include <string>
 
@@ -34,7 +35,7 @@ int main() {
         startUp.run();
         startUp.tearDown();
     });
-    // The unit spec table is freed here once the unit module exists.
+    clearVantorSpecs();
 
     // The worker goes before the singletons it may use.
     worker.stop();

@@ -7,6 +7,7 @@ const std::vector<Generator>& generators() {
         {"options", generateOptions},
         {"models", generateModels},
         {"window sounds", generateWindowSounds},
+        {"bullet sounds", generateBulletSounds},
         {"music", generateMusic},
         {"field", generateField},
         {"effects", generateEffects},
@@ -23,6 +24,7 @@ const std::vector<Generator>& generators() {
         {"water textures", generateWaterTextures},
         {"card tables", generateCardTables},
         {"effect art", generateEffectArt},
+        {"unit table", generateUnitTable},
     };
     return list;
 }

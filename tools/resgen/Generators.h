@@ -33,9 +33,12 @@ void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
 // The sample models (SampleModels.h) with the tree's detail-level script.
 void generateModels(const GeneratorContext& context, ResourceOutput& output);
-// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) and the
-// battle's "Resource\sound\hit_Missile.wav" into the packs.
+// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
 void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);
+// The bullet factories' sounds "Resource\sound\fire_<kind>.wav" and
+// "hit_<kind>.wav" (kinds MG, Beam, Missile, BSword, Axe, Cannon) into the
+// packs; the item cards' blasts play hit_Missile too.
+void generateBulletSounds(const GeneratorContext& context, ResourceOutput& output);
 // The music "data/sound/BGM_Title.wma", "BGM_Battle.wma" and "BGM_Result.wma".
 void generateMusic(const GeneratorContext& context, ResourceOutput& output);
 // The scores of the music, by file name.
@@ -77,6 +80,9 @@ std::vector<std::pair<std::string, std::string>> effectArtFiles();
 // The windows' text tables, every .csv below sample-data/Resource/MenuData,
 // as cp932 CRLF text into pack 0.
 void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output);
+// The unit spec table "Resource\Scripts\vt_spec.csv" of sample-data as cp932
+// CRLF text into pack 0.
+void generateUnitTable(const GeneratorContext& context, ResourceOutput& output);
 
 // The windows' background pictures "Resource\Scene\CutPicture\BP0nn.jpg".
 void generateBackgrounds(const GeneratorContext& context, ResourceOutput& output);

@@ -58,6 +58,11 @@ void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output) 
     }
 }
 
+void generateUnitTable(const GeneratorContext& context, ResourceOutput& output) {
+    output.packed(0, "Resource\\Scripts\\vt_spec.csv",
+                  dataText(readSource(context.sampleData / "Resource/Scripts/vt_spec.csv"), true));
+}
+
 void generateWebPage(const GeneratorContext& context, ResourceOutput& output) {
     for (const std::filesystem::path& file : sortedFiles(context.sampleData / "web", false, "")) {
         output.loose("web/" + file.filename().string(), readSource(file));

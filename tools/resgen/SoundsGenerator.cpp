@@ -1,4 +1,4 @@
-// The window sounds as mono WAV files in the packs (the sound bank takes mono
+// The window and bullet sounds as mono WAV files in the packs (the sound bank takes mono
 // PCM only, at the primary buffer's 22050 Hz), and the three pieces of music
 // as WMA files on disk, where the music player reads them.
 #include "tools/resgen/Generators.h"
@@ -14,11 +14,11 @@ constexpr int kSoundPack = 1;
 struct EffectRecipe {
     const char* name;  // the file name without ".wav"
     std::vector<Tone> tones;
+    std::vector<NoiseBurst> noise = {};
 };
 
 // The button sounds of the windows ("se" and the sound number of the layout
-// parts): short, bright and quiet enough to sit over the music. Then the
-// battle's sounds.
+// parts): short, bright and quiet enough to sit over the music.
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
         // se001: a plain button, a short click.
@@ -33,8 +33,36 @@ const std::vector<EffectRecipe>& effectRecipes() {
         {"se005", {{0, 220, 400, 1200, 0.35}, {40, 200, 600, 1800, 0.2}}},
         // se006: refused, two low buzzes.
         {"se006", {{0, 110, 220, 210, 0.5}, {130, 150, 220, 200, 0.5}}},
-        // hit_Missile: the mine's and the shells' blast, a falling boom under a short crack.
-        {"hit_Missile", {{0, 420, 160, 35, 0.6}, {0, 90, 1400, 300, 0.3}}},
+    };
+    return recipes;
+}
+
+// The bullet factories' fire and hit sounds ("fire_" or "hit_" and the
+// factory's sound kind): noise gives them their body.
+const std::vector<EffectRecipe>& bulletRecipes() {
+    static const std::vector<EffectRecipe> recipes = {
+        // A machine gun: a rattle of five shots over low thumps.
+        {"fire_MG",
+         {{0, 40, 160, 90, 0.35}, {45, 40, 160, 90, 0.35}, {90, 40, 160, 90, 0.35}, {135, 40, 160, 90, 0.35},
+          {180, 40, 160, 90, 0.35}},
+         {{0, 35, 3500, 1500, 0.5, 11}, {45, 35, 3500, 1500, 0.5, 12}, {90, 35, 3500, 1500, 0.5, 13},
+          {135, 35, 3500, 1500, 0.5, 14}, {180, 35, 3500, 1500, 0.5, 15}}},
+        {"hit_MG", {{0, 50, 1800, 900, 0.25}}, {{0, 60, 6000, 2000, 0.5, 21}}},
+        // A beam: a hum under a crack.
+        {"fire_Beam", {{0, 300, 180, 120, 0.45}, {0, 120, 1400, 600, 0.25}}, {{0, 40, 9000, 5000, 0.55, 31}}},
+        {"hit_Beam", {{0, 200, 900, 300, 0.3}}, {{0, 90, 8000, 2500, 0.55, 41}}},
+        // A missile: a whoosh that darkens as it leaves.
+        {"fire_Missile", {{0, 500, 300, 150, 0.2}}, {{0, 650, 2500, 600, 0.6, 51}}},
+        {"hit_Missile", {{0, 450, 80, 40, 0.5}}, {{0, 550, 900, 200, 0.7, 61}}},
+        // A cannon: a deep thud.
+        {"fire_Cannon", {{0, 350, 90, 45, 0.6}}, {{0, 220, 500, 150, 0.5, 71}}},
+        {"hit_Cannon", {{0, 600, 70, 35, 0.55}}, {{0, 700, 800, 150, 0.7, 81}}},
+        // A beam sabre: a swish with a humming edge.
+        {"fire_BSword", {{0, 280, 500, 900, 0.25}}, {{0, 260, 1500, 4500, 0.5, 91}}},
+        {"hit_BSword", {{0, 180, 1200, 400, 0.3}}, {{0, 160, 7000, 3000, 0.55, 101}}},
+        // An axe: a heavier swish and a ringing clang.
+        {"fire_Axe", {}, {{0, 240, 700, 1800, 0.6, 111}}},
+        {"hit_Axe", {{0, 320, 700, 690, 0.35}, {0, 320, 1400, 1380, 0.2}}, {{0, 40, 6000, 3000, 0.5, 121}}},
     };
     return recipes;
 }
@@ -102,6 +130,12 @@ const Band kResult = {
     {}, {}, {},
 };
 
+void packSounds(const std::vector<EffectRecipe>& recipes, ResourceOutput& output) {
+    for (const EffectRecipe& recipe : recipes)
+        output.packed(kSoundPack, std::string("Resource\\sound\\") + recipe.name + ".wav",
+                      waveImage(effectSound(recipe.tones, kEffectRate, recipe.noise), kEffectRate));
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Score>> musicScores() {
@@ -109,11 +143,9 @@ std::vector<std::pair<std::string, Score>> musicScores() {
             {"BGM_Result.wma", arrange(kResult)}};
 }
 
-void generateWindowSounds(const GeneratorContext&, ResourceOutput& output) {
-    for (const EffectRecipe& recipe : effectRecipes())
-        output.packed(kSoundPack, std::string("Resource\\sound\\") + recipe.name + ".wav",
-                      waveImage(effectSound(recipe.tones, kEffectRate), kEffectRate));
-}
+void generateWindowSounds(const GeneratorContext&, ResourceOutput& output) { packSounds(effectRecipes(), output); }
+
+void generateBulletSounds(const GeneratorContext&, ResourceOutput& output) { packSounds(bulletRecipes(), output); }
 
 void generateMusic(const GeneratorContext&, ResourceOutput& output) {
     for (const auto& [name, score] : musicScores())

@@ -274,6 +274,7 @@ TEST_F(CardTableTest, AReleasedTableLoadsAgainOnTheNextLookup) {
 TEST_F(CardTableTest, ItemCardsLoadTheMissileHitSoundIntoTheBank) {
     resgen::ResourceOutput output;
     resgen::generateWindowSounds({CORVANTIS_SAMPLE_DATA}, output);
+    resgen::generateBulletSounds({CORVANTIS_SAMPLE_DATA}, output);
     resgen::generateCardTables({CORVANTIS_SAMPLE_DATA}, output);
     output.write(dir.path());
     QZCommonLib::PackFileSystem::instance().mount("Resource");

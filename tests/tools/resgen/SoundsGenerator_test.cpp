@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 using namespace QZCommonLib;
@@ -136,4 +137,49 @@ TEST(MusicScores, TheSameScoreEncodesToTheSameBytes) {
     resgen::Score score{120, 4, {{resgen::Instrument::Snare, 0.5, 0, resgen::drumLine(1, 4, {0, 1, 2, 3})}}};
     const resgen::StereoSamples samples = resgen::renderScore(score, 44100);
     EXPECT_EQ(resgen::wmaImage(samples), resgen::wmaImage(samples));
+}
+
+TEST_F(GeneratedSounds, BulletSoundsAreMonoTwelveApartAndFadeOut) {
+    generate(resgen::generateBulletSounds);
+    std::set<std::string> waves;
+    for (const char* kind : {"MG", "Beam", "Missile", "BSword", "Axe", "Cannon"}) {
+        for (const char* use : {"fire_", "hit_"}) {
+            const std::string name = std::string(use) + kind;
+            SCOPED_TRACE(name);
+            const std::string wave = entry("Resource\\sound\\" + name + ".wav");
+            ASSERT_GT(wave.size(), 44u);
+            uint16_t channels = 0;
+            std::memcpy(&channels, wave.data() + 22, 2);
+            EXPECT_EQ(channels, 1);
+            int16_t last = 0;
+            std::memcpy(&last, wave.data() + wave.size() - 2, 2);
+            EXPECT_LT(std::abs(last), 200);
+            EXPECT_LT(double(wave.size() - 44) / 2 / kOutputRate, 1.0);
+            waves.insert(wave);
+        }
+    }
+    EXPECT_EQ(waves.size(), 12u);
+}
+
+TEST(EffectSounds, NoiseBurstsAreNoiseFromTheirSeed) {
+    const std::vector<int16_t> a = resgen::effectSound({}, 22050, {{0, 100, 8000, 8000, 0.5, 1}});
+    EXPECT_EQ(a, resgen::effectSound({}, 22050, {{0, 100, 8000, 8000, 0.5, 1}}));
+    EXPECT_NE(a, resgen::effectSound({}, 22050, {{0, 100, 8000, 8000, 0.5, 2}}));
+    // Far more sign changes than the 440 Hz tone of the same length.
+    const auto crossings = [](const std::vector<int16_t>& s) {
+        int n = 0;
+        for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        return n;
+    };
+    const std::vector<int16_t> tone = resgen::effectSound({{0, 100, 440, 440, 0.5}}, 22050);
+    EXPECT_GT(crossings(a), 5 * crossings(tone));
+    // The low-pass corner darkens it, without losing its level.
+    const std::vector<int16_t> dark = resgen::effectSound({}, 22050, {{0, 100, 300, 300, 0.5, 1}});
+    EXPECT_LT(crossings(dark), crossings(a) / 2);
+    const auto peak = [](const std::vector<int16_t>& s) {
+        int p = 0;
+        for (int16_t v : s) p = std::max(p, std::abs(int(v)));
+        return p;
+    };
+    EXPECT_GT(peak(dark), peak(a) / 4);
 }

@@ -158,22 +158,42 @@ std::vector<double> voice(Instrument instrument, double hz, double held, int rat
 
 // ---------------------------------------------------------------- effect sounds
 
-std::vector<int16_t> effectSound(const std::vector<Tone>& tones, int rate) {
+std::vector<int16_t> effectSound(const std::vector<Tone>& tones, int rate, const std::vector<NoiseBurst>& noise) {
     double endMs = 0;
     for (const Tone& t : tones) endMs = std::max(endMs, t.startMs + t.lengthMs);
+    for (const NoiseBurst& b : noise) endMs = std::max(endMs, b.startMs + b.lengthMs);
     std::vector<double> mix(static_cast<size_t>(endMs * rate / 1000.0));
-    for (const Tone& t : tones) {
-        const auto start = static_cast<size_t>(t.startMs * rate / 1000.0);
-        const auto length = static_cast<size_t>(t.lengthMs * rate / 1000.0);
-        double phase = 0;
+    // Calls sample(i, u) for each sample of a part at startMs lasting
+    // lengthMs (u runs 0..1) and adds gain x envelope x the sample.
+    const auto addPart = [&](double startMs, double lengthMs, double gain, auto sample) {
+        const auto start = static_cast<size_t>(startMs * rate / 1000.0);
+        const auto length = static_cast<size_t>(lengthMs * rate / 1000.0);
         for (size_t i = 0; i < length && start + i < mix.size(); ++i) {
             const double u = static_cast<double>(i) / static_cast<double>(length);
-            phase += kTwoPi * (t.hz0 + (t.hz1 - t.hz0) * u) / rate;
             const double attack = std::min(1.0, i / (0.003 * rate));
             // Decays to about -50 dB at the end, so the sound ends without a click.
             const double level = attack * std::exp(-6.0 * u) * (1.0 - u);
-            mix[start + i] += t.gain * level * (0.85 * std::sin(phase) + 0.15 * std::sin(2 * phase));
+            mix[start + i] += gain * level * sample(u);
         }
+    };
+    for (const Tone& t : tones) {
+        double phase = 0;
+        addPart(t.startMs, t.lengthMs, t.gain, [&](double u) {
+            phase += kTwoPi * (t.hz0 + (t.hz1 - t.hz0) * u) / rate;
+            return 0.85 * std::sin(phase) + 0.15 * std::sin(2 * phase);
+        });
+    }
+    for (const NoiseBurst& b : noise) {
+        Noise source(b.seed);
+        double low = 0;
+        addPart(b.startMs, b.lengthMs, b.gain, [&](double u) {
+            const double cut = b.cutHz0 + (b.cutHz1 - b.cutHz0) * u;
+            const double a = 1.0 - std::exp(-kTwoPi * cut / rate);
+            low += a * (source.next() - low);
+            // The filter takes the level down with its corner: bring it back
+            // to the white noise's, so a gain means the same at any corner.
+            return low * std::sqrt((2.0 - a) / a);
+        });
     }
     std::vector<int16_t> out(mix.size());
     for (size_t i = 0; i < mix.size(); ++i)

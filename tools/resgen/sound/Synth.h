@@ -24,8 +24,20 @@ struct Tone {
     double gain;  // peak, 0..1
 };
 
-// The tones mixed into mono 16-bit samples, as long as the last one.
-std::vector<int16_t> effectSound(const std::vector<Tone>& tones, int rate);
+// One burst of noise of an effect sound, from a fixed seed: white noise
+// through a one-pole low-pass whose corner sweeps from cutHz0 to cutHz1, with
+// the tones' envelope (sharp attack, exponential decay over its length).
+struct NoiseBurst {
+    double startMs;
+    double lengthMs;
+    double cutHz0;
+    double cutHz1;
+    double gain;  // peak, 0..1
+    uint32_t seed;
+};
+
+// The tones and bursts mixed into mono 16-bit samples, as long as the last one.
+std::vector<int16_t> effectSound(const std::vector<Tone>& tones, int rate, const std::vector<NoiseBurst>& noise = {});
 
 // ---------------------------------------------------------------- music
 
