@@ -37,7 +37,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"set the presentation interval", &StartUp::setPresentationInterval},
         {"create the window, the device and layer 0", &StartUp::createWindowAndDevice},
         {"add layers 1 and 2", &StartUp::addScreenLayers},
-        {"create the cursors and the card-effect lock", &StartUp::createSharedObjects},
+        {"create the cursors, the shared bullet factories and the card-effect lock", &StartUp::createSharedObjects},
         {"create the depth texture", &StartUp::createDepthTexture},
         {"hand on the detail mode and the texture quality", &StartUp::handOnDetailAndTextureQuality},
         {"check compressed-texture support", &StartUp::checkCompressedTextures},
@@ -58,7 +58,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
 const std::vector<StartUp::Step>& StartUp::tearDownSteps() {
     static const std::vector<Step> steps = {
         {"delete every scene of layers 0, 1 and 2", &StartUp::deleteAllScenes},
-        {"release the cursors and the card-effect lock", &StartUp::releaseSharedObjects},
+        {"release the cursors, the shared bullet factories and the card-effect lock", &StartUp::releaseSharedObjects},
         {"remove the debug console from the framework", &StartUp::removeDebugConsole},
         {"delete the preferences", &StartUp::deletePreferences},
         {"delete the debug console", &StartUp::deleteDebugConsole},

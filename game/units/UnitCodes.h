@@ -1,7 +1,7 @@
 // The three-letter unit codes of the sample data set that the names of the
 // sabre, slash and heat-rod effects carry. The fire-effect registry registers
-// the names made from them, and the resource generator refuses a unit table
-// that names a code not listed here, so the two cannot drift apart.
+// the names made from them; the sample unit table names them in its weapons'
+// muzzle-effect cells, and its test checks that every weapon binds a factory.
 #pragma once
 
 #include <array>

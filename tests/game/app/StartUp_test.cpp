@@ -19,6 +19,8 @@
 #include <game/app/SharedCursorsAndFactories.h>
 #include <game/app/StartUp.h>
 #include <game/screens/MakerLogoWindow.h>
+#include <game/units/BulletFactories.h>
+#include <game/units/VantorSpec.h>
 #include <tools/resgen/Generators.h>
 
 #include <gmock/gmock.h>
@@ -52,8 +54,13 @@ protected:
         platform::setMainThread();
         platform::installMessageBoxRecorder();
         reached.clear();
+        // The start-up stops without the unit spec table.
+        resgen::generateUnitTable({CORVANTIS_SAMPLE_DATA}, packs);
+        resgen::generateBulletSounds({CORVANTIS_SAMPLE_DATA}, packs);
+        packs.write(dir.path());
     }
     void TearDown() override {
+        clearVantorSpecs();
         QZCommonLib::autoTerminationSweep();
         platform::uninstallMessageBoxRecorder();
     }
@@ -61,6 +68,7 @@ protected:
     std::string base() const { return dir.path().string(); }
 
     TempDir dir;
+    resgen::ResourceOutput packs;
 };
 
 }  // namespace
@@ -90,6 +98,20 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     for (const BattleCursor cursor : {BattleCursor::kMove, BattleCursor::kAdd, BattleCursor::kAttack, BattleCursor::kEdit})
         EXPECT_NE(getBattleCursor(cursor), nullptr);
     ASSERT_NE(getCardEffectLock(), nullptr);
+    // The game data: the fire-effect names, the unit spec table bound to them
+    // and the factories' sounds in the application's bank.
+    ASSERT_NE(getStraightMissileBulletFactory(), nullptr);
+    ASSERT_NE(getTsubazeriHitEffectFactory(), nullptr);
+    EXPECT_EQ(getTsubazeriHitEffectFactory()->getIndex(), kTsubazeriHitEffectFactory);
+    const VantorSpec* lancer = findVantorSpec(1101);
+    ASSERT_NE(lancer, nullptr);
+    ASSERT_NE(lancer->weapons[0], nullptr);
+    EXPECT_EQ(lancer->weapons[0]->muzzleEffect->factory, IBulletFactory::at(kMachineGunFactory));
+    for (int32_t i = 0; i < IBulletFactory::count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(IBulletFactory::at(i)->getFireSoundId(), 0);
+        EXPECT_GE(IBulletFactory::at(i)->getHitSoundId(), 0);
+    }
     EXPECT_NE(Application::getDepthBufferTexManager()->getTexture(), nullptr);
     EXPECT_EQ(Application::getTextureManager(), Application::getTextureManager());
     QZCommonLib::TextConsole* console = Application::getDebugConsole();
@@ -110,6 +132,8 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     EXPECT_EQ(Application::getDebugConsole(), nullptr);
     EXPECT_EQ(getBattleCursor(BattleCursor::kMove), nullptr);
     EXPECT_EQ(getCardEffectLock(), nullptr);
+    EXPECT_EQ(getStraightMissileBulletFactory(), nullptr);
+    EXPECT_EQ(getTsubazeriHitEffectFactory(), nullptr);
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }
 
@@ -127,7 +151,7 @@ TEST_F(StartUpTest, StepsKeepTheirOrderWithTheUnbuiltOnesInPlace) {
 
     const std::vector<std::string> down = names(StartUp::tearDownSteps());
     EXPECT_EQ(down.front(), "delete every scene of layers 0, 1 and 2");
-    EXPECT_EQ(down[1], "release the cursors and the card-effect lock");
+    EXPECT_EQ(down[1], "release the cursors, the shared bullet factories and the card-effect lock");
     const auto downAt = [&](const char* name) { return std::find(down.begin(), down.end(), name) - down.begin(); };
     EXPECT_LT(downAt("delete the preferences"), downAt("delete the application"));
     EXPECT_LT(downAt("delete the application"), downAt("release the card table"));
@@ -158,9 +182,8 @@ TEST_F(StartUpTest, WithoutOptionsTheDefaultsStand) {
 }
 
 TEST_F(StartUpTest, TheBattleCursorsLoadFromTheSamplePacksAsArrowsPointingAtTheirHotSpot) {
-    resgen::ResourceOutput output;
-    resgen::generateCursors({CORVANTIS_SAMPLE_DATA}, output);
-    output.write(dir.path());
+    resgen::generateCursors({CORVANTIS_SAMPLE_DATA}, packs);
+    packs.write(dir.path());
     StartUp startUp(base());
     ASSERT_TRUE(startUp.start());
     IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice();

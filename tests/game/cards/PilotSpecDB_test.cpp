@@ -167,6 +167,7 @@ TEST_F(PilotTable, StartUpLoadsThePilotTableAndReleasesTheCardTable) {
     platform::installMessageBoxRecorder();
     resgen::ResourceOutput output;
     resgen::generateCardTables({CORVANTIS_SAMPLE_DATA}, output);
+    resgen::generateUnitTable({CORVANTIS_SAMPLE_DATA}, output);
     output.write(dir.path());
     {
         StartUp startUp(dir.path().string());
