@@ -24,6 +24,7 @@
 #include "game/cards/AbstractCard.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
+#include "game/units/VantorSpec.h"
 #include "platform/d3dx9/image_readers.h"
 #include "tests/support/FakeFieldCatalogs.h"
 
@@ -321,6 +322,38 @@ inline void pilotTable(const uint8_t* data, size_t size) {
             if (id == 0 || spec.id != id) std::abort();
     } catch (const std::runtime_error&) {
     }
+}
+
+// The input as the unit spec table (LF line ends, as the packs hand it out):
+// read, then the record of every row that starts with a VTID visited with its
+// weapons, and freed.
+inline void vtSpecTable(const uint8_t* data, size_t size) {
+    const std::string input = text(data, size);
+    std::istringstream in(input);
+    std::ostringstream log;
+    platform::installMessageBoxRecorder();
+    try {
+        loadVantorSpecs(in, "vt_spec.csv", log);
+    } catch (const std::runtime_error&) {
+    }
+    std::istringstream lines(input);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string first = line.substr(0, line.find(','));
+        if (first.empty() || first.size() > 9 || first.find_first_not_of("0123456789") != std::string::npos) continue;
+        const VantorSpec* spec = findVantorSpec(std::atoi(first.c_str()));
+        if (spec == nullptr) continue;
+        if (spec->weapons[3] != nullptr) std::abort();
+        for (const WeaponSpec* weapon : spec->weapons) {
+            if (weapon == nullptr) continue;
+            if (weapon->name == nullptr) std::abort();
+            for (const EffectNameHandle* handle :
+                 {weapon->muzzleEffect, weapon->bulletEffect, weapon->hitEffect, weapon->groundEffect})
+                if (handle != nullptr && handle->name == nullptr) std::abort();
+        }
+    }
+    clearVantorSpecs();
+    platform::uninstallMessageBoxRecorder();
 }
 
 }  // namespace fuzz

@@ -278,9 +278,14 @@ void loadVantorSpecs(const std::string& path, std::ostream& log) {
     // Text mode: the packs hand out the lines without their CR.
     QZCommonLib::iarcstream in(path, std::ios::in);
     if (in.fail()) throw std::runtime_error("Bad stream: " + path + " cannot be read");
+    loadVantorSpecs(in, path, log);
+}
+
+void loadVantorSpecs(std::istream& in, const std::string& name, std::ostream& log) {
+    clearVantorSpecs();
     QZCommonLib::CsvReader reader(in);
     buildAttackMotions();
-    SpecLoader(path, log).run(reader);
+    SpecLoader(name, log).run(reader);
     bindEffectNameHandles();
 }
 

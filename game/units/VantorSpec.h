@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <string>
 
@@ -103,6 +104,9 @@ inline constexpr const char* kVantorSpecFile = "Resource\\Scripts\\vt_spec.csv";
 // weapon block markers.
 void loadVantorSpecs(const std::string& path);
 void loadVantorSpecs(const std::string& path, std::ostream& log);
+// The same over a stream of the table's text with LF line ends; the name
+// stands for the file in the diagnostics.
+void loadVantorSpecs(std::istream& in, const std::string& name, std::ostream& log);
 // The record of the VTID; when there is none, shows "VT_Specに存在しないVTIDが
 // 渡された " and the VTID in a box captioned "Error" and answers null (from
 // the logic thread the box is shown by the main thread later).

@@ -45,3 +45,4 @@ TEST(FuzzRegressions, LodScript) { replay("lodScript", fuzz::lodScript); }
 TEST(FuzzRegressions, MapReader) { replay("mapReader", fuzz::mapReader); }
 TEST(FuzzRegressions, CardTable) { replay("cardTable", fuzz::cardTable); }
 TEST(FuzzRegressions, PilotTable) { replay("pilotTable", fuzz::pilotTable); }
+TEST(FuzzRegressions, VtSpecTable) { replay("vtSpecTable", fuzz::vtSpecTable); }
