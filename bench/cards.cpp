@@ -2,15 +2,12 @@
 // the same bytes (the floor of any reader that looks at every cell): the
 // shipped card table, a synthetic one of 2,000 rows under the same header,
 // and the shipped pilot table.
-#include "commonlib/resources/CsvReader.h"
+#include "bench/support/ScriptTables.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
-#include "tools/resgen/ResourceOutput.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,14 +16,8 @@ namespace {
 
 constexpr int kSyntheticRows = 2000;
 
-std::string sampleFile(const char* name) {
-    std::ifstream in(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/Scripts/" + name, std::ios::binary);
-    return resgen::dataText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
-                            false);
-}
-
 const std::string& shippedCards() {
-    static const std::string text = sampleFile("CardDB.csv");
+    static const std::string text = bench::scriptTable("CardDB.csv");
     return text;
 }
 
@@ -64,31 +55,20 @@ void loadTable(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void scanCells(benchmark::State& state, const std::string& text) {
-    int64_t cells = 0;
-    for (auto _ : state) {
-        std::istringstream in(text);
-        QZCommonLib::CsvReader reader(in);
-        while (reader.next().kind != QZCommonLib::CSVValue::EndOfInput) ++cells;
-    }
-    benchmark::DoNotOptimize(cells);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-
 void BM_CardTableShipped(benchmark::State& state) { loadTable(state, shippedCards()); }
-void BM_CsvCellsShippedCards(benchmark::State& state) { scanCells(state, shippedCards()); }
+void BM_CsvCellsShippedCards(benchmark::State& state) { bench::scanCsvCells(state, shippedCards()); }
 void BM_CardTableSynthetic(benchmark::State& state) { loadTable(state, syntheticCards()); }
-void BM_CsvCellsSyntheticCards(benchmark::State& state) { scanCells(state, syntheticCards()); }
+void BM_CsvCellsSyntheticCards(benchmark::State& state) { bench::scanCsvCells(state, syntheticCards()); }
 
 void BM_PilotTableShipped(benchmark::State& state) {
-    static const std::string text = sampleFile("PilotSpec.csv");
+    static const std::string text = bench::scriptTable("PilotSpec.csv");
     for (auto _ : state) {
         std::istringstream in(text);
         benchmark::DoNotOptimize(PilotSpecDB::readTable(in, "PilotSpec.csv"));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-void BM_CsvCellsShippedPilots(benchmark::State& state) { scanCells(state, sampleFile("PilotSpec.csv")); }
+void BM_CsvCellsShippedPilots(benchmark::State& state) { bench::scanCsvCells(state, bench::scriptTable("PilotSpec.csv")); }
 
 }  // namespace
 
