@@ -11,8 +11,6 @@
 #include "commonlib/render/RenderValues.h"
 #include "game/3DEffect/AlphaBlendSetter.h"
 
-#include <cstdlib>
-
 namespace {
 
 struct Setter : AlphaBlendSetter {};
@@ -115,11 +113,7 @@ TEST_F(BlendStates, TheUsualSequenceRunsThePassAndBlendsEachQuadAsSet) {
     ID3DXEffect* fx = manager->getEffect();
     ASSERT_NE(fx, nullptr);
     AbstractCamera camera;
-    camera.setPerspective(60.f, 4.f / 3.f, 1.f, 101.f);
-    camera.setLookAt(D3DXVECTOR3(0, 0, 10), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
-    camera.updateView();
-    currentRenderCamera = &camera;
-    framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
+    useCamera(camera, D3DXVECTOR3(0, 0, 10));
     DepthBufferTexManager* depth = DepthBufferTexManager::getInstance();
     depth->create();
     IDirect3DSurface9* backBuffer = nullptr;
