@@ -293,10 +293,13 @@ bool PowderMagazine::loadAll() {
 
 // ---------------------------------------------------------------- releasing
 
+void PowderMagazine::releaseTextureSet(EffectTextureSet& set) { set.clear(); }
+
 void PowderMagazine::releaseAnimationMap(AnimationMap& map) { map.clear(); }
 
 void PowderMagazine::releaseAll() {
-    for (const SetSource& source : kSets) (this->*source.set).clear();
+    for (const SetSource& source : kSets) releaseTextureSet(this->*source.set);
+    // Deleting a set of a kind releases it.
     groundTextures.clear();
     itemTextures.clear();
     for (const TableSource& table : kTables) (this->*table.frames).clear();

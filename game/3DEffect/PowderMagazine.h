@@ -102,5 +102,8 @@ private:
     // Releases once more, then frees the containers.
     ~PowderMagazine() override;
 
+    // Deletes every material of the set with its texture.
+    static void releaseTextureSet(EffectTextureSet& set);
+    // Deletes every inner map with its tables and empties the outer one.
     static void releaseAnimationMap(AnimationMap& map);
 };

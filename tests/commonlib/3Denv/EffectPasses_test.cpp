@@ -120,11 +120,7 @@ TEST_F(EffectPasses, ViewDepthGrowsWithTheDistanceFromTheEye) {
     DepthBufferTexManager* depth = DepthBufferTexManager::getInstance();
     depth->create();
     AbstractCamera camera;
-    camera.setPerspective(60.f, 4.f / 3.f, 1.f, 101.f);
-    camera.setLookAt(D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
-    camera.updateView();
-    currentRenderCamera = &camera;
-    framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
+    useCamera(camera, D3DXVECTOR3(0, 0, 1));
 
     ASSERT_EQ(device->SetRenderTarget(0, depth->getSurface()), D3D_OK);
     ASSERT_EQ(device->SetDepthStencilSurface(depth->getDepthSurface()), D3D_OK);

@@ -37,12 +37,8 @@ class PostEffects : public FrameworkFixture {
 protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
-        camera.setPerspective(60.f, 4.f / 3.f, 1.f, 101.f);
         // Eye to target 10 of a depth range of 100: the focus at 0.1.
-        camera.setLookAt(D3DXVECTOR3(0, 0, 10), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0));
-        camera.updateView();
-        currentRenderCamera = &camera;
-        framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
+        useCamera(camera, D3DXVECTOR3(0, 0, 10));
         DepthBufferTexManager::getInstance()->create();
         device->GetRenderTarget(0, &backBuffer);
         device->GetDepthStencilSurface(&backDepth);

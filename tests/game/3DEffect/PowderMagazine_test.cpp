@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <thread>
 
 using ::testing::HasSubstr;
 
@@ -250,4 +251,29 @@ TEST_F(Magazine, ReleasedBeforeTheDeviceGoesTheSweepFreesNothing) {
     EXPECT_EQ(PowderMagazine::existing(), nullptr);
     magazine = PowderMagazine::getInstance();  // for this fixture's own teardown
     OffscreenFramework::SetUp();
+}
+
+// Effects on the logic thread and on the main thread may ask for a missing
+// entry at once: one diagnostic, and every asker gets null.
+TEST(ThreadedEffectTextureSet, MissesFromTwoThreadsAreReportedOnce) {
+    EffectTextureSet set("two pictures");
+    set.append(std::make_unique<QZCommonLib::Material>());
+    set.append(std::make_unique<QZCommonLib::Material>());
+    testing::internal::CaptureStderr();
+    auto ask = [&set](int* nulls) {
+        for (int i = 0; i < 2000; ++i) {
+            if (set.at(2 + i % 3) == nullptr) ++*nulls;
+            if (set.at(i % 2) == nullptr) ++*nulls;  // the two that exist
+        }
+    };
+    int first = 0, second = 0;
+    std::thread logic(ask, &first);
+    ask(&second);
+    logic.join();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "effect art: two pictures has no picture 2 (2 loaded)\n"
+              "effect art: two pictures has no picture 3 (2 loaded)\n"
+              "effect art: two pictures has no picture 4 (2 loaded)\n");
+    EXPECT_EQ(first, 2000);
+    EXPECT_EQ(second, 2000);
 }
