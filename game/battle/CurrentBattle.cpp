@@ -1,0 +1,4 @@
+#include "game/battle/CurrentBattle.h"
+
+QZCommonLib::AutonomousObjectList* currentObjectList = nullptr;
+IGameInformation* currentGameInformation = nullptr;
