@@ -48,7 +48,8 @@ void BasicBillboardEffect::assignFrames(std::vector<BillboardParticle>& particle
         BillboardParticle& particle = particles[i];
         if (particle.finished || !particle.visible) continue;
         Cell cell = current;
-        if (perParticle) particle.frame = animation->squareCellUvAtTime(particle.age, &cell.u, &cell.v, &cell.size, &cell.alpha);
+        if (perParticle)
+            particle.frame = animation->squareCellUvAtTime(particle.age, &cell.u, &cell.v, &cell.size, &cell.alpha);
         BillboardVertex* q = &vertices_[i * 4];
         setHorizontalSquare(q, particle.position, particle.size);
         setQuadUv(q, cell.u, cell.v, cell.size, cell.size);

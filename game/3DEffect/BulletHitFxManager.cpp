@@ -21,7 +21,7 @@ AbstractBulletHitFxManager::AbstractBulletHitFxManager(ICommandUnit* shooter, IC
     : shooter(shooter), target(target), weapon(weapon), position(position), direction(direction),
       info{shooter, target, weapon, position, direction} {}
 
-void AbstractBulletHitFxManager::advanceTimeline(QZCommonLib::AutonomousObjectList& list, float dt) {
+void AbstractBulletHitFxManager::update(QZCommonLib::AutonomousObjectList& list, float dt) {
     timer += dt;
     if (timer >= kSlowSparksAt && !slowSparksSpawned) {
         spawnSlowSparks(list);

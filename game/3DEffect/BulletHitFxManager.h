@@ -16,15 +16,15 @@ public:
 
     bool isFinished() const override { return finished; }
     void draw() override {}
-
-    const HitEffectInfo& hitInfo() const { return info; }
-
-protected:
     // The timeline of both kinds: timer += dt; the slow sparks once timer
     // reaches 0.05, then, at the first update, the burst; finished once both
     // are out. When the first update already reaches 0.05 the slow sparks
     // come before the burst.
-    void advanceTimeline(QZCommonLib::AutonomousObjectList& list, float dt);
+    void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
+
+    const HitEffectInfo& hitInfo() const { return info; }
+
+protected:
     virtual void spawnSlowSparks(QZCommonLib::AutonomousObjectList& list) = 0;
     virtual void spawnBurst(QZCommonLib::AutonomousObjectList& list) = 0;
 
@@ -46,7 +46,6 @@ protected:
 class MachineGunHitFxManager : public AbstractBulletHitFxManager {
 public:
     using AbstractBulletHitFxManager::AbstractBulletHitFxManager;
-    void update(QZCommonLib::AutonomousObjectList& list, float dt) override { advanceTimeline(list, dt); }
 
 private:
     void spawnSlowSparks(QZCommonLib::AutonomousObjectList& list) override;
@@ -58,7 +57,6 @@ private:
 class BeamRifleHitFxManager : public AbstractBulletHitFxManager {
 public:
     using AbstractBulletHitFxManager::AbstractBulletHitFxManager;
-    void update(QZCommonLib::AutonomousObjectList& list, float dt) override { advanceTimeline(list, dt); }
 
 private:
     void spawnSlowSparks(QZCommonLib::AutonomousObjectList& list) override;

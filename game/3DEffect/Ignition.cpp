@@ -10,6 +10,7 @@
 #include "game/3DEffect/PowderMagazine.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace QZCommonLib;
 
@@ -33,6 +34,29 @@ D3DXVECTOR3 randomDirection() {
 }
 
 float atLeastOne(float value) { return std::max(value, 1.f); }
+
+// The render states each bit of renderFlags sets before the draw.
+struct FlagStates {
+    uint32_t bit;
+    std::pair<D3DRENDERSTATETYPE, DWORD> states[2];
+};
+const FlagStates kFlagStates[] = {
+    {1, {{D3DRS_ZENABLE, TRUE}, {D3DRS_ZWRITEENABLE, TRUE}}},
+    {2, {{D3DRS_ZENABLE, TRUE}, {D3DRS_ZWRITEENABLE, FALSE}}},
+    {4, {{D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}}},
+    {8, {{D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_ONE}}},
+};
+
+constexpr float kWhite[4] = {1, 1, 1, 1};
+
+// The material's colours set to colour (red, green, blue, alpha), then
+// applied with MODULATE.
+void applyTinted(Material& material, const float* colour) {
+    material.setDiffuse(colour[0], colour[1], colour[2], colour[3]);
+    material.setAmbient(colour[0], colour[1], colour[2], colour[3]);
+    material.setEmissive(colour[0], colour[1], colour[2], colour[3]);
+    material.apply(D3DTOP_MODULATE);
+}
 
 }  // namespace
 
@@ -135,9 +159,9 @@ void Ignition::emit(const D3DXVECTOR3& origin) {
     for (IgnitionParticle& p : particles_) {
         p.position = origin;
         if (param_.spread) {
+            const float radius = static_cast<float>(param_.spreadRadius) * 0.01f;
             for (float* axis : {&p.position.x, &p.position.y, &p.position.z})
-                *axis += static_cast<float>((nextRand() & 4095) - 2047) * static_cast<float>(param_.spreadRadius) * 0.01f /
-                         2047.f;
+                *axis += static_cast<float>((nextRand() & 4095) - 2047) * radius / 2047.f;
         }
         p.startPosition = p.position;
         p.size = param_.startSize;
@@ -218,38 +242,18 @@ void Ignition::drawTranslucent() {
 
 void Ignition::drawBurst() {
     if (finished_) return;
-    Material* material = param_.useMaterial && param_.material != nullptr ? param_.material : magazine->smokeTextures.at(0);
+    Material* material =
+        param_.useMaterial && param_.material != nullptr ? param_.material : magazine->smokeTextures.at(0);
     if (material == nullptr) return;
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_FOGENABLE, FALSE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    if (param_.renderFlags & 1) {
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    for (const FlagStates& flag : kFlagStates) {
+        if ((param_.renderFlags & flag.bit) == 0) continue;
+        for (const auto& [state, value] : flag.states) device->SetRenderState(state, value);
     }
-    if (param_.renderFlags & 2) {
-        device->SetRenderState(D3DRS_ZENABLE, TRUE);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    }
-    if (param_.renderFlags & 4) {
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    }
-    if (param_.renderFlags & 8) {
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    }
-    const float* tint = param_.coloured ? param_.colour : nullptr;
-    auto applyTinted = [](Material& m, const float* c) {
-        const float white[4] = {1, 1, 1, 1};
-        if (c == nullptr) c = white;
-        m.setDiffuse(c[0], c[1], c[2], c[3]);
-        m.setAmbient(c[0], c[1], c[2], c[3]);
-        m.setEmissive(c[0], c[1], c[2], c[3]);
-        m.apply(D3DTOP_MODULATE);
-    };
-    applyTinted(*material, tint);
+    applyTinted(*material, param_.coloured ? param_.colour : kWhite);
 
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     framework->loadIdentity();
@@ -260,7 +264,7 @@ void Ignition::drawBurst() {
     const D3DXMATRIX facing = facingRotation(D3DXVECTOR3(0, 0, -1), viewer);
     for (size_t i = 0; i < placed_.size(); ++i) {
         const Placed& p = placed_[i];
-        if (param_.randomMaterial && p.material != nullptr) applyTinted(*p.material, nullptr);
+        if (param_.randomMaterial && p.material != nullptr) applyTinted(*p.material, kWhite);
         D3DXMATRIX world = facing;
         if (param_.spin) world *= axisRotation(viewer, p.spinAngle * kDegreesToRadians);
         D3DXMATRIX move;

@@ -166,7 +166,8 @@ TEST_F(BillboardDraw, AFramesOwnBlendOverridesTheDefaultAndMinusOneKeepsIt) {
     };
     const Case cases[] = {{-1, false, 191}, {-1, true, 255}, {1, false, 255}, {0, true, 191}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frame blend " << c.frameBlend << ", default additive " << c.defaultAdditive);
+        SCOPED_TRACE(testing::Message() << "frame blend " << c.frameBlend << ", default additive "
+                                        << c.defaultAdditive);
         UvAnimation animation;
         animation.addSheet(solidPicture(kWhite), 1, false);
         animation.setFrames({{0, 1, 0.5f, c.frameBlend}});

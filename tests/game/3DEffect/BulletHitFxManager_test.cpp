@@ -38,6 +38,14 @@ std::vector<std::string> kinds(const std::vector<AutonomousObject*>& objects) {
     return names;
 }
 
+// What a piece adds to a list of its own at its first update.
+std::vector<AutonomousObject*> spawnedBy(AutonomousObject* piece, RecordingList& list) {
+    list.add(piece);
+    list.takeAdded();
+    list.update(0.02f);
+    return list.takeAdded();
+}
+
 template <class Spark>
 float speedOf(AutonomousObject* o) {
     return as<Spark>(o)->params().speedMin;
@@ -215,10 +223,7 @@ TEST_F(HitTimeline, PiecesWhoseSetIsTooShortMakeNothing) {
         SCOPED_TRACE(c.name);
         HitArt shortArt(c.mcg, c.bmrf);
         RecordingList pieces;
-        pieces.add(c.make());
-        pieces.takeAdded();
-        pieces.update(0.02f);
-        EXPECT_EQ(pieces.takeAdded().size(), c.makesSparks ? 1u : 0u);
+        EXPECT_EQ(spawnedBy(c.make(), pieces).size(), c.makesSparks ? 1u : 0u);
     }
     // The flashes: without their pictures they end at once.
     HitArt noPictures(1, 0);
@@ -249,7 +254,7 @@ protected:
         EffectScene::TearDown();
     }
 
-    IDirect3DTexture9* picture(EffectTextureSet& set, size_t index) { return set.texture(index); }
+    IDirect3DTexture9* entryTexture(EffectTextureSet& set, size_t index) { return set.texture(index); }
 
     std::unique_ptr<HitArt> art;
     FakeCommandUnit target{0};
@@ -268,15 +273,12 @@ TEST_F(HitPictures, BeamPiecesTakeTheirPictureByTheShootersSide) {
         FakeCommandUnit shooter(c.side);
         const HitEffectInfo info{&shooter, &target, nullptr, kHit, kVelocity};
         RecordingList pieces;
-        pieces.add(new BeamRifleHitSpark(info, 40, 10));
-        pieces.takeAdded();
-        pieces.update(0.02f);
-        const std::vector<AutonomousObject*> bursts = pieces.takeAdded();
+        const std::vector<AutonomousObject*> bursts = spawnedBy(new BeamRifleHitSpark(info, 40, 10), pieces);
         ASSERT_EQ(bursts.size(), 1u);
         EXPECT_EQ(as<SparkBillboardEffect>(bursts[0])->animation()->sheets().at(0).texture,
-                  picture(store.bmrfTextures, c.sparkEntry));
+                  entryTexture(store.bmrfTextures, c.sparkEntry));
         const BeamRifleHitBeam flash(info);
-        EXPECT_EQ(flash.flipBook().sheets().at(0).texture, picture(store.bmrfTextures, c.flashEntry));
+        EXPECT_EQ(flash.flipBook().sheets().at(0).texture, entryTexture(store.bmrfTextures, c.flashEntry));
     }
 }
 
@@ -285,14 +287,12 @@ TEST_F(HitPictures, MachineGunPiecesTakeTheThirdPictureAndTheFirstTwo) {
     FakeCommandUnit shooter(1);
     const HitEffectInfo info{&shooter, &target, nullptr, kHit, kVelocity};
     RecordingList pieces;
-    pieces.add(new MachineGunHitSpark(info, 40, 10));
-    pieces.takeAdded();
-    pieces.update(0.02f);
-    const std::vector<AutonomousObject*> bursts = pieces.takeAdded();
+    const std::vector<AutonomousObject*> bursts = spawnedBy(new MachineGunHitSpark(info, 40, 10), pieces);
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(as<SparkBillboardEffect>(bursts[0])->animation()->sheets().at(0).texture, picture(store.mcgTextures, 2));
+    EXPECT_EQ(as<SparkBillboardEffect>(bursts[0])->animation()->sheets().at(0).texture,
+              entryTexture(store.mcgTextures, 2));
     const MachineGunHitExplosion flash(info);
     ASSERT_EQ(flash.flipBook().sheets().size(), 2u);
-    EXPECT_EQ(flash.flipBook().sheets()[0].texture, picture(store.mcgTextures, 0));
-    EXPECT_EQ(flash.flipBook().sheets()[1].texture, picture(store.mcgTextures, 1));
+    EXPECT_EQ(flash.flipBook().sheets()[0].texture, entryTexture(store.mcgTextures, 0));
+    EXPECT_EQ(flash.flipBook().sheets()[1].texture, entryTexture(store.mcgTextures, 1));
 }

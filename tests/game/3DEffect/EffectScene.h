@@ -62,6 +62,12 @@ protected:
 
     // The scene behind the effects as far away as the camera sees.
     void clearSceneDepth() {
+        drawSceneDepth([] {});
+    }
+    // Clears the view-depth target to the far distance and runs draw with it
+    // bound, then binds the back buffer again.
+    template <class Draw>
+    void drawSceneDepth(Draw draw) {
         QZCommonLib::DepthBufferTexManager* depth = QZCommonLib::DepthBufferTexManager::getInstance();
         IDirect3DSurface9 *target = nullptr, *zBuffer = nullptr;
         device->GetRenderTarget(0, &target);
@@ -69,6 +75,7 @@ protected:
         device->SetRenderTarget(0, depth->getSurface());
         device->SetDepthStencilSurface(depth->getDepthSurface());
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
+        draw();
         device->SetRenderTarget(0, target);
         device->SetDepthStencilSurface(zBuffer);
         target->Release();
@@ -137,7 +144,8 @@ protected:
     static D3DCOLOR at(const std::vector<D3DCOLOR>& image, const D3DXVECTOR2& p) {
         return at(image, static_cast<int>(p.x), static_cast<int>(p.y));
     }
-    static bool lit(D3DCOLOR c) { return (c & 0xFFFFFF) != 0 && std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) > 64; }
+    // Any channel above a quarter.
+    static bool lit(D3DCOLOR c) { return std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF}) > 64; }
 
     // Pixels that disagree with the rectangle (lit inside, dark outside), not
     // counting those within one pixel of its edges.

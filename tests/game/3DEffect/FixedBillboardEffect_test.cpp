@@ -31,27 +31,18 @@ protected:
     // leaves it; nothing in the picture.
     void groundInSceneDepth() {
         installSampleEffect("viewDepth.fxo");
-        QZCommonLib::DepthBufferTexManager* depth = QZCommonLib::DepthBufferTexManager::getInstance();
-        IDirect3DSurface9 *target = nullptr, *zBuffer = nullptr;
-        device->GetRenderTarget(0, &target);
-        device->GetDepthStencilSurface(&zBuffer);
-        device->SetRenderTarget(0, depth->getSurface());
-        device->SetDepthStencilSurface(depth->getDepthSurface());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.f, 0);
-        QZCommonLib::ViewDepthBufferDraw pass;
-        pass.begin(&camera);
-        const float ground[4][3] = {{-500, 0, 500}, {500, 0, 500}, {-500, 0, -500}, {500, 0, -500}};
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        framework->setWorldMatrix(identity);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device->SetFVF(D3DFVF_XYZ);
-        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
-        pass.end();
-        device->SetRenderTarget(0, target);
-        device->SetDepthStencilSurface(zBuffer);
-        target->Release();
-        zBuffer->Release();
+        drawSceneDepth([this] {
+            QZCommonLib::ViewDepthBufferDraw pass;
+            pass.begin(&camera);
+            const float ground[4][3] = {{-500, 0, 500}, {500, 0, 500}, {-500, 0, -500}, {500, 0, -500}};
+            D3DXMATRIX identity;
+            D3DXMatrixIdentity(&identity);
+            framework->setWorldMatrix(identity);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetFVF(D3DFVF_XYZ);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
+            pass.end();
+        });
     }
 };
 
@@ -70,7 +61,8 @@ TEST_F(AxisBillboard, AVerticalOneShowsItsFullWidthFromTheSide) {
         quad.build(kVertical, 10, 6, {0, 0, 0}, {0, 0, 0}, 1, 1, 1, 1);
         quad.drawDefault(false, 1);
         // 6 across the line of sight, 20 up.
-        const ScreenRect expected = boundsOf({-screenRight() * 3 + D3DXVECTOR3(0, 10, 0), screenRight() * 3 - D3DXVECTOR3(0, 10, 0)});
+        const D3DXVECTOR3 halfWidth = screenRight() * 3, halfLength(0, 10, 0);
+        const ScreenRect expected = boundsOf({halfLength - halfWidth, halfWidth - halfLength});
         EXPECT_EQ(coverageMisses(pixels(), expected), 0);
     }
 }

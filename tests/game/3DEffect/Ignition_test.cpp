@@ -104,7 +104,8 @@ TEST(Ignition, EachModeGivesTheVelocitiesOfItsRow) {
         int mode;
         float random, along;  // velocity / s = random x r + along x d with |r| = 1
     };
-    const Mode modes[] = {{0, 0.4f, -0.6f}, {1, 0.1f, -0.9f}, {2, 1, 0}, {3, 0.1f, -0.9f}, {4, 0.5f, 0.5f}, {6, 0.5f, 0.5f}};
+    const Mode modes[] = {{0, 0.4f, -0.6f}, {1, 0.1f, -0.9f}, {2, 1, 0},
+                          {3, 0.1f, -0.9f}, {4, 0.5f, 0.5f},  {6, 0.5f, 0.5f}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.mode);
         const Ignition burst(steady(40, 5), {0, 0, 0}, d * 10, m.mode);
@@ -137,7 +138,8 @@ TEST(Ignition, TheRingModeSpreadsEvenlyAtRightAnglesToTheDirection) {
             EXPECT_NEAR(length(q[i].velocity), 5 * c.radius, 1e-4f) << i;
             // An eighth of a turn between neighbours.
             const D3DXVECTOR3& next = q[(i + 1) % q.size()].velocity;
-            EXPECT_NEAR(D3DXVec3Dot(&q[i].velocity, &next), 25 * c.radius * c.radius * std::cos(D3DX_PI / 4), 1e-3f) << i;
+            const float eighthTurn = 25 * c.radius * c.radius * std::cos(D3DX_PI / 4);
+            EXPECT_NEAR(D3DXVec3Dot(&q[i].velocity, &next), eighthTurn, 1e-3f) << i;
         }
         if (c.direction.y == 1) {
             EXPECT_NEAR(q[0].velocity.y, 0, 1e-6f);
