@@ -91,9 +91,9 @@ void BasicBillboardEffect::draw(const std::vector<BillboardParticle>& particles,
         const BillboardParticle& particle = particles[i];
         if (particle.finished || !particle.visible) continue;
         const int32_t frame = perParticle ? particle.frame : currentFrame;
-        pass.setWorld(quadWorld(particle.position, facing, rolled, particle.offset + origin));
         if (perParticle) pass.setPicture(animation->textureOf(frame));
         pass.setAdditive(frameAdditive(frame, additive));
+        pass.setWorld(quadWorld(particle.position, facing, rolled, particle.offset + origin));
         pass.draw(&vertices_[i * 4], 4, indices, 2, repeat);
     }
 }
@@ -104,7 +104,7 @@ void BasicBillboardEffect::drawSingle(const D3DXVECTOR3& centre, const D3DXVECTO
     BillboardPass pass(*this, 0, additive, animation->textureOf(currentFrame));
     const D3DXVECTOR3 viewer = towardsViewer();
     const D3DXMATRIX turn = facing != nullptr ? *facing : facingRotation(kUp, viewer);
-    pass.setWorld(quadWorld(centre, turn, axisRotation(viewer, roll), move));
     pass.setAdditive(frameAdditive(currentFrame, additive));
+    pass.setWorld(quadWorld(centre, turn, axisRotation(viewer, roll), move));
     pass.draw(vertices_.data(), 4, indices, 2, repeat);
 }

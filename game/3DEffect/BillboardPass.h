@@ -30,12 +30,14 @@ public:
     BillboardPass(const BillboardPass&) = delete;
     BillboardPass& operator=(const BillboardPass&) = delete;
 
+    // Takes effect with the next setWorld or setViewProjection.
     void setPicture(IDirect3DBaseTexture9* picture);
     // The destination factor of what follows (AlphaBlendSetter::setAdditive).
     void setAdditive(bool additive);
-    // g_mWVP = world x the framework's view-projection, committed.
+    // g_mWVP = world x the framework's view-projection; commits it with
+    // every parameter set before.
     void setWorld(const D3DXMATRIX& world);
-    // g_mWVP = the view-projection alone, for quads in world coordinates.
+    // The same with the view-projection alone, for quads in world coordinates.
     void setViewProjection();
     // The indexed triangle list from user memory (16-bit indices), repeat
     // times over.

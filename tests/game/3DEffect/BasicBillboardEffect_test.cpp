@@ -180,3 +180,22 @@ TEST_F(BillboardDraw, AFramesOwnBlendOverridesTheDefaultAndMinusOneKeepsIt) {
         expectColourNear(at(pixels(), project({0, 0, 0})), D3DCOLOR_XRGB(c.grey, c.grey, c.grey), 3, "centre");
     }
 }
+
+TEST_F(BillboardDraw, EachParticleDrawsWithThePictureOfItsOwnFrame) {
+    // Two one-cell sheets: frame 0 shows the red one, frame 1 the green one.
+    UvAnimation animation;
+    animation.addSheet(solidPicture(kRed), 1, false);
+    animation.addSheet(solidPicture(kGreen), 1, false);
+    animation.setFrames({{0, 0.1f, -1, 0}, {1, 0.1f, -1, 0}});
+    BasicBillboardEffect set(2);
+    set.setAnimation(&animation);
+    std::vector<BillboardParticle> particles = {particleAt({-10, 0, 0}, 6), particleAt({10, 0, 0}, 6)};
+    particles[0].age = 0.15f;
+    particles[1].age = 0.05f;
+    set.assignFrames(particles, true);
+    clear(0xFF000000);
+    set.draw(particles, {0, 0, 0}, 0, false, 1, true);
+    const std::vector<D3DCOLOR> image = pixels();
+    EXPECT_EQ(named(at(image, project({-10, 0, 0}))), kGreen);
+    EXPECT_EQ(named(at(image, project({10, 0, 0}))), kRed);
+}
