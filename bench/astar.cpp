@@ -2,7 +2,7 @@
 // program's search beside a plain textbook A* with a binary heap and the
 // classic search that stably re-sorts its whole open list, in one run.
 #include "tests/support/LiteralAStar.h"
-#include "SampleTerrain.h"
+#include "tests/support/SampleTerrain.h"
 
 #include "commonlib/field/AStarNodeAttr.h"
 #include "commonlib/field/AStarPathFinder.h"

@@ -1,7 +1,7 @@
 // The terrain's hot paths beside plain references in the same run: loading
 // the sample battlefield against a plain read of the file's bytes, and
 // height queries against a bare bilinear look-up on the same heights.
-#include "SampleTerrain.h"
+#include "tests/support/SampleTerrain.h"
 
 #include <benchmark/benchmark.h>
 

@@ -43,7 +43,12 @@ Quaternion* quaternionFromAxisAngle(Quaternion* out, float angle, const D3DXVECT
 Quaternion* quaternionFromArc(Quaternion* out, const D3DXVECTOR3& u, const D3DXVECTOR3& v) {
     const float square = (vec3Dot(u, v) + 1.0f) * 2.0f;
     if (square <= kMinArcSquare) {
-        *out = kIdentity;
+        // Any axis at right angles to u turns it onto -u by a half turn.
+        D3DXVECTOR3 axis;
+        vec3Cross(&axis, u, D3DXVECTOR3(1.0f, 0.0f, 0.0f));
+        if (vec3Dot(axis, axis) <= kMinArcSquare) vec3Cross(&axis, u, D3DXVECTOR3(0.0f, 1.0f, 0.0f));
+        normalizeSafe(&axis);
+        *out = fromParts(0.0f, axis);
         return out;
     }
     const float s = std::sqrt(square);

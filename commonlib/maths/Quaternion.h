@@ -16,7 +16,9 @@ struct Quaternion {
 Quaternion* quaternionFromAxisAngle(Quaternion* out, float angle, const D3DXVECTOR3& axis);
 
 // The shortest rotation taking unit vector u onto unit vector v. Opposite
-// vectors have no single shortest rotation: they give the identity.
+// vectors have no single shortest rotation: they give the half turn about an
+// axis at right angles to u (u x (1, 0, 0), or u x (0, 1, 0) when u lies
+// along x), so v is still reached.
 Quaternion* quaternionFromArc(Quaternion* out, const D3DXVECTOR3& u, const D3DXVECTOR3& v);
 
 // p q: the rotation q followed by p.

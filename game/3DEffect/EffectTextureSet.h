@@ -27,6 +27,11 @@ public:
     // A missing index is written to stderr once per set and index (effects ask
     // every frame). Safe from any thread.
     const QZCommonLib::Material* at(size_t index) const;
+    // The same entry for an effect that sets its colours and applies it (main
+    // thread only).
+    QZCommonLib::Material* at(size_t index) {
+        return const_cast<QZCommonLib::Material*>(std::as_const(*this).at(index));
+    }
     // The entry's texture; null past the set and for a picture that did not
     // load (its entry keeps its index without a texture).
     IDirect3DTexture9* texture(size_t index) const;

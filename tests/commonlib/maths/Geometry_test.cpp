@@ -361,11 +361,19 @@ TEST(Quaternion, FromArc) {
     }
     Quaternion q;
     EXPECT_TRUE(nearQuaternion(*quaternionFromArc(&q, {1, 0, 0}, {0, 1, 0}), {kHalfRoot2, 0, 0, kHalfRoot2}));
-    // Opposite vectors: the identity, never a division by zero.
-    EXPECT_TRUE(nearQuaternion(*quaternionFromArc(&q, {1, 0, 0}, {-1, 0, 0}), {1, 0, 0, 0}));
-    EXPECT_TRUE(nearQuaternion(*quaternionFromArc(&q, {0, 0, 1}, {0, 0, -1}), {1, 0, 0, 0}));
+    // Opposite vectors: a half turn (w 0) about a unit axis at right angles
+    // to them, which still takes u onto v; never a division by zero.
     const D3DXVECTOR3 slanted(0.48f, 0.6f, 0.64f);
-    EXPECT_TRUE(nearQuaternion(*quaternionFromArc(&q, slanted, -slanted), {1, 0, 0, 0}));
+    for (const D3DXVECTOR3& u : {D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(-1, 0, 0), D3DXVECTOR3(0, 1, 0),
+                                 D3DXVECTOR3(0, 0, -1), slanted}) {
+        SCOPED_TRACE(vec3ToString(u));
+        quaternionFromArc(&q, u, -u);
+        EXPECT_NEAR(q.w, 0, kTolerance);
+        const D3DXVECTOR3 axis(q.x, q.y, q.z);
+        EXPECT_NEAR(vec3Dot(axis, axis), 1, kTolerance);
+        EXPECT_NEAR(vec3Dot(axis, u), 0, kTolerance);
+        EXPECT_TRUE(vectorNear(rotated(q, u), -u));
+    }
 }
 
 TEST(Quaternion, Lerp) {

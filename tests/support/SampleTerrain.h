@@ -1,5 +1,6 @@
-// The sample battlefield as the program reads it, for the terrain benchmarks:
-// resgen's field file read with the shipped attribute table's rows.
+// The sample battlefield as the program reads it, for the terrain benchmarks
+// and the tests that need real ground: resgen's field file read with the
+// shipped attribute table's rows.
 #pragma once
 
 #include "tests/support/FakeFieldCatalogs.h"
