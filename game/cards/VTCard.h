@@ -1,10 +1,28 @@
-// A unit card: which unit kind a deck line fields.
+// A unit card: which unit kind a deck line fields, and that unit's weapons in
+// the order the weapon choice walks them.
 #pragma once
 
 #include "game/cards/AbstractCard.h"
 
+#include <string>
+#include <vector>
+
+struct WeaponSpec;
+
 class VTCard : public AbstractCard {
 public:
+    // One weapon of the unit: its record in the unit spec table and the
+    // unit's slot (0-3) that holds it.
+    struct WeaponEntry {
+        const WeaponSpec* weapon;
+        int slot;
+        bool operator==(const WeaponEntry&) const = default;
+    };
+
+    // Reads the formation cost, unit id, tech level and second name, then
+    // lists the unit's weapons from the unit spec table. For an id the table
+    // lacks, the table's box is followed by one of the card's own and the
+    // card keeps no weapons.
     explicit VTCard(const CardRow& row);
 
     int getCardType() const override { return 4; }
@@ -12,8 +30,14 @@ public:
     int getTechLevel() const override { return techLevel_; }
     const std::string& getSecondName() const override { return secondName_; }
 
+    // Every filled slot of the unit, lowest optimal range first; equal ranges
+    // keep slot order. The records are the unit spec table's: valid until
+    // that table is cleared.
+    const std::vector<WeaponEntry>& getWeapons() const { return weapons_; }
+
 private:
     int vtId_;
     int techLevel_;
     std::string secondName_;
+    std::vector<WeaponEntry> weapons_;
 };

@@ -16,25 +16,15 @@
 
 namespace {
 
-// The columns every card reads, and those of the small kinds used here.
-const std::string kBaseHeader =
-    "PROPERTYNAMELINE,名称,工場,種別,読み,１行説明,カード説明1,カード説明2,カード説明3,カード説明4,カード説明5,"
-    "カード説明6,カード説明7,カード説明8,カード説明9,カード説明10,カード説明11,レアリティー";
-const std::string kConditionHeader = kBaseHeader + ",\"条件タイプ(値)\n（名称から自動入力）\",\"しきい値\n（指定値以下）\"\n";
+// The columns of the small kinds used here.
+const std::string kConditionHeader = CardTableTest::kBaseHeader + ",\"条件タイプ(値)\n（名称から自動入力）\",\"しきい値\n（指定値以下）\"\n";
 const std::string kTargetHeader =
-    kBaseHeader +
+    CardTableTest::kBaseHeader +
     ",\"目標タイプ(値)\n（名称から自動入力）\",\"格闘命中率補正\nCC_HIT_ADJ\",\"射撃命中率補正\nSHOT_HIT_ADJ\","
     "\"砲撃命中率補正\nBOMB_HIT_ADJ\",\"格闘攻撃力補正\nCC_ATK_ADJ\",\"射撃攻撃力補正\nSHOT_ATK_ADJ\",\"砲撃攻撃力補正\nBOMB_ATK_ADJ\","
     "\"格闘回避率補正\nCC_DODGE_ADJ\",\"射撃回避率補正\nSHOT_DODGE_ADJ\",\"砲撃回避率補正\nBOMB_DODGE_ADJ\","
     "\"格闘被ダメージ補正\nCC_DMG_ADJ\",\"射撃被ダメージ補正\nSHOT_DMG_ADJ\",\"砲撃被ダメージ補正\nBOMB_DMG_ADJ\","
     "\"移動力補正\nMOVE_SPEED_ADJ\",\"防御成功率補正\nDEF_SUCCESS_ADJ\"\n";
-
-// A data line: id, name, factory, kind, reading, the thirteen common texts,
-// then the kind's cells.
-std::string line(const std::string& id, const std::string& name, const std::string& factory, const std::string& kind,
-                 const std::string& cells = "") {
-    return id + "," + name + "," + factory + "," + kind + ",よみ,一行,一,二,三,四,五,六,七,八,九,十,十一,Ｒ" + cells + "\n";
-}
 
 std::vector<int> idsOfKind(const char* kind) {
     std::vector<int> ids;
@@ -272,12 +262,7 @@ TEST_F(CardTableTest, AReleasedTableLoadsAgainOnTheNextLookup) {
 }
 
 TEST_F(CardTableTest, ItemCardsLoadTheMissileHitSoundIntoTheBank) {
-    resgen::ResourceOutput output;
-    resgen::generateWindowSounds({CORVANTIS_SAMPLE_DATA}, output);
-    resgen::generateBulletSounds({CORVANTIS_SAMPLE_DATA}, output);
-    resgen::generateCardTables({CORVANTIS_SAMPLE_DATA}, output);
-    output.write(dir.path());
-    QZCommonLib::PackFileSystem::instance().mount("Resource");
+    mountShippedTables({resgen::generateWindowSounds, resgen::generateBulletSounds});
     {
         QZCommonLib::SoundEffect bank(nullptr);
         const int se001 = QZCommonLib::SoundResourceMap::getInstance()->getSoundId("se001");

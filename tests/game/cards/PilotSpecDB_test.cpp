@@ -12,6 +12,7 @@
 #include "game/app/StartUp.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
+#include "game/cards/VTCard.h"
 #include "tools/resgen/Generators.h"
 
 #include <cp932.h>
@@ -174,6 +175,10 @@ TEST_F(PilotTable, StartUpLoadsThePilotTableAndReleasesTheCardTable) {
         ASSERT_TRUE(startUp.start());
         EXPECT_EQ(Application::getPilotSpecDB()->find(108).name, cp932("イワン"));
         ASSERT_NE(findCard(7005), nullptr);
+        // The unit table is there before the first card lookup: unit cards get their weapons.
+        const auto* unit = dynamic_cast<const VTCard*>(findCard(3001));
+        ASSERT_NE(unit, nullptr);
+        EXPECT_FALSE(unit->getWeapons().empty());
         startUp.tearDown();
         EXPECT_FALSE(CardTable::instance().isLoaded());
     }
