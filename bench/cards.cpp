@@ -5,6 +5,8 @@
 #include "bench/support/ScriptTables.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
+#include "game/units/BulletFactories.h"
+#include "game/units/VantorSpec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,13 +47,20 @@ const std::string& syntheticCards() {
     return text;
 }
 
+// The unit cards find their units in the unit spec table, loaded first as at
+// start-up; without it each would show its two boxes.
 void loadTable(benchmark::State& state, const std::string& text) {
+    registerFireEffectNames();
+    std::istringstream specs(bench::scriptTable("vt_spec.csv"));
+    std::ostringstream log;
+    loadVantorSpecs(specs, kVantorSpecFile, log);
     for (auto _ : state) {
         std::istringstream in(text);
         CardTable::instance().load(in);
         benchmark::DoNotOptimize(CardTable::instance().find(1));
     }
     CardTable::instance().release();
+    clearVantorSpecs();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 

@@ -295,12 +295,15 @@ inline void mapReader(const uint8_t* data, size_t size) {
 
 // The input as the card table: read, every card looked up with the ids of
 // every fall-back range, then released; a refused table leaves none.
+// Unit cards of ids the (empty) unit table lacks show boxes: recorded, not shown.
 inline void cardTable(const uint8_t* data, size_t size) {
     std::istringstream in(text(data, size));
     CardTable& table = CardTable::instance();
+    platform::installMessageBoxRecorder();
     try {
         table.load(in);
     } catch (const std::runtime_error&) {
+        platform::uninstallMessageBoxRecorder();
         if (table.isLoaded()) std::abort();
         return;
     }
@@ -312,6 +315,7 @@ inline void cardTable(const uint8_t* data, size_t size) {
         }
     }
     table.release();
+    platform::uninstallMessageBoxRecorder();
 }
 
 // The input as the pilot table, every record found again.
