@@ -28,7 +28,8 @@ const std::vector<Generator>& generators();
 
 // ---------------------------------------------------------------- the generators
 
-// sample-data/Option.ini as the program's cp932 CRLF "Option.ini".
+// sample-data/Option.ini as the program's cp932 CRLF "Option.ini", where the
+// run folder has none.
 void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
 // The sample models (SampleModels.h) with the tree's detail-level script.
