@@ -1,0 +1,66 @@
+#include "game/units/BulletFactories.h"
+
+#include "game/units/FireEffectRegistry.h"
+#include "game/units/StandInBullet.h"
+#include "game/units/UnitCodes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+AbstractBullet* BulletFactoryOfKind::createBullet(ICommandUnit* shooter, ICommandUnit*, const WeaponSpec& weapon,
+                                                  const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) {
+    return new StandInBullet(shooter, weapon, start, velocity);
+}
+
+namespace {
+
+// In table order: each takes the next entry as it is built.
+MachineGunBulletFactory2 machineGunFactory;
+BeamRifleBulletFactory2 beamRifleFactory;
+MissileBulletFactory2 missileFactory;
+SaberTrackFakeBulletFactory saberTrackFactory;
+AxeTrackFakeBulletFactory axeTrackFactory;
+AxeTrackFakeBulletFactory secondAxeTrackFactory;
+CannonBulletFactory cannonFactory;
+BazookaBulletFactory bazookaFactory;
+GrenadeBulletFactory grenadeFactory;
+CannonBullet180mmFactory cannon180mmFactory;
+HeatRodFakeBulletFactory heatRodFactory;
+DiffuseBeamBulletFactory diffuseBeamFactory;
+
+}  // namespace
+
+namespace {
+
+// The names made from a pattern's prefix, each code and its suffix.
+template <std::size_t N>
+void registerCoded(const char* prefix, const std::array<std::string_view, N>& codes, const char* suffix,
+                   IBulletFactory* factory) {
+    for (std::string_view code : codes) registerFireEffectName(prefix + std::string(code) + suffix, factory);
+}
+
+}  // namespace
+
+void registerFireEffectNames() {
+    for (const char* name : {"BEAM-YEL_FIRE", "BEAM-PIN_FIRE", "L-BEAM-YEL_FIRE", "L-BEAM-PIN_FIRE", "LL-BEAM-YEL_FIRE",
+                             "LL-BEAM-PIN_FIRE"})
+        registerFireEffectName(name, &beamRifleFactory);
+    registerFireEffectName("DIF-BEAM_FIRE", &diffuseBeamFactory);
+    registerFireEffectName("MG_FIRE", &machineGunFactory);
+    registerFireEffectName("NEEDLE_FIRE", &machineGunFactory);
+    registerFireEffectName("MIS_FIRE", &missileFactory);
+    registerFireEffectName("CAN_FIRE", &cannonFactory);
+    registerFireEffectName("BAZ_FIRE", &bazookaFactory);
+    registerFireEffectName("GRN", &grenadeFactory);
+    registerFireEffectName("SCAN_FIRE", &cannon180mmFactory);
+    registerFireEffectName("SABER-PIN_FIRE", &saberTrackFactory);
+    registerFireEffectName("SABER-YEL_FIRE", &saberTrackFactory);
+    registerCoded("SABER-", unitcodes::kSaber, "_FIRE", &saberTrackFactory);
+    registerFireEffectName("NAGINATA-YEL_FIRE", &saberTrackFactory);
+    registerFireEffectName("SLASH-V_NOW", &saberTrackFactory);
+    registerCoded("SLASH-", unitcodes::kSlash, "_NOW", &saberTrackFactory);
+    for (const char* name : {"TWINSPEAR_FIRE", "DAGGER-PIN_FIRE", "LANCE-YEL_FIRE", "JAVELIN_FIRE", "PICK-PIN_FIRE"})
+        registerFireEffectName(name, &saberTrackFactory);
+    registerCoded("HEATROD-", unitcodes::kHeatRod, "_FIRE", &heatRodFactory);
+}

@@ -1,0 +1,111 @@
+// The bullet factories of the battle, one class per bullet kind, with their
+// launch speeds and sound kinds. Factories 0 to 11 are static objects of
+// BulletFactories.cpp, built in table order before the entry function runs;
+// the start-up builds 12 and 13 on the heap.
+#pragma once
+
+#include "game/units/IBulletFactory.h"
+
+// Table indexes of the factories.
+enum BulletFactoryIndex : int32_t {
+    kMachineGunFactory = 0,
+    kBeamRifleFactory = 1,
+    kMissileFactory = 2,
+    kSaberTrackFactory = 3,
+    kAxeTrackFactory = 4,  // and 5
+    kCannonFactory = 6,
+    kBazookaFactory = 7,
+    kGrenadeFactory = 8,
+    kCannon180mmFactory = 9,
+    kHeatRodFactory = 10,
+    kDiffuseBeamFactory = 11,
+    kStraightMissileFactory = 12,
+    kTsubazeriHitEffectFactory = 13,
+};
+
+// A factory of one speed and one sound kind ("fire_" / "hit_" + kind). Until
+// a kind's own bullet exists its factory makes a stand-in that finishes at
+// once.
+class BulletFactoryOfKind : public IBulletFactory {
+public:
+    BulletFactoryOfKind(float speed, const char* soundKind) : speed_(speed), soundKind_(soundKind) {}
+
+    float getBulletSpeed() override { return speed_; }
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
+    void loadSounds() override { loadSoundsOfKind(soundKind_); }
+
+private:
+    float speed_;
+    const char* soundKind_;
+};
+
+class MachineGunBulletFactory2 : public BulletFactoryOfKind {
+public:
+    MachineGunBulletFactory2() : BulletFactoryOfKind(600, "MG") {}
+};
+
+class BeamRifleBulletFactory2 : public BulletFactoryOfKind {
+public:
+    BeamRifleBulletFactory2() : BulletFactoryOfKind(600, "Beam") {}
+};
+
+class MissileBulletFactory2 : public BulletFactoryOfKind {
+public:
+    MissileBulletFactory2() : BulletFactoryOfKind(600, "Missile") {}
+};
+
+class SaberTrackFakeBulletFactory : public BulletFactoryOfKind {
+public:
+    SaberTrackFakeBulletFactory() : BulletFactoryOfKind(600, "BSword") {}
+    bool isBlade() override { return true; }
+};
+
+class AxeTrackFakeBulletFactory : public BulletFactoryOfKind {
+public:
+    AxeTrackFakeBulletFactory() : BulletFactoryOfKind(600, "Axe") {}
+};
+
+class CannonBulletFactory : public BulletFactoryOfKind {
+public:
+    CannonBulletFactory() : BulletFactoryOfKind(600, "Cannon") {}
+};
+
+class BazookaBulletFactory : public BulletFactoryOfKind {
+public:
+    BazookaBulletFactory() : BulletFactoryOfKind(450, "Cannon") {}
+};
+
+class GrenadeBulletFactory : public BulletFactoryOfKind {
+public:
+    GrenadeBulletFactory() : BulletFactoryOfKind(300, "Cannon") {}
+};
+
+class CannonBullet180mmFactory : public BulletFactoryOfKind {
+public:
+    CannonBullet180mmFactory() : BulletFactoryOfKind(300, "Cannon") {}
+};
+
+class HeatRodFakeBulletFactory : public BulletFactoryOfKind {
+public:
+    HeatRodFakeBulletFactory() : BulletFactoryOfKind(600, "BSword") {}
+};
+
+class DiffuseBeamBulletFactory : public BulletFactoryOfKind {
+public:
+    DiffuseBeamBulletFactory() : BulletFactoryOfKind(600, "Beam") {}
+};
+
+class StraightMissileBulletFactory : public BulletFactoryOfKind {
+public:
+    StraightMissileBulletFactory() : BulletFactoryOfKind(600, "Missile") {}
+};
+
+class TsubazeriHitEffectFactory : public BulletFactoryOfKind {
+public:
+    TsubazeriHitEffectFactory() : BulletFactoryOfKind(600, "Axe") {}
+};
+
+// Every muzzle-effect name of the battle's weapons with its static factory,
+// in the order the start-up registers them (registerFireEffectName).
+void registerFireEffectNames();
