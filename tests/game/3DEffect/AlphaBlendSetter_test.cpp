@@ -1,6 +1,6 @@
 // The blend switch on the offscreen device: what beginBlend, setAdditive and
 // endBlend leave, fog and lighting as they were, and the effect passes.
-#include "OffscreenFramework.h"
+#include "tests/support/OffscreenFramework.h"
 
 #include "game/3DEffect/AlphaBlendSetter.h"
 

@@ -2,7 +2,7 @@
 // life: the generated art as resgen writes it, or any entries a test makes.
 #pragma once
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/ResourceOutput.h"

@@ -5,8 +5,8 @@
 // goes.
 #include "CellQuad.h"
 #include "EffectPacks.h"
-#include "OffscreenFramework.h"
-#include "platform/d3d9/DeviceFixture.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/DeviceFixture.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/textures/Texture.h"

@@ -2,7 +2,7 @@
 // as the program reads it. Each test starts and ends with no table.
 #pragma once
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/resources/PackFileSystem.h"
 #include "game/cards/CardTable.h"

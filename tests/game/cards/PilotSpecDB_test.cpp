@@ -1,7 +1,7 @@
 // The pilot table: the shipped file, the record rules, the two errors and
 // the reader's stops, and its step of the start-up.
-#include "GlDriverPin.h"
-#include "TempDir.h"
+#include "tests/support/GlDriverPin.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/resources/ArcStream.h"

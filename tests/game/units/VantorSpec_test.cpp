@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/resources/PackFileSystem.h>
 #include <commonlib/resources/PackWriter.h>

@@ -4,10 +4,10 @@
 // lowest texture quality. Written as effect_contact_sheet_T<level>.png in the
 // test's working folder, for looking at; the test checks that every tile
 // shows something.
-#include "OffscreenFramework.h"
+#include "tests/support/OffscreenFramework.h"
 #include "SceneViewer.h"
-#include "game/3DEffect/CellQuad.h"
-#include "game/3DEffect/EffectPacks.h"
+#include "tests/game/3DEffect/CellQuad.h"
+#include "tests/game/3DEffect/EffectPacks.h"
 
 #include "commonlib/textures/Texture.h"
 #include "game/3DEffect/PowderMagazine.h"
