@@ -1,6 +1,6 @@
 #include "tests/support/LoopbackMeter.h"
 #include "tests/support/TempDir.h"
-#include "tests/game/GameDoubles.h"
+#include "tests/support/GameDoubles.h"
 
 #include <commonlib/base/AutoTermination.h>
 #include <commonlib/framework/AutonomousObjectList.h>

@@ -1,4 +1,4 @@
-#include "tests/game/GameDoubles.h"
+#include "tests/support/GameDoubles.h"
 
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <commonlib/models/TimeKeeper.h>

@@ -4,7 +4,7 @@
 // weapon records and a unit double.
 #pragma once
 
-#include "tests/game/GameDoubles.h"
+#include "tests/support/GameDoubles.h"
 #include "tests/support/TempDir.h"
 
 #include <commonlib/models/LinkedMesh.h>

@@ -1,13 +1,13 @@
-// Doubles of a battle unit and of the running battle for the tests of the
-// units, bullets and effects: every answer is a public field the test sets,
-// and the calls that change a unit are counted or stored where a test reads
-// them back.
+// Doubles of a battle unit and of the running battle for the tests and the
+// benchmarks of the units, bullets and effects: every answer is a public
+// field the test sets, and the calls that change a unit are counted or stored
+// where a test reads them back.
 #pragma once
 
-#include <commonlib/field/HeightMap.h>
-#include <game/battle/IGameInformation.h>
-#include <game/units/ICommandUnit.h>
-#include <game/units/VantorSpec.h>
+#include "commonlib/field/HeightMap.h"
+#include "game/battle/IGameInformation.h"
+#include "game/units/ICommandUnit.h"
+#include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
 
