@@ -23,6 +23,7 @@ const std::vector<Generator>& generators() {
         {"water textures", generateWaterTextures},
         {"card tables", generateCardTables},
         {"effect art", generateEffectArt},
+        {"unit models", generateUnitModels},
     };
     return list;
 }
