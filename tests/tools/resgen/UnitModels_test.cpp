@@ -10,6 +10,7 @@
 
 #include <commonlib/models/Object3D.h>
 #include <commonlib/models/OndemandSceneCache.h>
+#include <commonlib/resources/ArcStream.h>
 #include <commonlib/resources/PackFileSystem.h>
 #include <commonlib/resources/PackWriter.h>
 #include <game/app/Application.h>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 
 using namespace QZCommonLib;
 
@@ -170,6 +172,50 @@ TEST_F(SampleUnitModels, EveryBodyHasTheNodesItsRowAndWeaponsNeed) {
             }
         }
     }
+}
+
+// The sample unit table, once the sample data holds one: every kind of the
+// sample battle builds its model from these files, and every weapon finds
+// its control node, its fire points or blades, and the frames of its motion
+// in the body.
+TEST_F(SampleUnitModels, EveryKindOfTheSampleUnitTableBuildsItsModel) {
+    resgen::ResourceOutput output;
+    for (const resgen::Generator& generator : resgen::generators()) generator.run({CORVANTIS_SAMPLE_DATA}, output);
+    PackFileSystem::instance().unmountAll();
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    if (!iarcstream(kVantorSpecFile, std::ios::in | std::ios::binary)) GTEST_SKIP() << "the sample data has no unit table";
+    std::ostringstream log;
+    loadVantorSpecs(kVantorSpecFile, log);
+    // The kinds of the sample battle, four a side.
+    for (const int32_t id : {1101, 1206, 1310, 1405, 801, 40303, 40501, 902}) {
+        const VantorSpec* spec = findVantorSpec(id);
+        ASSERT_NE(spec, nullptr) << id;
+        SCOPED_TRACE(spec->englishName);
+        std::unique_ptr<VantorObject3D> model;
+        ASSERT_NO_THROW(model = std::make_unique<VantorObject3D>(*spec, cache));
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const WeaponSpec* weapon = spec->weapons[slot];
+            if (weapon == nullptr) continue;
+            SCOPED_TRACE(weapon->name);
+            model->setCurrentWeaponSlot(slot);
+            for (int32_t mode : {1, 2}) {
+                model->setDetailMode(mode);
+                IWeapon* object = model->getCurrentWeapon();
+                ASSERT_NE(object, nullptr);
+                const auto* held = dynamic_cast<AttachableWeaponObject3D*>(object);
+                const bool blades = weapon->cardGroup == 1 && held != nullptr && held->getBladeNodeCount() >= 2;
+                EXPECT_TRUE(object->getFirePointCount() > 0 || blades);
+                if (weapon->controlNode != nullptr && weapon->controlNode[0] != '\0') {
+                    EXPECT_NE(model->getBodyRoot(mode == 1)->findNode(weapon->controlNode), nullptr) << weapon->controlNode;
+                }
+            }
+            const LinkedMesh* torso = model->getBodyRoot(false)->findNode("b_body_angl");
+            const AttackMotion& motion = weapon->attackMotion;
+            EXPECT_TRUE(keysCover(torso->rotationTrack(), weapon->motion + motion.firstFrame, weapon->motion + motion.lastFrame));
+        }
+    }
+    clearVantorSpecs();
 }
 
 TEST_F(SampleUnitModels, TheRaisedArmHoldsTheWeaponForwardAtTheFireFrame) {
