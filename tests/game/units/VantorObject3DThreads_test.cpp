@@ -5,14 +5,10 @@
 // drawn with the logic thread idle, and every answer the one given before.
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/OffscreenFramework.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SampleUnitPacks.h"
 #include "tests/support/UnitLineup.h"
 
 #include <commonlib/models/OndemandSceneCache.h>
-#include <commonlib/resources/PackFileSystem.h>
-#include <game/app/Application.h>
-#include <game/app/Preference.h>
-#include <tools/resgen/Generators.h>
 
 #include <gtest/gtest.h>
 
@@ -32,13 +28,7 @@ protected:
     void SetUp() override {
         OffscreenFramework::SetUp();
         if (HasFatalFailure()) return;
-        resgen::ResourceOutput output;
-        resgen::generateUnitModels({CORVANTIS_SAMPLE_DATA}, output);
-        output.write(dir.path());
-        PackFileSystem::instance().unmountAll();
-        PackFileSystem::instance().mount("Resource");
-        preference = std::make_unique<Preference>(dir.path().string());
-        Application::setPreference(preference.get());
+        packs = std::make_unique<SampleUnitPacks>();
         lineup = std::make_unique<UnitLineup>(kUnits, cache);
         lineup->look();
         // Every other unit plays its upper body (its legs stand still, as
@@ -48,8 +38,7 @@ protected:
     void TearDown() override {
         lineup.reset();
         cache.clear();
-        Application::setPreference(nullptr);
-        PackFileSystem::instance().unmountAll();
+        packs.reset();
         OffscreenFramework::TearDown();
     }
 
@@ -87,8 +76,7 @@ protected:
         return answers;
     }
 
-    TempDir dir;
-    std::unique_ptr<Preference> preference;
+    std::unique_ptr<SampleUnitPacks> packs;
     OndemandSceneCache cache;
     std::unique_ptr<UnitLineup> lineup;
 };

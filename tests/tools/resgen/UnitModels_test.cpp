@@ -5,6 +5,7 @@
 // frames against the unit table's.
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/MathsMatchers.h"
+#include "tests/support/SampleUnitPacks.h"
 #include "tests/support/SampleUnitSpecs.h"
 #include "tests/support/TempDir.h"
 
@@ -13,8 +14,6 @@
 #include <commonlib/resources/ArcStream.h>
 #include <commonlib/resources/PackFileSystem.h>
 #include <commonlib/resources/PackWriter.h>
-#include <game/app/Application.h>
-#include <game/app/Preference.h>
 #include <game/units/AttachableWeaponObject3D.h>
 #include <game/units/InplantedWeapon.h>
 #include <game/units/ModelNodes.h>
@@ -37,18 +36,12 @@ class SampleUnitModels : public OffscreenFramework {
 protected:
     void SetUp() override {
         OffscreenFramework::SetUp();
-        resgen::ResourceOutput output;
-        resgen::generateUnitModels({CORVANTIS_SAMPLE_DATA}, output);
-        output.write(dir.path());
-        PackFileSystem::instance().unmountAll();
-        PackFileSystem::instance().mount("Resource");
-        preference = std::make_unique<Preference>(dir.path().string());
-        Application::setPreference(preference.get());
+        if (HasFatalFailure()) return;
+        packs = std::make_unique<SampleUnitPacks>();
     }
     void TearDown() override {
-        Application::setPreference(nullptr);
         cache.clear();
-        PackFileSystem::instance().unmountAll();
+        packs.reset();
         OffscreenFramework::TearDown();
     }
     Object3D* load(const std::string& path) {
@@ -57,8 +50,7 @@ protected:
         return model;
     }
 
-    TempDir dir;
-    std::unique_ptr<Preference> preference;
+    std::unique_ptr<SampleUnitPacks> packs;
     OndemandSceneCache cache;
 };
 
@@ -182,7 +174,7 @@ TEST_F(SampleUnitModels, EveryKindOfTheSampleUnitTableBuildsItsModel) {
     resgen::ResourceOutput output;
     for (const resgen::Generator& generator : resgen::generators()) generator.run({CORVANTIS_SAMPLE_DATA}, output);
     PackFileSystem::instance().unmountAll();
-    output.write(dir.path());
+    output.write(packs->dir.path());
     PackFileSystem::instance().mount("Resource");
     if (!iarcstream(kVantorSpecFile, std::ios::in | std::ios::binary)) GTEST_SKIP() << "the sample data has no unit table";
     std::ostringstream log;

@@ -4,16 +4,11 @@
 // folder for looking at. The test checks that every tile shows its unit,
 // that the unit casts a shadow, and that at the fire frame the drawn weapon
 // covers the screen box the fire matrix gives for its muzzle.
-#include "tests/support/OffscreenFramework.h"
 #include "tests/support/PosedUnit.h"
 #include "tests/support/SampleUnitSpecs.h"
-#include "tests/support/TempDir.h"
-#include "SceneViewer.h"
+#include "tests/support/SceneFixture.h"
 
-#include <commonlib/3Denv/DepthBufferTexManager.h>
-#include <commonlib/base/AutoTermination.h>
 #include <commonlib/framework/AutonomousObjectList.h>
-#include <commonlib/resources/PackFileSystem.h>
 #include <game/app/Application.h>
 #include <game/app/Preference.h>
 #include <tools/resgen/SampleUnits.h>
@@ -21,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,14 +48,11 @@ int difference(D3DCOLOR a, D3DCOLOR b) {
     return channel(16) + channel(8) + channel(0);
 }
 
-class UnitContactSheet : public OffscreenFramework {
+class UnitContactSheet : public SceneFixture {
 protected:
     void SetUp() override {
-        OffscreenFramework::SetUp();
+        SceneFixture::SetUp();
         if (HasFatalFailure()) return;
-        sceneviewer::writeSceneFiles(dir.path());
-        PackFileSystem::instance().mount("Resource");
-        DepthBufferTexManager::getInstance()->create();
         preference = std::make_unique<Preference>(dir.path().string());
         Application::setPreference(preference.get());
         viewer = std::make_unique<SceneViewer>(Draw3DEnvironment::Options{true, true, false});
@@ -74,12 +65,9 @@ protected:
         objects.clear();
         casters.clear();
         units.clear();
-        viewer.reset();
         cache.clear();
         Application::setPreference(nullptr);
-        autoTerminationSweep();
-        PackFileSystem::instance().unmountAll();
-        OffscreenFramework::TearDown();
+        SceneFixture::TearDown();
     }
 
     // A three-quarter view from the unit's front left, a little above it.
@@ -105,12 +93,7 @@ protected:
     }
     bool project(const D3DXVECTOR3& world, int* x, int* y) const { return viewer->project(world, x, y); }
 
-    // The test's working folder, where the sheet goes; the scene's files go
-    // in a folder of their own.
-    const std::filesystem::path output = std::filesystem::current_path();
-    TempDir dir;
     std::unique_ptr<Preference> preference;
-    std::unique_ptr<SceneViewer> viewer;
     OndemandSceneCache cache;
     const SampleUnitSpecs specs;
     D3DXVECTOR3 foot;
@@ -153,7 +136,7 @@ TEST_F(UnitContactSheet, EveryKindAtRestMidWalkAndAtEachFireFrame) {
             EXPECT_GT(changed, kTileWidth * kTileHeight / 20) << "the unit shows";
         }
     }
-    EXPECT_TRUE(sceneviewer::writePng(output / "unit_contact_sheet.png", sheet, columns * kTileWidth, rows * kTileHeight));
+    EXPECT_TRUE(sceneviewer::writePng(dir.previous() / "unit_contact_sheet.png", sheet, columns * kTileWidth, rows * kTileHeight));
 }
 
 TEST_F(UnitContactSheet, AUnitCastsItsShadowOnTheField) {
