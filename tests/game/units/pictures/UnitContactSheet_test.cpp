@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,13 +114,14 @@ TEST_F(UnitContactSheet, EveryKindAtRestMidWalkAndAtEachFireFrame) {
     const int top = std::clamp(cy - kTileHeight / 2, 0, SceneViewer::kHeight - kTileHeight);
 
     const std::vector<resgen::SampleUnit>& kinds = resgen::sampleUnits();
-    const int columns = 4, rows = static_cast<int>(kinds.size());
+    int columns = 0;  // the most shots of a kind
+    for (const resgen::SampleUnit& kind : kinds) columns = std::max(columns, static_cast<int>(shots(kind).size()));
+    const int rows = static_cast<int>(kinds.size());
     std::vector<D3DCOLOR> sheet(static_cast<size_t>(columns * kTileWidth) * rows * kTileHeight, 0xFF202020);
     for (size_t kind = 0; kind < kinds.size(); ++kind) {
         PosedUnit& unit = place(kind);
         show(&unit);
         const std::vector<Shot> list = shots(kinds[kind]);
-        ASSERT_LE(list.size(), static_cast<size_t>(columns));
         for (size_t column = 0; column < list.size(); ++column) {
             const Shot& shot = list[column];
             SCOPED_TRACE(std::string(kinds[kind].label) + ", " + shot.label);
