@@ -1,7 +1,8 @@
 // The spec rows of the sample unit kinds (resgen's SampleUnits.h) with the
 // fields the unit models read, for the tests and benchmarks that build the
-// sample units' models without the unit spec table. Their users link the
-// game and resgen libraries.
+// sample units' models without loading the unit spec table (whose rows the
+// resgen tests compare with these). Their users link the game and resgen
+// libraries.
 #pragma once
 
 #include "game/units/VantorSpec.h"
@@ -14,12 +15,12 @@
 
 class SampleUnitSpecs {
 public:
-    // One row a kind, in the order of resgen::sampleUnits(), VTID 1 + index.
+    // One row a kind, in the order of resgen::sampleUnits(), with its VTID.
     SampleUnitSpecs() {
         const std::vector<resgen::SampleUnit>& units = resgen::sampleUnits();
         for (size_t i = 0; i < units.size(); ++i) {
             auto spec = std::make_unique<VantorSpec>();
-            spec->vtId = static_cast<int32_t>(i + 1);
+            spec->vtId = units[i].vtId;
             spec->name = units[i].label;
             spec->englishName = units[i].label;
             spec->bodyModel = units[i].body;

@@ -15,21 +15,18 @@ const AttackFrames kAttackFrames[] = {
 
 using S = WeaponShape;
 
-// Ranged weapons in slot 0 at offset 0 and the second weapon at 1000, so
-// that each has the whole motion set of its own; the whip keeps the offset
-// whose frames its whip table follows.
-SampleWeapon machineGun(const char* model, int32_t motion) {
-    return {"MG", model, "HAND_FIRE", motion, 0, "arm_r1", nullptr, "MG_FIRE", 400, S::machineGun};
+// The right shoulder's control joint, which aims every hand weapon.
+constexpr const char* kWeaponArm = "b_arm_r";
+
+// A weapon in the hand: its fire points or blades are the model's.
+SampleWeapon held(const char* name, const char* model, const char* motion, int32_t offset, int32_t cardGroup,
+                  const char* effect, float maxRange, WeaponShape shape) {
+    return {name, model, motion, offset, cardGroup, kWeaponArm, nullptr, effect, maxRange, shape};
 }
-SampleWeapon bazooka(const char* model) {
-    return {"BZ", model, "HAND_FIRE", 1000, 2, "arm_r1", nullptr, "BAZ_FIRE", 600, S::bazooka};
-}
-SampleWeapon beamRifle(const char* model, const char* effect) {
-    return {"BR", model, "HAND_FIRE", 0, 0, "arm_r1", nullptr, effect, 550, S::beamRifle};
-}
-SampleWeapon blade(const char* name, const char* model, const char* motion, int32_t offset, const char* effect,
-                   WeaponShape shape) {
-    return {name, model, motion, offset, 1, nullptr, nullptr, effect, 40, shape};
+// A gun built into the body, firing from the body's nodes.
+SampleWeapon builtIn(const char* name, const char* motion, int32_t cardGroup, const char* controlNode,
+                     const char* muzzleNode, const char* effect, float maxRange, WeaponShape shape) {
+    return {name, nullptr, motion, 0, cardGroup, controlNode, muzzleNode, effect, maxRange, shape};
 }
 
 }  // namespace
@@ -40,29 +37,37 @@ const AttackFrames& attackFrames(const std::string& key) {
     throw std::invalid_argument("no attack motion " + key);
 }
 
+// Where two attack motions of a kind share frames, the later weapon's block
+// starts at offset 1000, so that each has the whole motion set of its own;
+// the heat rod's block starts at 1046, whose frames its whip table follows.
 const std::vector<SampleUnit>& sampleUnits() {
     static const std::vector<SampleUnit> units = {
-        {"side 0 gunner", 0, BodyBuild::gunner, false, false, "FG01.GDS", nullptr,
-         {machineGun("WP_MG_F.GDS", 0), bazooka("WP_BZ_F.GDS")}},
-        {"side 0 beam rifle and sabre", 0, BodyBuild::beamer, false, false, "FB01.GDS", "WP_SH_F.GDS",
-         {beamRifle("WP_BR_F.GDS", "BEAM-PIN_FIRE"),
-          blade("SB", "WP_SB_F.GDS", "HAND_CC_S", 1000, "SABER-AVR_FIRE", S::beamSabre)}},
-        {"side 0 tracked carrier", 0, BodyBuild::carrier, true, false, "FC01.GDS", nullptr,
-         {{"CN", nullptr, "FIX_A", 0, 2, "cannon_j", "cannon", "CAN_FIRE", 800, S::cannon},
-          {"MS", nullptr, "FIX_B", 0, 2, nullptr, "missile", "MIS_FIRE", 700, S::missilePods}}},
-        {"side 0 heavy melee", 0, BodyBuild::brawler, false, false, "FM01.GDS", "WP_SH_F.GDS",
-         {blade("HH", "WP_HH_F.GDS", "HAND_CC_G", 0, "SLASH-BRG_NOW", S::heatHawk), machineGun("WP_MG_F.GDS", 1000)}},
-        {"side 1 gunner", 1, BodyBuild::gunner, false, false, "VG01.GDS", nullptr,
-         {machineGun("WP_MG_V.GDS", 0), bazooka("WP_BZ_V.GDS")}},
-        {"side 1 beam rifle and sabre", 1, BodyBuild::beamer, false, false, "VB01.GDS", "WP_SH_V.GDS",
-         {beamRifle("WP_BR_V.GDS", "BEAM-YEL_FIRE"),
-          blade("SB", "WP_SB_V.GDS", "HAND_CC_S", 1000, "SABER-KST_FIRE", S::beamSabre)}},
-        {"side 1 missile launcher", 1, BodyBuild::carrier, false, false, "VC01.GDS", nullptr,
-         {{"MS", nullptr, "FIX_A", 0, 2, nullptr, "missile", "MIS_FIRE", 700, S::missilePods},
-          {"CN", nullptr, "FIX_B", 0, 2, "cannon_j", "cannon", "SCAN_FIRE", 800, S::cannon}}},
-        {"side 1 heat rod melee", 1, BodyBuild::brawler, false, true, "VM01.GDS", nullptr,
-         {blade("HS", "WP_HS_V.GDS", "HAND_CC_G", 0, "SLASH-DNV_NOW", S::heatSword),
-          blade("HR", nullptr, "HAND_WHIP", 1046, "HEATROD-GRM_FIRE", S::heatRod)}},
+        {1101, "LANCER", 0, BodyBuild::gunner, false, false, "VT1101.GDS", "SHIELD01.GDS",
+         {held("90mmマシンガン", "LANC_mg.GDS", "HAND_FIRE", 0, 0, "MG_FIRE", 320, S::machineGun),
+          held("280mmバズーカ", "LANC_baz.GDS", "HAND_FIRE", 0, 2, "BAZ_FIRE", 420, S::bazooka)}},
+        {1206, "ALBATROSS", 0, BodyBuild::beamer, false, false, "VT1206.GDS", "SHIELD02.GDS",
+         {held("ビームライフル", "ALBA_beam.GDS", "HAND_FIRE", 0, 0, "BEAM-YEL_FIRE", 450, S::beamRifle),
+          held("ビームサーベル", "ALBA_saber.GDS", "HAND_CC_S", 1000, 1, "SABER-YEL_FIRE", 30, S::beamSabre)}},
+        {1310, "GAUNTLET", 0, BodyBuild::carrier, true, false, "VT1310.GDS", nullptr,
+         {builtIn("6連装ミサイル", "FIX_A", 2, nullptr, "missile", "MIS_FIRE", 600, S::missilePods),
+          builtIn("240mmキャノン", "FIX_B", 0, "cannon_j", "cannon", "CAN_FIRE", 560, S::cannon),
+          held("ハンドグレネード", "GAUN_grn.GDS", "HAND_FIRE", 0, 2, "GRN", 220, S::grenade)}},
+        {1405, "BEHEMOTH", 0, BodyBuild::brawler, false, true, "VT1405.GDS", nullptr,
+         {held("ヒートホーク", "BEHE_slashv.GDS", "HAND_CC_G", 0, 1, "SLASH-V_NOW", 30, S::heatHawk),
+          {"ヒートロッド", nullptr, "HAND_WHIP", 1046, 1, nullptr, nullptr, "HEATROD-GRM_FIRE", 30, S::heatRod}}},
+        {801, "VIPER", 1, BodyBuild::gunner, false, false, "VT801.GDS", "SHIELD03.GDS",
+         {held("ニードルガン", "VIPE_needle.GDS", "HAND_FIRE", 0, 0, "NEEDLE_FIRE", 300, S::machineGun),
+          held("360mmバズーカ", "VIPE_baz2.GDS", "HAND_FIRE", 0, 2, "BAZ_FIRE", 400, S::bazooka)}},
+        {40303, "SERAPHIM", 1, BodyBuild::beamer, false, false, "VT40303.GDS", "SHIELD04.GDS",
+         {held("ロングビームライフル", "SERA_lbeam.GDS", "HAND_FIRE", 0, 0, "L-BEAM-PIN_FIRE", 520, S::beamRifle),
+          held("ビームサーベル改", "SERA_saber2.GDS", "HAND_CC_S", 1000, 1, "SABER-AVR_FIRE", 30, S::beamSabre),
+          held("ビームピック", "SERA_pick.GDS", "HAND_CC_S", 1000, 1, "PICK-PIN_FIRE", 30, S::beamSabre)}},
+        {40501, "TORTOISE", 1, BodyBuild::carrier, true, false, "VT40501.GDS", nullptr,
+         {builtIn("180mmキャノン", "FIX_A", 0, "cannon_j", "cannon", "SCAN_FIRE", 650, S::cannon),
+          builtIn("拡散ビーム砲", "FIX_B", 0, nullptr, "dif_beam", "DIF-BEAM_FIRE", 300, S::beamCannon)}},
+        {902, "MINOTAUR", 1, BodyBuild::brawler, false, false, "VT902.GDS", nullptr,
+         {held("ヒートサーベル", "MINO_slash2.GDS", "HAND_CC_G", 0, 1, "SLASH-BRG_NOW", 30, S::heatSword),
+          held("ツインスピア", "MINO_spear.GDS", "HAND_CC_S", 1000, 1, "TWINSPEAR_FIRE", 30, S::twinSpear)}},
     };
     return units;
 }

@@ -1,9 +1,10 @@
 // The unit kinds of the sample battle as their models need them: the body,
-// shield and weapon model files each kind's row of the unit spec table names,
-// and for each weapon what its row holds that the body must answer: the
-// attack motion and motion offset (the frames the body's tracks cover), the
-// control and fire nodes, the card group and the muzzle effect. The unit
-// table must name these files and nodes; the models are written from here.
+// shield and weapon model files each kind's row of the sample unit table
+// (sample-data/Resource/Scripts/vt_spec.csv) names, and for each weapon what
+// its row holds that the body must answer: the attack motion and motion
+// offset (the frames the body's tracks cover), the control and fire nodes,
+// the card group and the muzzle effect. The models are written from here;
+// the table and this list must agree, kind by kind (its test compares them).
 #pragma once
 
 #include <cstdint>
@@ -24,13 +25,16 @@ struct AttackFrames {
 const AttackFrames& attackFrames(const std::string& key);
 
 // Held models, and the built-in guns and the whip that the body carries.
-enum class WeaponShape { machineGun, bazooka, beamRifle, beamSabre, heatHawk, heatSword, shield, cannon, missilePods, heatRod };
+enum class WeaponShape {
+    machineGun, bazooka, beamRifle, grenade, beamSabre, heatHawk, heatSword, twinSpear, shield,
+    cannon, missilePods, beamCannon, heatRod
+};
 // The four builds: a gunner, a beam-rifle unit with a shield, a carrier of
-// built-in guns and missiles, and a heavy melee unit.
+// built-in guns, and a heavy melee unit.
 enum class BodyBuild { gunner, beamer, carrier, brawler };
 
 struct SampleWeapon {
-    const char* name;
+    const char* name;   // "名称" (UTF-8)
     const char* model;  // "武器nGDS" under Resource\Weapon\, null: built in without model
     const char* attackMotion;
     int32_t motion;  // "モーション": the offset of the weapon's block of frames
@@ -43,7 +47,8 @@ struct SampleWeapon {
 };
 
 struct SampleUnit {
-    const char* label;
+    int32_t vtId;
+    const char* label;  // "英語表記"
     int32_t side;  // 0 or 1: the colour scheme and the build's look
     BodyBuild build;
     bool tracked;      // a crawler lower body in place of legs
@@ -53,12 +58,12 @@ struct SampleUnit {
     std::vector<SampleWeapon> weapons;
 };
 
-// Eight kinds, four a side.
+// The table's eight kinds in its order, four a side.
 const std::vector<SampleUnit>& sampleUnits();
 
 // Every weapon and shield script the kinds name, each once.
 struct SampleWeaponModel {
-    std::string script;  // "WP_MG_F.GDS"
+    std::string script;  // "LANC_mg.GDS"
     WeaponShape shape;
     int32_t side;
 };

@@ -201,7 +201,7 @@ struct Build {
     float shoulderPad;    // half size of the shoulder armour
     float hipHeight;      // of "b_main" over the ground
     bool tracked, heatRod;
-    bool cannon = false, pods = false;
+    bool cannon = false, pods = false, beamCannon = false;
 };
 
 Build buildOf(const SampleUnit& unit) {
@@ -222,6 +222,7 @@ Build buildOf(const SampleUnit& unit) {
     for (const SampleWeapon& weapon : unit.weapons) {
         b.cannon = b.cannon || weapon.shape == WeaponShape::cannon;
         b.pods = b.pods || weapon.shape == WeaponShape::missilePods;
+        b.beamCannon = b.beamCannon || weapon.shape == WeaponShape::beamCannon;
     }
     if (b.tracked) b.hipHeight = 6.2f;
     return b;
@@ -322,9 +323,19 @@ ModelNode arm(const Build& b, bool low, float s, const char* side) {
         }
     }
     ModelNode elbow = joint(std::string("arm_") + side + "2", {0, -3.2f, 0}, std::move(hand));
-    return joint(std::string("arm_") + side + "1", {b.shoulderWidth * s, 3.3f, 0},
-                 {shoulder.node(std::string("shoulder_") + side), upper.node(std::string("upperarm_") + side), elbow});
+    ModelNode arm = joint(std::string("arm_") + side + "1", {b.shoulderWidth * s, 3.3f, 0},
+                          {shoulder.node(std::string("shoulder_") + side), upper.node(std::string("upperarm_") + side), elbow});
+    if (s > 0) return arm;
+    // The weapon arm hangs from "b_arm_r", the control joint the unit pitches
+    // to aim, above the joint its motions turn.
+    ModelNode aim = joint("b_arm_r", arm.position);
+    arm.position = {0, 0, 0};
+    aim.children.push_back(std::move(arm));
+    return aim;
 }
+
+// The i-th fire node of a built-in gun: the base name, then "_1" on.
+std::string firePointName(const char* base, int i) { return i == 0 ? std::string(base) : base + ("_" + std::to_string(i)); }
 
 // The shoulder cannon on the right, its control joint "cannon_j" with the
 // twin muzzles "cannon" and "cannon_1".
@@ -338,22 +349,40 @@ ModelNode cannon(bool low) {
                  {gun.node("cannon_body"), joint("cannon", {-0.32f, 0.05f, -6.6f}), joint("cannon_1", {0.32f, 0.05f, -6.6f})});
 }
 
-// The missile pod on the left: eight tubes "missile", "missile_1" to
-// "missile_7" behind a lid that swings open.
+// The missile pod on the left: six tubes "missile", "missile_1" to
+// "missile_5" behind a lid that swings open.
 ModelNode missilePod(bool low) {
     Parts pod(low), lid(low);
     pod.box({-1.1f, -0.8f, -1.0f}, {1.1f, 0.9f, 1.6f}, kMain).box({-1.0f, -0.7f, -1.1f}, {1.0f, 0.8f, -0.95f}, kDark);
     std::vector<ModelNode> children;
-    for (int i = 0; i < 8; ++i) {
-        const float x = -0.75f + 0.5f * static_cast<float>(i % 4), y = i < 4 ? 0.42f : -0.32f;
+    for (int i = 0; i < 6; ++i) {
+        const float x = -0.6f + 0.6f * static_cast<float>(i % 3), y = i < 3 ? 0.42f : -0.32f;
         pod.detail([&](Parts& d) { d.cylinder(0.17f, 0.1f, place({0, 0, 0}, -kPi / 2) * place({x, y, -1.05f}), kAccent); });
-        children.push_back(joint(i == 0 ? std::string("missile") : "missile_" + std::to_string(i), {x, y, -1.3f}));
+        children.push_back(joint(firePointName("missile", i), {x, y, -1.3f}));
     }
     lid.box({-1.12f, -1.7f, -0.12f}, {1.12f, 0, 0}, kMarking);
     ModelNode hinge = joint("pod_lid", {0, 0.9f, -1.05f}, {lid.node("pod_lid_plate")});
     children.insert(children.begin(), hinge);
     children.insert(children.begin(), pod.node("pod_body"));
     return joint("pod", {0, 0, 0}, std::move(children));
+}
+
+// The diffuse beam cannon on the left: three emitters fanned across a
+// housing, their lenses "dif_beam", "dif_beam_1" and "dif_beam_2".
+ModelNode beamCannon(bool low) {
+    Parts gun(low);
+    gun.box({-1.2f, -0.7f, -0.9f}, {1.2f, 0.8f, 1.5f}, kSecond)
+        .box({-1.25f, 0.8f, -0.7f}, {1.25f, 1.05f, 1.2f}, kAccent)
+        .detail([](Parts& d) { d.box({-0.9f, -0.9f, 0.2f}, {0.9f, -0.7f, 1.3f}, kDark); });
+    std::vector<ModelNode> children;
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.75f + 0.75f * static_cast<float>(i), z = i == 1 ? -2.3f : -2.0f;
+        gun.cylinder(0.32f, -0.9f - z, place({0, 0, 0}, -kPi / 2) * place({x, 0.05f, -0.9f}), kMetal)
+            .cylinder(0.26f, 0.15f, place({0, 0, 0}, -kPi / 2) * place({x, 0.05f, z}), kGlow);
+        children.push_back(joint(firePointName("dif_beam", i), {x, 0.05f, z - 0.15f}));
+    }
+    children.insert(children.begin(), gun.node("dif_beam_body"));
+    return joint("dif_beam_gun", {0, 0, 0}, std::move(children));
 }
 
 ModelNode upperBody(const Build& b, bool low) {
@@ -405,7 +434,9 @@ ModelNode upperBody(const Build& b, bool low) {
         ModelNode mount = joint("cannon_mount", {-b.shoulderWidth + 0.6f, 4.9f, 0.5f}, {cannon(low)});
         children.push_back(mount);
     }
-    if (b.pods) children.push_back(joint("pod_mount", {b.shoulderWidth - 0.4f, 4.9f, 0.3f}, {missilePod(low)}));
+    const D3DXVECTOR3 leftMount{b.shoulderWidth - 0.4f, 4.9f, 0.3f};
+    if (b.pods) children.push_back(joint("pod_mount", leftMount, {missilePod(low)}));
+    if (b.beamCannon) children.push_back(joint("dif_beam_mount", leftMount, {beamCannon(low)}));
     return joint("b_body_angl", {0, 0.8f, 0}, std::move(children));
 }
 
@@ -489,6 +520,13 @@ ModelNode weaponTree(WeaponShape shape, bool low) {
                   joint("weapon1_2", {-0.25f, 0.4f, -4.5f}), joint("weapon1_3", {0.25f, -0.1f, -4.5f}),
                   joint("weapon1_4", {-0.25f, -0.1f, -4.5f}), joint("ct1", {0, -0.4f, 0.9f})};
         break;
+    case WeaponShape::grenade:
+        // Held in the palm, its cap to the front.
+        p.lathe({{0, 0}, {0.5f, 0.12f}, {0.62f, 0.65f}, {0.5f, 1.2f}, {0, 1.3f}}, forward * place({0, 0, 0.25f}), kSecond)
+            .cylinder(0.22f, 0.3f, forward * place({0, 0, -1.0f}), kMetal)
+            .detail([](Parts& d) { d.box({-0.64f, -0.08f, -0.75f}, {0.64f, 0.08f, -0.55f}, kAccent); });
+        points = {joint("weapon1", {0, 0, -1.35f})};
+        break;
     case WeaponShape::beamSabre:
         p.cylinder(0.18f, 1.2f, place({0, -0.6f, 0}), kMetal)
             .cylinder(0.24f, 0.25f, place({0, 0.45f, 0}), kFrame)
@@ -507,6 +545,18 @@ ModelNode weaponTree(WeaponShape shape, bool low) {
             .box({-0.16f, 0.75f, -0.4f}, {0.16f, 6.8f, 0.4f}, kMetal)
             .detail([](Parts& d) { d.wedge({-0.16f, 6.8f, -0.4f}, {0.16f, 7.4f, 0.4f}, place({0, 0, 0}), kMetal); });
         points = {joint("B_start", {0, 0.8f, 0}), joint("B_goal", {0, 7.3f, 0}), joint("B_mid", {0, 4.0f, 0})};
+        break;
+    case WeaponShape::twinSpear:
+        // A staff through the grip with a spearhead at each end; the blade
+        // nodes run along the upper one.
+        p.cylinder(0.16f, 10.0f, place({0, -5.0f, 0}), kFrame)
+            .box({-0.3f, -0.6f, -0.3f}, {0.3f, 0.6f, 0.3f}, kDark)
+            .wedge({-0.1f, 0, -0.45f}, {0.1f, 2.2f, 0.45f}, place({0, 5.0f, 0}), kMetal)
+            .wedge({-0.1f, 0, -0.45f}, {0.1f, 2.2f, 0.45f}, place({0, 0, 0}, kPi) * place({0, -5.0f, 0}), kMetal)
+            .detail([](Parts& d) {
+                d.cylinder(0.24f, 0.4f, place({0, 4.6f, 0}), kAccent).cylinder(0.24f, 0.4f, place({0, -5.0f, 0}), kAccent);
+            });
+        points = {joint("B_start", {0, 5.0f, 0}), joint("B_goal", {0, 7.2f, 0}), joint("B_mid", {0, 6.1f, 0})};
         break;
     case WeaponShape::shield:
         p.box({-1.25f, -2.4f, -0.55f}, {1.25f, 2.0f, -0.3f}, kMain)
@@ -583,9 +633,11 @@ std::string weaponPrototype(WeaponShape shape) {
     case WeaponShape::machineGun: return "WP_MG.GDT";
     case WeaponShape::bazooka: return "WP_BZ.GDT";
     case WeaponShape::beamRifle: return "WP_BR.GDT";
+    case WeaponShape::grenade: return "WP_GR.GDT";
     case WeaponShape::beamSabre: return "WP_SB.GDT";
     case WeaponShape::heatHawk: return "WP_HH.GDT";
     case WeaponShape::heatSword: return "WP_HS.GDT";
+    case WeaponShape::twinSpear: return "WP_TS.GDT";
     case WeaponShape::shield: return "WP_SH.GDT";
     default: throw std::invalid_argument("no held model for a built-in weapon");
     }

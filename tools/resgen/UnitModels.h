@@ -21,15 +21,17 @@ namespace resgen {
 
 // The nodes every body has: the lower body under "b_main", the upper body
 // under "b_body_angl" with "w_grip1" (right hand), "s_grip1" (left forearm),
-// "etc_grip1" (left hand), "bp_l", "bp_r" and the thrusters "mbp" to
-// "mbp_3"; the built-in guns add their control node and fire nodes (the
+// "etc_grip1" (left hand), "bp_l", "bp_r", the thrusters "mbp" to "mbp_3"
+// and "b_arm_r", the right shoulder's control joint that aims the hand
+// weapons; the built-in guns add their control node and fire nodes (the
 // name, then "_1" on), a heat rod "HeatRod" with the melee fire nodes
 // "b_start", "b_goal", "b_mid" on the left forearm.
 ModelFile unitBody(const SampleUnit& unit, bool lowDetail);
 // In the hand's frame: the grip at the origin, the barrel along -z, the top
 // along +y; fire points "weapon1" (and "weapon1_1" to "weapon1_4" on the
 // beam rifle), "ct1" where a gun ejects, and the blade nodes "B_start",
-// "B_goal", "B_mid" (no "weapon1") on the melee hilts. A shield faces -z.
+// "B_goal", "B_mid" (no "weapon1") on the melee hilts and the twin spear.
+// A shield faces -z.
 ModelFile weaponModel(WeaponShape shape, bool lowDetail);
 // The prototype file of a weapon shape's scripts ("WP_MG.GDT").
 std::string weaponPrototype(WeaponShape shape);

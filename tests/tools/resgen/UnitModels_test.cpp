@@ -1,8 +1,9 @@
 // The sample units' models as the program meets them: every body, weapon
 // and shield with its "L_" twin loaded from the packs through the scene
 // cache; every body with the nodes and tracks its kind's row and weapons
-// need; the motions' seams; the joint rotations' convention; and the attack
-// frames against the unit table's.
+// need, from the catalogue and from the sample unit table, which names the
+// catalogue's files, nodes and motions; the motions' seams; the joint
+// rotations' convention; and the attack frames against the unit table's.
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/MathsMatchers.h"
 #include "tests/support/SampleUnitPacks.h"
@@ -25,6 +26,10 @@
 #include <cp932.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -107,6 +112,82 @@ TEST_F(SampleUnitModels, EveryModelAndItsTwinLoadsThroughTheCacheWithoutDiagnost
     EXPECT_TRUE(platform::recordedMessageBoxes().empty());
 }
 
+namespace {
+
+std::string text(const char* pooled) { return pooled ? pooled : ""; }
+
+// The nodes every body has, its lower body and its heat rod, in both levels.
+void expectBody(VantorObject3D& model, const resgen::SampleUnit& unit) {
+    ASSERT_EQ(model.getLevelCount(), 2);
+    for (bool first : {true, false}) {
+        LinkedMesh* body = model.getBodyRoot(first);
+        for (const char* name : {"b_main", "b_body_angl", "w_grip1", "s_grip1", "etc_grip1", "bp_l", "bp_r", "mbp", "mbp_1",
+                                 "mbp_2", "mbp_3"})
+            EXPECT_NE(body->findNode(name), nullptr) << name;
+        EXPECT_EQ(body->findNode("leg_r1") == nullptr, unit.tracked);
+        EXPECT_EQ(body->findNode("HeatRod") != nullptr, unit.heatRod);
+    }
+    EXPECT_EQ(model.getThrusterCount(), 4);
+}
+
+// The weapon of slot as its row makes it, in both detail modes: its control
+// and fire nodes in the body, the fire points, blades, eject point and whip
+// node its shape gives, and the body's joints moving over its attack frames
+// and over the walks of its block of frames.
+void expectWeapon(VantorObject3D& model, int32_t slot, const WeaponSpec& row, const resgen::SampleWeapon& weapon) {
+    SCOPED_TRACE(weapon.name);
+    model.setCurrentWeaponSlot(slot);
+    for (int32_t mode : {1, 2}) {
+        model.setDetailMode(mode);
+        LinkedMesh* body = model.getBodyRoot(mode == 1);
+        for (const char* node : {row.controlNode, row.muzzleNode})
+            if (node != nullptr && node[0] != '\0') {
+                EXPECT_NE(body->findNode(node), nullptr) << node;
+            }
+        IWeapon* object = model.getCurrentWeapon();
+        ASSERT_NE(object, nullptr);
+        int32_t firePoints = 1, blades = 0;
+        if (weapon.shape == resgen::WeaponShape::beamRifle) firePoints = 5;
+        if (weapon.shape == resgen::WeaponShape::cannon) firePoints = 2;
+        if (weapon.shape == resgen::WeaponShape::missilePods) firePoints = 6;
+        if (weapon.shape == resgen::WeaponShape::beamCannon) firePoints = 3;
+        if (weapon.shape == resgen::WeaponShape::heatRod) firePoints = 3;
+        if (weapon.cardGroup == 1 && weapon.model) firePoints = 0, blades = 3;
+        EXPECT_EQ(object->getFirePointCount(), firePoints);
+        if (auto* held = dynamic_cast<AttachableWeaponObject3D*>(object)) {
+            EXPECT_EQ(held->getBladeNodeCount(), blades);
+        }
+        const bool ejects = weapon.shape == resgen::WeaponShape::machineGun || weapon.shape == resgen::WeaponShape::beamRifle;
+        EXPECT_EQ(object->getCt1Count(), ejects ? 1 : 0);
+        auto* builtIn = dynamic_cast<InplantedWeapon*>(object);
+        EXPECT_EQ(builtIn != nullptr, weapon.model == nullptr);
+        if (builtIn != nullptr) {
+            EXPECT_EQ(builtIn->getWhipNodeCount(), weapon.shape == resgen::WeaponShape::heatRod ? 1 : 0);
+        }
+    }
+    const AttackMotion& frames = row.attackMotion;
+    for (const char* joint : {"b_body_angl", "arm_r1", "arm_l2"}) {
+        const LinkedMesh* node = model.getBodyRoot(false)->findNode(joint);
+        EXPECT_TRUE(keysCover(node->rotationTrack(), row.motion + frames.firstFrame, row.motion + frames.lastFrame)) << joint;
+        EXPECT_TRUE(keysCover(node->rotationTrack(), row.motion + 2, row.motion + 79)) << joint;
+        EXPECT_TRUE(keysCover(node->rotationTrack(), row.motion + 901, row.motion + 990)) << joint;
+    }
+}
+
+// The VTIDs of the rows of the sample unit table, in its order.
+std::vector<int32_t> sampleTableIds() {
+    std::ifstream in(std::filesystem::path(CORVANTIS_SAMPLE_DATA) / "Resource/Scripts/vt_spec.csv");
+    std::vector<int32_t> ids;
+    for (std::string line; std::getline(in, line);) {
+        const std::string first = line.substr(0, line.find(','));
+        if (!first.empty() && std::all_of(first.begin(), first.end(), [](unsigned char c) { return std::isdigit(c); }))
+            ids.push_back(std::stoi(first));
+    }
+    return ids;
+}
+
+}  // namespace
+
 TEST_F(SampleUnitModels, EveryBodyHasTheNodesItsRowAndWeaponsNeed) {
     const SampleUnitSpecs specs;
     for (size_t kind = 0; kind < specs.size(); ++kind) {
@@ -114,98 +195,65 @@ TEST_F(SampleUnitModels, EveryBodyHasTheNodesItsRowAndWeaponsNeed) {
         SCOPED_TRACE(unit.label);
         std::unique_ptr<VantorObject3D> model;
         ASSERT_NO_THROW(model = std::make_unique<VantorObject3D>(specs[kind], cache));
-        ASSERT_EQ(model->getLevelCount(), 2);
-        for (bool first : {true, false}) {
-            LinkedMesh* body = model->getBodyRoot(first);
-            for (const char* name : {"b_main", "b_body_angl", "w_grip1", "s_grip1", "etc_grip1", "bp_l", "bp_r", "mbp",
-                                     "mbp_1", "mbp_2", "mbp_3"})
-                EXPECT_NE(body->findNode(name), nullptr) << name;
-            EXPECT_EQ(body->findNode("leg_r1") == nullptr, unit.tracked);
-            EXPECT_EQ(body->findNode("HeatRod") != nullptr, unit.heatRod);
-            for (const resgen::SampleWeapon& weapon : unit.weapons) {
-                if (weapon.controlNode) {
-                    EXPECT_NE(body->findNode(weapon.controlNode), nullptr) << weapon.controlNode;
-                }
-            }
-        }
-        EXPECT_EQ(model->getThrusterCount(), 4);
-        for (int32_t slot = 0; slot < static_cast<int32_t>(unit.weapons.size()); ++slot) {
-            const resgen::SampleWeapon& weapon = unit.weapons[static_cast<size_t>(slot)];
-            SCOPED_TRACE(weapon.name);
-            model->setCurrentWeaponSlot(slot);
-            for (int32_t mode : {1, 2}) {
-                model->setDetailMode(mode);
-                IWeapon* object = model->getCurrentWeapon();
-                ASSERT_NE(object, nullptr);
-                int32_t firePoints = 1, blades = 0;
-                if (weapon.shape == resgen::WeaponShape::beamRifle) firePoints = 5;
-                if (weapon.shape == resgen::WeaponShape::cannon) firePoints = 2;
-                if (weapon.shape == resgen::WeaponShape::missilePods) firePoints = 8;
-                if (weapon.shape == resgen::WeaponShape::heatRod) firePoints = 3;
-                if (weapon.cardGroup == 1 && weapon.model) firePoints = 0, blades = 3;
-                EXPECT_EQ(object->getFirePointCount(), firePoints);
-                if (auto* held = dynamic_cast<AttachableWeaponObject3D*>(object)) {
-                    EXPECT_EQ(held->getBladeNodeCount(), blades);
-                }
-                const bool ejects = weapon.shape == resgen::WeaponShape::machineGun || weapon.shape == resgen::WeaponShape::beamRifle;
-                EXPECT_EQ(object->getCt1Count(), ejects ? 1 : 0);
-                if (auto* builtIn = dynamic_cast<InplantedWeapon*>(object)) {
-                    EXPECT_EQ(builtIn->getWhipNodeCount(), weapon.shape == resgen::WeaponShape::heatRod ? 1 : 0);
-                }
-            }
-            // The body's joints move over the weapon's frames and over the
-            // walk of its block.
-            const resgen::AttackFrames& frames = resgen::attackFrames(weapon.attackMotion);
-            for (const char* joint : {"b_body_angl", "arm_r1", "arm_l2"}) {
-                const LinkedMesh* node = model->getBodyRoot(false)->findNode(joint);
-                EXPECT_TRUE(keysCover(node->rotationTrack(), weapon.motion + frames.first, weapon.motion + frames.last)) << joint;
-                EXPECT_TRUE(keysCover(node->rotationTrack(), weapon.motion + 2, weapon.motion + 79)) << joint;
-                EXPECT_TRUE(keysCover(node->rotationTrack(), weapon.motion + 901, weapon.motion + 990)) << joint;
-            }
-        }
+        expectBody(*model, unit);
+        for (size_t slot = 0; slot < unit.weapons.size(); ++slot)
+            expectWeapon(*model, static_cast<int32_t>(slot), *specs[kind].weapons[slot], unit.weapons[slot]);
     }
 }
 
-// The sample unit table, once the sample data holds one: every kind of the
-// sample battle builds its model from these files, and every weapon finds
-// its control node, its fire points or blades, and the frames of its motion
-// in the body.
-TEST_F(SampleUnitModels, EveryKindOfTheSampleUnitTableBuildsItsModel) {
+// The sample unit table and the catalogue the models are written from hold
+// the same kinds, and each row names the catalogue's files, nodes, motions
+// and weapons; every kind builds its model from its row, with every weapon's
+// nodes, fire points or blades and frames in the body.
+TEST_F(SampleUnitModels, EveryKindOfTheSampleUnitTableIsTheCataloguesAndBuildsItsModel) {
+    std::vector<int32_t> catalogue;
+    for (const resgen::SampleUnit& unit : resgen::sampleUnits()) catalogue.push_back(unit.vtId);
+    EXPECT_EQ(sampleTableIds(), catalogue);
+
     resgen::ResourceOutput output;
-    for (const resgen::Generator& generator : resgen::generators()) generator.run({CORVANTIS_SAMPLE_DATA}, output);
+    resgen::generateUnitModels({CORVANTIS_SAMPLE_DATA}, output);
+    resgen::generateUnitTable({CORVANTIS_SAMPLE_DATA}, output);
     PackFileSystem::instance().unmountAll();
     output.write(packs->dir.path());
     PackFileSystem::instance().mount("Resource");
-    if (!iarcstream(kVantorSpecFile, std::ios::in | std::ios::binary)) GTEST_SKIP() << "the sample data has no unit table";
     std::ostringstream log;
     loadVantorSpecs(kVantorSpecFile, log);
-    // The kinds of the sample battle, four a side.
-    for (const int32_t id : {1101, 1206, 1310, 1405, 801, 40303, 40501, 902}) {
-        const VantorSpec* spec = findVantorSpec(id);
-        ASSERT_NE(spec, nullptr) << id;
-        SCOPED_TRACE(spec->englishName);
+    EXPECT_EQ(log.str(), "");
+    for (const resgen::SampleUnit& unit : resgen::sampleUnits()) {
+        SCOPED_TRACE(unit.label);
+        const VantorSpec* spec = findVantorSpec(unit.vtId);
+        ASSERT_NE(spec, nullptr) << unit.vtId;
+        EXPECT_EQ(text(spec->englishName), unit.label);
+        EXPECT_EQ(text(spec->bodyModel), unit.body);
+        EXPECT_EQ(text(spec->shieldModel), text(unit.shield));
+        for (size_t slot = unit.weapons.size(); slot < 3; ++slot) {
+            EXPECT_EQ(spec->weapons[slot], nullptr);
+            EXPECT_EQ(spec->weaponModel[slot], nullptr);
+        }
+        for (size_t slot = 0; slot < unit.weapons.size(); ++slot) {
+            const resgen::SampleWeapon& weapon = unit.weapons[slot];
+            const WeaponSpec* row = spec->weapons[slot];
+            ASSERT_NE(row, nullptr) << slot;
+            SCOPED_TRACE(weapon.name);
+            EXPECT_EQ(text(row->name), platform::utf8ToCp932(weapon.name));
+            EXPECT_EQ(text(spec->weaponModel[slot]), text(weapon.model));
+            EXPECT_EQ(text(row->controlNode), text(weapon.controlNode));
+            EXPECT_EQ(text(row->muzzleNode), text(weapon.muzzleNode));
+            EXPECT_EQ(row->motion, weapon.motion);
+            const resgen::AttackFrames& frames = resgen::attackFrames(weapon.attackMotion);
+            EXPECT_EQ(row->attackMotion.flag, frames.builtIn);
+            EXPECT_EQ(row->attackMotion.firstFrame, frames.first);
+            EXPECT_EQ(row->attackMotion.fireFrame, frames.fire);
+            EXPECT_EQ(row->cardGroup, weapon.cardGroup);
+            EXPECT_EQ(row->maxRange, weapon.maxRange);
+            EXPECT_EQ(text(row->muzzleEffect->name), weapon.muzzleEffect);
+        }
+
         std::unique_ptr<VantorObject3D> model;
         ASSERT_NO_THROW(model = std::make_unique<VantorObject3D>(*spec, cache));
-        for (int32_t slot = 0; slot < 3; ++slot) {
-            const WeaponSpec* weapon = spec->weapons[slot];
-            if (weapon == nullptr) continue;
-            SCOPED_TRACE(weapon->name);
-            model->setCurrentWeaponSlot(slot);
-            for (int32_t mode : {1, 2}) {
-                model->setDetailMode(mode);
-                IWeapon* object = model->getCurrentWeapon();
-                ASSERT_NE(object, nullptr);
-                const auto* held = dynamic_cast<AttachableWeaponObject3D*>(object);
-                const bool blades = weapon->cardGroup == 1 && held != nullptr && held->getBladeNodeCount() >= 2;
-                EXPECT_TRUE(object->getFirePointCount() > 0 || blades);
-                if (weapon->controlNode != nullptr && weapon->controlNode[0] != '\0') {
-                    EXPECT_NE(model->getBodyRoot(mode == 1)->findNode(weapon->controlNode), nullptr) << weapon->controlNode;
-                }
-            }
-            const LinkedMesh* torso = model->getBodyRoot(false)->findNode("b_body_angl");
-            const AttackMotion& motion = weapon->attackMotion;
-            EXPECT_TRUE(keysCover(torso->rotationTrack(), weapon->motion + motion.firstFrame, weapon->motion + motion.lastFrame));
-        }
+        expectBody(*model, unit);
+        for (size_t slot = 0; slot < unit.weapons.size(); ++slot)
+            expectWeapon(*model, static_cast<int32_t>(slot), *spec->weapons[slot], unit.weapons[slot]);
     }
     clearVantorSpecs();
 }
