@@ -38,8 +38,10 @@ const AttackFrames& attackFrames(const std::string& key) {
 }
 
 // Where two attack motions of a kind share frames, the later weapon's block
-// starts at offset 1000, so that each has the whole motion set of its own;
-// the heat rod's block starts at 1046, whose frames its whip table follows.
+// starts at offset 1000, so that each has the whole motion set of its own.
+// The heat rod's whip table is laid out for that block: the whip lashes out
+// over frames 346 to 356 of the attack, at full reach on its fire frame, and
+// pulls back before its end.
 const std::vector<SampleUnit>& sampleUnits() {
     static const std::vector<SampleUnit> units = {
         {1101, "LANCER", 0, BodyBuild::gunner, false, false, "VT1101.GDS", "SHIELD01.GDS",
@@ -54,7 +56,7 @@ const std::vector<SampleUnit>& sampleUnits() {
           held("ハンドグレネード", "GAUN_grn.GDS", "HAND_FIRE", 0, 2, "GRN", 220, S::grenade)}},
         {1405, "BEHEMOTH", 0, BodyBuild::brawler, false, true, "VT1405.GDS", nullptr,
          {held("ヒートホーク", "BEHE_slashv.GDS", "HAND_CC_G", 0, 1, "SLASH-V_NOW", 30, S::heatHawk),
-          {"ヒートロッド", nullptr, "HAND_WHIP", 1046, 1, nullptr, nullptr, "HEATROD-GRM_FIRE", 30, S::heatRod}}},
+          {"ヒートロッド", nullptr, "HAND_WHIP", 1000, 1, nullptr, nullptr, "HEATROD-GRM_FIRE", 30, S::heatRod}}},
         {801, "VIPER", 1, BodyBuild::gunner, false, false, "VT801.GDS", "SHIELD03.GDS",
          {held("ニードルガン", "VIPE_needle.GDS", "HAND_FIRE", 0, 0, "NEEDLE_FIRE", 300, S::machineGun),
           held("360mmバズーカ", "VIPE_baz2.GDS", "HAND_FIRE", 0, 2, "BAZ_FIRE", 400, S::bazooka)}},
