@@ -34,6 +34,9 @@ void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
 // The sample models (SampleModels.h) with the tree's detail-level script.
 void generateModels(const GeneratorContext& context, ResourceOutput& output);
+// The sample units' bodies, weapons and shields (SampleUnits.h) with their
+// "L_" twins and the side colour schemes' atlases, into pack 2.
+void generateUnitModels(const GeneratorContext& context, ResourceOutput& output);
 // The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
 void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);
 // The bullet factories' sounds "Resource\sound\fire_<kind>.wav" and
