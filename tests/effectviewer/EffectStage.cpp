@@ -53,12 +53,9 @@ EffectStage::EffectStage(bool threaded) {
     game_.objects = &objects_;
     shooter_ = std::make_unique<StandInUnit>(0, &game_, figure_.get());
     target_ = std::make_unique<StandInUnit>(1, &game_, figure_.get());
-    for (StandInUnit* unit : {shooter_.get(), target_.get()}) {
-        game_.addUnit(unit);
-        objects_.add(&unit->getObjectFace());
-    }
+    for (StandInUnit* unit : {shooter_.get(), target_.get()}) game_.addUnit(unit);
+    removeEffects();
     standUnitsHere(places_.front());
-    objects_.update(0.f);
     scene_->environment().setDrawTargets(&objects_, &casters_);
     if (threaded) updates_ = std::make_unique<UpdateThread>([this](float dt) { tickLogic(dt); });
 }
@@ -94,6 +91,15 @@ void EffectStage::spawn(const std::function<void(const SpawnSite&)>& make, const
         standUnitsHere(place);
         make({objects_, scene_->terrain(), place.point, place.direction, shooter_.get(), target_.get()});
     });
+}
+
+void EffectStage::removeEffects() {
+    onUpdateThread([&] {
+        objects_.clear();
+        for (StandInUnit* unit : {shooter_.get(), target_.get()}) objects_.add(&unit->getObjectFace());
+        objects_.update(0.f);
+    });
+    objects_.flush();
 }
 
 void EffectStage::tick(float dt) { tickLogic(dt); }

@@ -64,6 +64,9 @@ public:
     // Runs job where the list is updated: on the update thread (returning
     // once it ran), or here in fixed-step mode.
     void onUpdateThread(const std::function<void()>& job);
+    // Deletes every effect in the list at once (the units stay), on the
+    // thread that updates the list, and flushes.
+    void removeEffects();
     // Fixed-step mode: one tick of dt (the list, then the time keeper).
     void tick(float dt);
     // The logic seconds ticked so far.

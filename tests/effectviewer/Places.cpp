@@ -46,11 +46,13 @@ D3DXVECTOR3 hillside(const QZCommonLib::HeightMap& terrain) {
 }  // namespace
 
 std::vector<Place> places(const QZCommonLib::HeightMap& terrain) {
-    const D3DXVECTOR3 north(0.f, 0.f, 1.f), east(1.f, 0.f, 0.f), south(0.f, 0.f, -1.f);
+    // Seen from the south over the water or the open ground, from the west
+    // in the town and on the hillside.
+    const D3DXVECTOR3 north(0.f, 0.f, 1.f), east(1.f, 0.f, 0.f);
     return {{"open", onGround(terrain, -50.f, 30.f), north},
             {"town", onGround(terrain, 650.f, 500.f), east},
-            {"shallows", shallows(terrain, 0.f, 5.f), south},
-            {"riverbed", D3DXVECTOR3(0.f, terrain.getHeight(D3DXVECTOR3(0.f, 0.f, riverZ(0.f))), riverZ(0.f)), south},
+            {"shallows", shallows(terrain, 0.f, 5.f), north},
+            {"riverbed", D3DXVECTOR3(0.f, terrain.getHeight(D3DXVECTOR3(0.f, 0.f, riverZ(0.f))), riverZ(0.f)), north},
             {"hillside", hillside(terrain), east}};
 }
 

@@ -130,13 +130,14 @@ public:
     }
 
 private:
-    // 200 ahead of the eye and 25 degrees to its right: on the screen, well
-    // away from the place that the camera looks at.
+    // 120 ahead of the eye, 25 degrees to its right and 12 up: on the
+    // screen, well away from the place that the camera looks at.
     static D3DXVECTOR3 farPoint() {
         const QZCommonLib::AbstractCamera* camera = QZCommonLib::currentRenderCamera;
         const D3DXMATRIX& view = camera->getViewMatrix();
-        const D3DXVECTOR3 right(view._11, view._21, view._31), ahead(view._13, view._23, view._33);
-        return camera->getEye() + ahead * 200.f + right * 93.f;
+        const D3DXVECTOR3 right(view._11, view._21, view._31), up(view._12, view._22, view._32),
+            ahead(view._13, view._23, view._33);
+        return camera->getEye() + ahead * 120.f + right * 55.f + up * 25.f;
     }
 
     Plant plant_;
@@ -178,8 +179,7 @@ TEST_F(Smoke, PlantedFaultsFailTheCheckMeantForThem) {
             EXPECT_THAT(result.faults, testing::Contains(HasSubstr(c.fault)));
         }
         // What a fault left behind goes before the next case.
-        stage->objects().clear();
-        stage->objects().flush();
+        stage->removeEffects();
         QZCommonLib::AbstractDX9Wrapper::getDevice()->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
     }
 }
