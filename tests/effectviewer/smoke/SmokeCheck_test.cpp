@@ -87,7 +87,10 @@ TEST_F(Smoke, EveryRegisteredEffectPassesOverTheRiverAndInTheTown) {
     }
 }
 
-TEST_F(Smoke, ThreadedEveryRegisteredEffectPassesWithTheUpdateThreadRunning) {
+// The suite that the ThreadSanitizer build runs.
+class ThreadedSmoke : public Smoke {};
+
+TEST_F(ThreadedSmoke, EveryRegisteredEffectPassesWithTheUpdateThreadRunning) {
     make(true);
     expectEveryEffectPasses(open(), PlaySettings{});
 }
