@@ -42,11 +42,11 @@ CartridgeEffect::CartridgeEffect(ICommandUnit* shooter, const WeaponSpec*, const
     vec3Cross(&velocity, velocity, D3DXVECTOR3(0, 1, 0));
     normalizeSafe(&velocity);
     velocity *= static_cast<float>((nextRand() & 255) - 127) * 0.007874016f + 4;
-    // The model's first material, read without applying it: this runs on the
-    // logic thread, which never talks to the device.
+    // The model's first material, taken without applying it: this runs on the
+    // logic thread, which never talks to the device. Its colours are copied
+    // at the first draw, on the main thread, where the other shells' draws
+    // write them.
     if (magazine->cartridgeModel != nullptr) modelMaterial = magazine->cartridgeModel->material(0);
-    if (modelMaterial != nullptr) copyColours(*modelMaterial, material);
-    material.setDiffuse(1, 1, 1, 1);
     Quaternion q;
     quaternionFromArc(&q, D3DXVECTOR3(0, 0, -1), this->direction);
     yawAngle = q.y < 0 ? arcAngle(q) : -arcAngle(q);
@@ -139,6 +139,8 @@ void CartridgeEffect::drawTranslucent() {
     framework->pushMatrix();
     framework->multMatrix(drawnMatrix());
     if (modelMaterial != nullptr) {
+        if (!materialCopied) copyColours(*modelMaterial, material);
+        materialCopied = true;
         material.setDiffuse(1, 1, 1, drawn.alpha);
         copyColours(material, *modelMaterial);
         modelMaterial->apply(D3DTOP_MODULATE);

@@ -71,7 +71,8 @@ private:
     float bounceTime = 0;
     float restTime = 0;
     QZCommonLib::SimpleMaterial* modelMaterial = nullptr;  // the model's, not owned
-    QZCommonLib::SimpleMaterial material;
+    QZCommonLib::SimpleMaterial material;  // the shell's own copy, from its first draw on
+    bool materialCopied = false;
     D3DXVECTOR3 bouncePoint{0, 0, 0};
     float hopSpeed = 0;
     D3DXVECTOR3 velocity{0, 0, 0};

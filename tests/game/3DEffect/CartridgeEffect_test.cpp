@@ -2,7 +2,10 @@
 // first update when ejected below the ground, no vertical velocity after
 // it, rest, fade and the end by 10 s, also without terrain; a pose that is
 // never turned inside out, whatever the firing direction; a draw that uses
-// the snapshot's pose.
+// the snapshot's pose; and on the offscreen device the generated model
+// lying on a slope once it rests.
+#include "EffectPacks.h"
+#include "EffectScene.h"
 #include "ShotArt.h"
 
 #include "tests/support/GameDoubles.h"
@@ -145,4 +148,63 @@ TEST(CartridgeEffect, TheDrawUsesThePoseOfTheLastSnapshot) {
     shell.onSnapshot();
     EXPECT_NE(shell.drawnMatrix(), before);
     EXPECT_FLOAT_EQ(shell.drawnMatrix()._42, shell.getPosition().y);
+}
+
+namespace {
+
+class CartridgeDraw : public EffectScene {
+protected:
+    void SetUp() override {
+        EffectScene::SetUp();
+        packs = std::make_unique<MountedPacks>(MountedPacks::generatedArt());
+        HitArt::store().loadAll();
+    }
+    void TearDown() override {
+        HitArt::store().releaseAll();
+        packs.reset();
+        EffectScene::TearDown();
+    }
+    std::unique_ptr<MountedPacks> packs;
+};
+
+}  // namespace
+
+TEST_F(CartridgeDraw, AtRestTheModelLiesOnTheSlope) {
+    ASSERT_NE(HitArt::store().cartridgeModel, nullptr);
+    // A slope rising one in two along x, seen from its own plane: the
+    // surface is the screen line through the points of the plane below.
+    Field field;
+    for (int j = 0; j < field.map.verticesPerSide(); ++j)
+        for (int i = 0; i < field.map.verticesPerSide(); ++i) {
+            D3DXVECTOR3& v = field.map.vertex(i, j);
+            v.y = 0.5f * v.x;
+        }
+    field.map.computeNormals();
+    seedEffectRandom(5);
+    RecordingList list;
+    CartridgeEffect shell(&field.shooter, nullptr, {0, 2, 0}, {0, 0, 1});
+    while (!shell.isResting() && shell.getTime() < 5) shell.update(list, 0.01f);
+    ASSERT_TRUE(shell.isResting());
+    const D3DXVECTOR3 rest = shell.getPosition();
+    EXPECT_NEAR(rest.y, 0.5f * rest.x, 1e-3f);
+    lookAt(rest + D3DXVECTOR3(0, 0, -6), rest, {0, 1, 0});
+    shell.onSnapshot();
+    clear(0xFF000000);
+    shell.drawTranslucent();
+    const std::vector<D3DCOLOR> image = pixels();
+    const D3DXVECTOR2 a = project(rest + D3DXVECTOR3(-1, -0.5f, 0)), b = project(rest + D3DXVECTOR3(1, 0.5f, 0));
+    const D3DXVECTOR2 span = b - a;
+    const D3DXVECTOR2 along = span / D3DXVec2Length(&span);
+    // Signed distance below the surface line, in pixels.
+    auto below = [&](int x, int y) { return (static_cast<float>(x) - a.x) * -along.y + (static_cast<float>(y) - a.y) * along.x; };
+    int lit = 0;
+    float nearest = 1e9f;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (!EffectScene::lit(at(image, x, y))) continue;
+            ++lit;
+            nearest = std::min(nearest, std::abs(below(x, y)));
+        }
+    EXPECT_GT(lit, 200);
+    EXPECT_LE(nearest, 2);
 }

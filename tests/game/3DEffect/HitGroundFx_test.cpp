@@ -1,7 +1,10 @@
 // The ground impacts: which spawner each terrain kind gets, the bursts each
 // makes with their counts and shared values, the mirrored direction, the
-// city-area jet's waiting billboards, and ground sets cut short.
+// city-area jet's waiting billboards, ground sets cut short, and on the
+// offscreen device each kind's dust over the hit, gone after its lifetime.
 #include "ShotArt.h"
+#include "ShotScene.h"
+#include "tests/support/ShotEffectSpawns.h"
 
 #include "commonlib/field/HeightMap.h"
 #include "game/3DEffect/CityAreaGroundFx.h"
@@ -201,4 +204,54 @@ TEST(HitGroundFx, AnEmptyGroundSetMakesOnlyTheFinishedSpawner) {
     spawnHitGroundFx(3, nullptr, kHit, kDown, desert, nullptr);
     ASSERT_EQ(desert.added.size(), 1u);
     EXPECT_TRUE(desert.added[0]->isFinished());
+}
+
+namespace {
+
+class GroundDraw : public ShotScene {
+protected:
+    void SetUp() override {
+        ShotScene::SetUp();
+        lookAt({0, 8, -60}, {0, 8, 0}, {0, 1, 0});
+    }
+    // Updates by dt, then flushes and draws the translucent pass on black.
+    std::vector<D3DCOLOR> frame(QZCommonLib::AutonomousObjectList& list, float dt) {
+        list.update(dt);
+        list.flush();
+        clear(0xFF000000);
+        list.drawTranslucentAll();
+        return pixels();
+    }
+};
+
+}  // namespace
+
+TEST_F(GroundDraw, EachKindShowsItsDustAboveTheHitAndNothingAfterItsLifetime) {
+    using Spawn = void (*)(QZCommonLib::AutonomousObjectList&, const D3DXVECTOR3&, const D3DXVECTOR3&,
+                           ICommandUnit*, QZCommonLib::HeightMap*);
+    const Spawn kinds[] = {shotspawns::spawnCityAreaImpact, shotspawns::spawnSoilImpact,
+                           shotspawns::spawnSnowyFieldImpact, shotspawns::spawnDesertImpact};
+    const D3DXVECTOR3 hit(0, 0, 0);
+    const D3DXVECTOR2 ground = project(hit);
+    for (int kind = 0; kind < 4; ++kind) {
+        for (const D3DXVECTOR3& shot : {shotspawns::kStraightDown, shotspawns::kGrazing}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " shot " << shot.x);
+            seedEffectRandom(static_cast<uint32_t>(kind + 1));
+            QZCommonLib::AutonomousObjectList list(64);
+            kinds[kind](list, hit, shot, nullptr, nullptr);
+            std::vector<D3DCOLOR> image;
+            for (int i = 0; i < 3; ++i) image = frame(list, 0.05f);
+            // Lit above the hit, within 20 units on either side.
+            const ScreenRect above = boundsOf({hit + D3DXVECTOR3(-20, 20, 0), hit + D3DXVECTOR3(20, 0.5f, 0)});
+            int litAbove = 0;
+            for (int y = static_cast<int>(above.top); y < static_cast<int>(above.bottom); ++y)
+                for (int x = static_cast<int>(above.left); x < static_cast<int>(above.right); ++x)
+                    if (lit(at(image, x, y))) ++litAbove;
+            EXPECT_GT(litAbove, 100);
+            EXPECT_LT(above.bottom, ground.y);
+            // Every table lasts 0.8 s; the jet's billboards start up to 0.1 s late.
+            for (int i = 0; i < 30; ++i) image = frame(list, 0.05f);
+            EXPECT_EQ(std::count_if(image.begin(), image.end(), [](D3DCOLOR c) { return lit(c); }), 0);
+        }
+    }
 }

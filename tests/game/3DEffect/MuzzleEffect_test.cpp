@@ -2,8 +2,7 @@
 // barrel and line of sight (from the seeded draws), its lifetime, and on the
 // offscreen device the lit pixels about the muzzle and none beyond the
 // flash's extent.
-#include "EffectScene.h"
-#include "ShotArt.h"
+#include "ShotScene.h"
 
 #include "commonlib/render/RenderValues.h"
 #include "game/3DEffect/EffectRandom.h"
@@ -76,21 +75,13 @@ TEST(MuzzleEffect, ItLastsItsLifetimeAndALifetimeOfZeroEndsAtTheFirstUpdate) {
 
 namespace {
 
-class MuzzleDraw : public EffectScene {
+class MuzzleDraw : public ShotScene {
 protected:
     void SetUp() override {
-        EffectScene::SetUp();
-        art = std::make_unique<ShotArt>(10, 6, ShotArt::kFullGround, [this](const char*, size_t) {
-            return std::make_unique<AdoptedTexture>(
-                d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFF808080; }));
-        });
+        // Grey, made white by the flash's doubled modulation.
+        colour = 0xFF808080;
+        ShotScene::SetUp();
     }
-    void TearDown() override {
-        art.reset();
-        EffectScene::TearDown();
-    }
-
-    std::unique_ptr<ShotArt> art;
 };
 
 }  // namespace
