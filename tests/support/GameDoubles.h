@@ -37,6 +37,8 @@ public:
     int32_t lifeState = 0;
     ICommandUnit* bestTarget = nullptr;
     D3DXVECTOR3 velocity{0, 0, 0};
+    // What getWorldMatrix answers for every point and weapon.
+    D3DXMATRIX worldMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // The ray test's answer: hit at this fraction of the ray (none when < 0).
     float rayHitAt = -1;
 
@@ -106,6 +108,7 @@ public:
     void disposeObject(QZCommonLib::AutonomousObject* object) override { delete object; }
     void disposeOtherObject(QZCommonLib::AutonomousObject* object) override { delete object; }
     void setModel(IVantorObject3D* model) override { poseSource = model; }
+    D3DXMATRIX getWorldMatrix(int32_t, int32_t) override { return worldMatrix; }
     void queueWalkForward() override {}
     void queueStepBack() override {}
     void startWalkForward() override {}
