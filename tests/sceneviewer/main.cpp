@@ -2,7 +2,8 @@
 // battlefield through the scene renderer offscreen, with the rippling,
 // reflecting water surface, along the scripted camera path and writes each
 // frame as <output>/frameNNN.png; then the box on the open ground in each
-// shadow mode as <output>/box-modeN.png, the river valley as river.png, and
+// shadow mode as <output>/box-modeN.png, the river valley as river.png, the
+// town and the western wood close by as town.png and woods.png, and
 // the low view in rain, in snow (intensity 60) and through the depth of
 // field as rain.png, snow.png and dof.png (defaults: "scene-frames", 12
 // frames, shadow mode 0). The sample data is laid out in a scratch folder
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
             for (int mode = 0; mode <= 2; ++mode)
                 write("box-mode" + std::to_string(mode), draw(viewer.boxPose(), mode));
             write("river", draw(sceneviewer::riverPose(), shadowMode));
+            write("town", draw(sceneviewer::townPose(), shadowMode));
+            write("woods", draw(sceneviewer::woodsPose(), shadowMode));
             const sceneviewer::CameraPose low = sceneviewer::keyPoses()[1];
             for (int kind : {1, 3}) {
                 environment.setWeather(kind, 60);

@@ -16,53 +16,40 @@
 #include <cmath>
 #include <future>
 #include <iterator>
-#include <numbers>
 #include <tuple>
 #include <utility>
 
 namespace resgen {
 
+// Bare rock of the steep slopes: grey stone in slabs with cracks between,
+// grain and lichen.
+Colour rockTexel(float u, float v) {
+    const float patch = fractalNoise(u, v, 4, 5, 0.55f, 171);
+    const float strata = fractalNoise(u, v, 2, 12, 3, 0.5f, 172);
+    Colour c = mix({0.36f, 0.35f, 0.33f}, {0.57f, 0.55f, 0.51f}, 0.5f + 0.35f * patch + 0.15f * strata);
+    c = scaled(c, 0.9f + 0.14f * fractalNoise(u, v, 64, 3, 0.6f, 173));
+    // The cracks follow warped lines, not straight cell edges.
+    const float wu = u + 0.04f * fractalNoise(u, v, 6, 3, 0.5f, 174), wv = v + 0.04f * fractalNoise(u, v, 6, 3, 0.5f, 175);
+    const CellSample slab = cellularNoise(wu, wv, 6, 1.0f, 176);
+    c = scaled(c, 0.95f + 0.1f * static_cast<float>(slab.id & 0xFF) / 255.0f);
+    const float crack = 1.0f - smoothstep(0.0f, 0.03f, slab.second - slab.nearest);
+    const CellSample fine = cellularNoise(wu, wv, 18, 1.0f, 177);
+    const float fineCrack = (1.0f - smoothstep(0.0f, 0.04f, fine.second - fine.nearest)) *
+                            smoothstep(0.0f, 0.3f, fractalNoise(u, v, 8, 2, 0.5f, 178));
+    const float ridge = 1.0f - std::fabs(fractalNoise(u, v, 5, 4, 0.55f, 181));
+    c = scaled(c, (1.0f - 0.35f * crack - 0.2f * fineCrack) * (0.85f + 0.2f * ridge * ridge));
+    const float lichen = smoothstep(0.3f, 0.6f, fractalNoise(u, v, 16, 3, 0.5f, 179)) *
+                         smoothstep(-0.2f, 0.4f, gradientNoise(u, v, 128, 180));
+    return mix(c, {0.56f, 0.56f, 0.32f}, 0.45f * lichen * (1.0f - crack));
+}
+
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
-// ---------------------------------------------------------------- features
-
-// Blades or leaves seen from above: one stroke in each of cells x cells
-// cells, turned by its cell's hash, length times as long as it is wide;
-// 1 on the stroke's middle line, 0 beside it. id names the stroke.
-float strokes(float u, float v, int cells, float length, uint32_t seed, uint32_t* id = nullptr) {
-    const CellSample c = cellularNoise(u, v, cells, 1.0f, seed);
-    const float angle = static_cast<float>(c.id & 0xFFFF) / 65536.0f * kPi;
-    const float ca = std::cos(angle), sa = std::sin(angle);
-    const float along = (c.dx * ca + c.dy * sa) / length, across = -c.dx * sa + c.dy * ca;
-    if (id != nullptr) *id = c.id;
-    return 1.0f - smoothstep(0.08f, 0.3f, std::sqrt(along * along + across * across));
-}
-
-// Round stones in cells x cells cells, where coverage (0..1) lets them lie:
-// the stone's share of the texel and its light, from a sun to the upper left
-// (-0.35 in the shadow side to 1 on the lit one).
-struct Stone {
-    float cover, light;
-    uint32_t id;
-};
-Stone stones(float u, float v, int cells, float size, float coverage, uint32_t seed) {
-    const CellSample c = cellularNoise(u, v, cells, 0.8f, seed);
-    const float present = static_cast<float>(c.id >> 24) / 256.0f < coverage ? 1.0f : 0.0f;
-    const float radius = size * (0.6f + 0.4f * static_cast<float>((c.id >> 8) & 0xFF) / 255.0f);
-    const float cover = present * (1.0f - smoothstep(radius * 0.8f, radius, c.nearest));
-    // The dome's slope at the texel: away from the centre, which lies at (dx, dy).
-    const float nx = -c.dx / radius, ny = -c.dy / radius;
-    const float light = std::clamp(0.55f - 0.75f * (nx + ny) * 0.7071f, -0.35f, 1.0f);
-    return {cover, light, c.id};
-}
+// ---------------------------------------------------------------- the kinds
 
 Colour fromId(uint32_t id, const Colour& a, const Colour& b) {
     return mix(a, b, static_cast<float>(id & 0xFF) / 255.0f);
 }
-
-// ---------------------------------------------------------------- the kinds
 
 const Colour kSoil{0.29f, 0.23f, 0.15f};
 
@@ -149,15 +136,15 @@ Colour woodland(float u, float v) {
     for (const auto& [cells, seed] : {std::pair{70, 153u}, {110, 154u}}) {
         uint32_t id = 0;
         const float leaf = strokes(u, v, cells, 1.5f, seed, &id);
-        if (static_cast<float>(id >> 24) / 256.0f >= 0.8f * litter) continue;
-        static const Colour kLeaves[] = {{0.36f, 0.24f, 0.12f}, {0.52f, 0.38f, 0.16f}, {0.42f, 0.20f, 0.10f},
-                                         {0.34f, 0.32f, 0.15f}};
+        if (static_cast<float>(id >> 24) / 256.0f >= 0.45f * litter) continue;
+        static const Colour kLeaves[] = {{0.30f, 0.21f, 0.11f}, {0.40f, 0.30f, 0.14f}, {0.33f, 0.18f, 0.09f},
+                                         {0.28f, 0.27f, 0.13f}};
         const Colour colour = scaled(kLeaves[(id >> 8) % std::size(kLeaves)], 0.85f + 0.3f * leaf);
         c = mix(c, colour, smoothstep(0.1f, 0.5f, leaf));
     }
     uint32_t twigId = 0;
     const float twig = strokes(u, v, 24, 9.0f, 155, &twigId);
-    if ((twigId >> 28) < 2) c = mix(c, {0.20f, 0.16f, 0.11f}, 0.85f * smoothstep(0.6f, 0.9f, twig));
+    if ((twigId >> 28) < 1) c = mix(c, {0.20f, 0.16f, 0.11f}, 0.85f * smoothstep(0.6f, 0.9f, twig));
     return scaled(c, 0.92f + 0.08f * gradientNoise(u, v, 256, 156));
 }
 
@@ -174,28 +161,6 @@ Colour mud(float u, float v) {
     c = mix(c, water, 0.9f * puddle);
     const Stone s = stones(u, v, 110, 0.28f, 0.12f * (1.0f - puddle), 165);
     return mix(c, scaled({0.30f, 0.27f, 0.22f}, 0.7f + 0.3f * s.light), s.cover);
-}
-
-// Bare rock of the steep slopes: grey stone in slabs with cracks between,
-// grain and lichen.
-Colour rock(float u, float v) {
-    const float patch = fractalNoise(u, v, 4, 5, 0.55f, 171);
-    const float strata = fractalNoise(u, v, 2, 12, 3, 0.5f, 172);
-    Colour c = mix({0.36f, 0.35f, 0.33f}, {0.57f, 0.55f, 0.51f}, 0.5f + 0.35f * patch + 0.15f * strata);
-    c = scaled(c, 0.9f + 0.14f * fractalNoise(u, v, 64, 3, 0.6f, 173));
-    // The cracks follow warped lines, not straight cell edges.
-    const float wu = u + 0.04f * fractalNoise(u, v, 6, 3, 0.5f, 174), wv = v + 0.04f * fractalNoise(u, v, 6, 3, 0.5f, 175);
-    const CellSample slab = cellularNoise(wu, wv, 6, 1.0f, 176);
-    c = scaled(c, 0.95f + 0.1f * static_cast<float>(slab.id & 0xFF) / 255.0f);
-    const float crack = 1.0f - smoothstep(0.0f, 0.03f, slab.second - slab.nearest);
-    const CellSample fine = cellularNoise(wu, wv, 18, 1.0f, 177);
-    const float fineCrack = (1.0f - smoothstep(0.0f, 0.04f, fine.second - fine.nearest)) *
-                            smoothstep(0.0f, 0.3f, fractalNoise(u, v, 8, 2, 0.5f, 178));
-    const float ridge = 1.0f - std::fabs(fractalNoise(u, v, 5, 4, 0.55f, 181));
-    c = scaled(c, (1.0f - 0.35f * crack - 0.2f * fineCrack) * (0.85f + 0.2f * ridge * ridge));
-    const float lichen = smoothstep(0.3f, 0.6f, fractalNoise(u, v, 16, 3, 0.5f, 179)) *
-                         smoothstep(-0.2f, 0.4f, gradientNoise(u, v, 128, 180));
-    return mix(c, {0.56f, 0.56f, 0.32f}, 0.45f * lichen * (1.0f - crack));
 }
 
 // ---------------------------------------------------------------- the road
@@ -227,7 +192,7 @@ struct MapTexture {
 // blocks name (SampleFieldTexture).
 constexpr MapTexture kMapTextures[] = {
     {"grass.dds", grass},     {"earth.dds", earth}, {"gravel.dds", gravel},     {"woodland.dds", woodland},
-    {"meadow.dds", meadow},   {"drygrass.dds", dryGrass}, {"mud.dds", mud},     {"rock.dds", rock},
+    {"meadow.dds", meadow},   {"drygrass.dds", dryGrass}, {"mud.dds", mud},     {"rock.dds", rockTexel},
 };
 
 // The untextured blocks' ground: the height picks the row (low ground brown

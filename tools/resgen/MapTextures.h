@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/resgen/ImageWriter.h"
+#include "tools/resgen/Painting.h"
 
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ struct MapTexturePicture {
 // (SampleFieldTexture: grass, town, river, wood), then the other kinds.
 // Painted once a process.
 const std::vector<MapTexturePicture>& mapTexturePictures();
+
+// The rock kind's texel at (u, v): the boulders and stone walls wear it too.
+Colour rockTexel(float u, float v);
 
 // The road's texture: u along the road (one repeat every 20 units), v
 // across its width.

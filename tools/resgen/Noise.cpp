@@ -1,6 +1,10 @@
 #include "tools/resgen/Noise.h"
 
+#include "tools/resgen/Painting.h"
+
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace resgen {
 
@@ -90,6 +94,26 @@ CellSample cellularNoise(float u, float v, int cells, float jitter, uint32_t see
         }
     }
     return out;
+}
+
+float strokes(float u, float v, int cells, float length, uint32_t seed, uint32_t* id) {
+    const CellSample c = cellularNoise(u, v, cells, 1.0f, seed);
+    const float angle = static_cast<float>(c.id & 0xFFFF) / 65536.0f * std::numbers::pi_v<float>;
+    const float ca = std::cos(angle), sa = std::sin(angle);
+    const float along = (c.dx * ca + c.dy * sa) / length, across = -c.dx * sa + c.dy * ca;
+    if (id != nullptr) *id = c.id;
+    return 1.0f - smoothstep(0.08f, 0.3f, std::sqrt(along * along + across * across));
+}
+
+Stone stones(float u, float v, int cells, float size, float coverage, uint32_t seed) {
+    const CellSample c = cellularNoise(u, v, cells, 0.8f, seed);
+    const float present = static_cast<float>(c.id >> 24) / 256.0f < coverage ? 1.0f : 0.0f;
+    const float radius = size * (0.6f + 0.4f * static_cast<float>((c.id >> 8) & 0xFF) / 255.0f);
+    const float cover = present * (1.0f - smoothstep(radius * 0.8f, radius, c.nearest));
+    // The dome's slope at the texel: away from the centre, which lies at (dx, dy).
+    const float nx = -c.dx / radius, ny = -c.dy / radius;
+    const float light = std::clamp(0.55f - 0.75f * (nx + ny) * 0.7071f, -0.35f, 1.0f);
+    return {cover, light, c.id};
 }
 
 }  // namespace resgen

@@ -37,4 +37,21 @@ struct CellSample {
 // jitter 0 puts each point at its cell's centre, 1 anywhere in the cell.
 CellSample cellularNoise(float u, float v, int cells, float jitter, uint32_t seed);
 
+// ---------------------------------------------------------------- features
+
+// Blades or leaves seen from above: one stroke in each of cells x cells
+// cells, turned by its cell's hash, length times as long as it is wide;
+// 1 on the stroke's middle line, 0 beside it. id, when given, names the
+// stroke.
+float strokes(float u, float v, int cells, float length, uint32_t seed, uint32_t* id = nullptr);
+
+// Round stones in cells x cells cells, where coverage (0..1) lets them lie:
+// the stone's share of the texel, its light from a sun to the upper left
+// (-0.35 on the shadow side to 1 on the lit one) and a hash naming it.
+struct Stone {
+    float cover, light;
+    uint32_t id;
+};
+Stone stones(float u, float v, int cells, float size, float coverage, uint32_t seed);
+
 }  // namespace resgen

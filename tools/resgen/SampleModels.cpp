@@ -1,6 +1,7 @@
 #include "tools/resgen/SampleModels.h"
 
 #include "tools/resgen/Generators.h"
+#include "tools/resgen/MapObjectArt.h"
 #include "tools/resgen/Modeller.h"
 
 #include <algorithm>
@@ -48,28 +49,6 @@ MeshBuilder& inBand(MeshBuilder& builder, int band, int count) {
     const float margin = 1.0f / (16.0f * count);
     return builder.fitUv(0.0f, static_cast<float>(band) / count + margin, 1.0f,
                          static_cast<float>(band + 1) / count - margin);
-}
-
-ModelMaterial texturedMaterial(QZCommonLib::TextureRecord texture) {
-    ModelMaterial material;
-    material.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-    material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    material.texture = std::move(texture);
-    return material;
-}
-
-ModelNode meshNode(std::string name, MeshBuilder&& mesh) {
-    ModelNode node;
-    node.name = std::move(name);
-    node.mesh = mesh.take();
-    return node;
-}
-
-// A cone standing on the origin.
-MeshBuilder cone(float radius, float height, int segments) {
-    MeshBuilder builder;
-    builder.lathe({{0.0f, 0.0f}, {radius, 0.0f}, {0.0f, height}}, segments, false);
-    return builder;
 }
 
 MeshBuilder boxMesh(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi) {
@@ -127,29 +106,7 @@ ModelFile skyDome() {
     return model;
 }
 
-ModelFile tree(int level) {
-    const int segments = level == 1 ? 16 : level == 2 ? 8 : 4;
-    ModelFile model;
-    model.materials.push_back(texturedMaterial(bands({0x6B4423, 0x2E7D32})));
-    model.root.name = "tree";
-    MeshBuilder trunk;
-    trunk.cylinder({0, 0, 0}, 0.3f, 2.5f, segments);
-    model.root.children.push_back(meshNode("trunk", std::move(inBand(trunk, 0, 2))));
-    // The crown hangs on a node at the top of the trunk.
-    ModelNode crown;
-    crown.name = "crown";
-    crown.position = {0.0f, 2.0f, 0.0f};
-    const int layers = level == 3 ? 1 : level == 2 ? 2 : 3;
-    for (int i = 0; i < layers; ++i) {
-        MeshBuilder leaves = cone(2.0f - 0.5f * i, 2.5f, segments);
-        D3DXMATRIX up;
-        D3DXMatrixTranslation(&up, 0.0f, 1.2f * i, 0.0f);
-        leaves.transform(up);
-        crown.children.push_back(meshNode("leaves" + std::to_string(i + 1), std::move(inBand(leaves, 1, 2))));
-    }
-    model.root.children.push_back(std::move(crown));
-    return model;
-}
+ModelFile tree(int level) { return treeModel(TreeKind::broadleaf, level); }
 
 std::string treeLevelFile(int level) {
     return "tree01_" + std::to_string(level) + ".gdt";

@@ -60,7 +60,7 @@ TEST(ResgenBattlefield, ShipsTheBattlefieldInAPack) {
     EXPECT_EQ(map->cellsPerBlockSide(), 16);
     EXPECT_EQ(map->fieldWidth(), 2560.0f);
     iweakstream attributes(kMapObjectAttributeFile, std::ios::in);
-    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 4u);
+    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 10u);  // the field's four kinds and six more
     EXPECT_EQ(loadFieldFile("Resource\\Benchmark\\MapData2.map", nullptr), nullptr);
     PackFileSystem::instance().unmountAll();
 }
