@@ -1,20 +1,13 @@
-// The map objects' models as resgen makes them: every name of the shipped
-// catalogue loads with all its files; each detail level is coarser than the
-// one before, each damage stage of the house more broken; the foliage's
-// atlas is keyed.
-#include "tests/support/TempDir.h"
-
-#include <commonlib/field/FieldCatalogs.h>
-#include <commonlib/field/FieldFile.h>
-#include <commonlib/field/MapObject3D.h>
-#include <commonlib/resources/PackFileSystem.h>
-#include <tools/resgen/Generators.h>
+// The map objects' models as resgen makes them: each detail level is coarser
+// than the one before, each damage stage of the house more broken; the
+// foliage's atlas is keyed. (That every catalogued name loads is a test of
+// the sample battlefield.)
+#include <commonlib/models/Mesh.h>
 #include <tools/resgen/MapObjectArt.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -38,32 +31,6 @@ float top(const resgen::ModelNode& node, float parentY = 0.0f) {
 }
 
 }  // namespace
-
-TEST(MapObjectModels, EveryCatalogueNameLoadsWithAllItsModels) {
-    TempDir dir;
-    PackFileSystem::instance().unmountAll();
-    fieldCatalogNames() = {};
-    resgen::ResourceOutput output;
-    const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
-    resgen::generateModels(context, output);
-    resgen::generateField(context, output);
-    resgen::generateMapObjectModels(context, output);
-    output.write(dir.path());
-    PackFileSystem::instance().mount("Resource");
-    std::ifstream names(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/field/mapobjects/catalog.txt");
-    FieldCatalogs catalogs;
-    int count = 0;
-    for (std::string name; std::getline(names, name);) {
-        SCOPED_TRACE(name);
-        const int index = catalogs.registerObject(name);  // a missing file throws
-        ASSERT_GE(index, 0);
-        ASSERT_NE(catalogs.objectModels(index), nullptr);
-        EXPECT_NE(catalogs.objectModels(index)->model(0), nullptr);
-        ++count;
-    }
-    EXPECT_EQ(count, 10);
-    PackFileSystem::instance().unmountAll();
-}
 
 TEST(MapObjectModels, EachDetailLevelIsCoarserThanTheOneBefore) {
     using Maker = std::function<resgen::ModelFile(int)>;
