@@ -145,7 +145,12 @@ ModelMaterial foliageMaterial(int level) {
 
 // ---------------------------------------------------------------- cards
 
-MeshBuilder& inRegion(MeshBuilder& mesh, const Region& r) { return mesh.fitUv(r.u0, r.v0, r.u1, r.v1); }
+// Two texels in from the region's edges, so that filtering never reaches
+// the next region (an opaque bark beside a card would edge it with a line).
+MeshBuilder& inRegion(MeshBuilder& mesh, const Region& r) {
+    const float inset = 2.0f / kAtlasSide;
+    return mesh.fitUv(r.u0 + inset, r.v0 + inset, r.u1 - inset, r.v1 - inset);
+}
 
 D3DXVECTOR3 litNormal(const D3DXVECTOR3& at, const D3DXVECTOR3& centre) {
     D3DXVECTOR3 n = at - centre;

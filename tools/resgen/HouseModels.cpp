@@ -38,8 +38,6 @@ constexpr Region kCharred{32, 128, 64, 192};
 constexpr Region kStone{192, 176, 256, 208};
 constexpr Region kRubble{64, 160, 192, 256};
 constexpr Region kSoot{0, 192, 64, 256};
-constexpr Region kRegions[] = {kPlaster, kDamagedPlaster, kBrick, kRoofTiles, kPlanks, kWindow, kBrokenWindow,
-                               kDoor,    kCharred,        kStone, kRubble,    kSoot};
 
 // ---------------------------------------------------------------- the atlas
 
@@ -142,23 +140,33 @@ Colour soot(float u, float v) {
     return scaled({0.12f, 0.11f, 0.10f}, 0.8f + 0.4f * fractalNoise(u, v, 16, 3, 0.5f, 491));
 }
 
+// Each region's painter: the atlas's (u, v) and the region's own (x, y).
+struct Painted {
+    Region region;
+    Colour (*paint)(float u, float v, float x, float y);
+};
+const Painted kPainted[] = {
+    {kPlaster, plaster},
+    {kDamagedPlaster, damagedPlaster},
+    {kBrick, [](float, float, float x, float y) { return brick(x, y, 4.0f, 8.0f); }},
+    {kRoofTiles, roofTiles},
+    {kPlanks, planks},
+    {kWindow, [](float u, float v, float x, float y) { return window(x, y, false, u, v); }},
+    {kBrokenWindow, [](float u, float v, float x, float y) { return window(x, y, true, u, v); }},
+    {kDoor, door},
+    {kCharred, [](float u, float v, float, float) { return charred(u, v); }},
+    {kStone, [](float u, float v, float, float) { return stoneTexel(u, v); }},
+    {kRubble, [](float u, float v, float, float) { return rubble(u, v); }},
+    {kSoot, [](float u, float v, float, float) { return soot(u, v); }},
+};
+
+// What no region covers is soot too.
 Colour atlasTexel(float u, float v) {
     const float px = u * kAtlasSide, py = v * kAtlasSide;
-    for (const Region& r : kRegions) {
+    for (const Painted& p : kPainted) {
+        const Region& r = p.region;
         if (px < r.x0 || px >= r.x1 || py < r.y0 || py >= r.y1) continue;
-        const float x = (px - r.x0) / (r.x1 - r.x0), y = (py - r.y0) / (r.y1 - r.y0);
-        if (&r == &kRegions[0]) return plaster(u, v, x, y);
-        if (&r == &kRegions[1]) return damagedPlaster(u, v, x, y);
-        if (&r == &kRegions[2]) return brick(x, y, 4.0f, 8.0f);
-        if (&r == &kRegions[3]) return roofTiles(u, v, x, y);
-        if (&r == &kRegions[4]) return planks(u, v, x, y);
-        if (&r == &kRegions[5]) return window(x, y, false, u, v);
-        if (&r == &kRegions[6]) return window(x, y, true, u, v);
-        if (&r == &kRegions[7]) return door(u, v, x, y);
-        if (&r == &kRegions[8]) return charred(u, v);
-        if (&r == &kRegions[9]) return stoneTexel(u, v);
-        if (&r == &kRegions[10]) return rubble(u, v);
-        return soot(u, v);
+        return p.paint(u, v, (px - r.x0) / (r.x1 - r.x0), (py - r.y0) / (r.y1 - r.y0));
     }
     return soot(u, v);
 }
@@ -253,8 +261,9 @@ constexpr float kX0 = 3.0f, kX1 = 37.0f, kZ0 = 4.0f, kZ1 = 36.0f;
 constexpr float kWallTop = 20.0f, kRidge = 34.0f;
 constexpr float kOut = 0.08f;  // windows and doors stand this far out of the wall
 
-// One window of half width w centred at (x, y) on the wall face z (facing
-// along nz), or on the end wall x (facing along nx) centred at z.
+// A window on a long wall (centred at x = along) or an end wall (at z =
+// along), its middle at height y, half its width and height given; windowOn
+// puts one on each of the two walls of its kind.
 struct Opening {
     bool endWall;  // on an end wall (x = kX0 or kX1), else a long wall
     float along, y, half, halfHeight;
@@ -347,6 +356,14 @@ void roof(Parts& parts, bool broken) {
         parts.roofPlane(0.0f, 13.0f, 0.0f, y0, 20.0f, kRidge + thickness + 0.3f, thickness);
         parts.roofPlane(27.0f, 40.0f, 0.0f, y0, 20.0f, kRidge + thickness + 0.3f, thickness);
         parts.roofPlane(13.0f, 27.0f, 0.0f, y0, 6.0f, y0 + slope * 6.0f, thickness);
+        // Through the hole the burnt attic, over the gables' slope.
+        const float lift = 0.3f;
+        D3DXVECTOR3 up(0.0f, 20.0f, -(kRidge - kWallTop) * 20.0f / (20.0f - kZ0));
+        D3DXVec3Normalize(&up, &up);
+        const auto onSlope = [&](float x, float z) {
+            return D3DXVECTOR3(x, kWallTop + slope * (z - kZ0) + lift, z);
+        };
+        parts.quad(onSlope(13.0f, 5.0f), onSlope(27.0f, 5.0f), onSlope(27.0f, 20.0f), onSlope(13.0f, 20.0f), up, kCharred);
         if (parts.level() < 3) {
             for (const float x : {16.0f, 20.5f, 24.5f})
                 parts.turnedBox({x, (y0 + kRidge) / 2.0f + 1.0f, 10.0f}, {0.3f, 0.3f, 9.5f}, 0.0f,
@@ -363,16 +380,21 @@ void chimney(Parts& parts, float top) {
     if (parts.level() < 3 && top > kRidge) parts.box({25.6f, top, 23.6f}, {29.9f, top + 0.6f, 27.9f}, kStone);
 }
 
-// The walls of a shell cut into pieces with ragged tops: heights from the
-// noise along the wall, no piece higher than the wall.
+// The walls of a shell cut into pieces with ragged tops: the heights follow
+// a smooth noise along the wall, none higher than high; each piece wears its
+// own part of the damaged plaster, so that the wall reads as one.
 void raggedWall(Parts& parts, bool alongX, float fixed, float from, float to, float thickness, float high, uint32_t seed) {
-    const int pieces = parts.level() == 1 ? 9 : parts.level() == 2 ? 6 : 3;
+    const int pieces = parts.level() == 1 ? 7 : parts.level() == 2 ? 5 : 3;
+    const Region& r = kDamagedPlaster;
     for (int i = 0; i < pieces; ++i) {
-        const float a = from + (to - from) * static_cast<float>(i) / pieces;
-        const float b = from + (to - from) * static_cast<float>(i + 1) / pieces;
-        const float h = std::max(high * (0.35f + 0.65f * latticeUnit(i, 0, seed)), 3.0f);
-        if (alongX) parts.box({a, 1.6f, fixed - thickness / 2}, {b, h, fixed + thickness / 2}, kDamagedPlaster);
-        else parts.box({fixed - thickness / 2, 1.6f, a}, {fixed + thickness / 2, h, b}, kDamagedPlaster);
+        const float fa = static_cast<float>(i) / pieces, fb = static_cast<float>(i + 1) / pieces;
+        const float a = from + (to - from) * fa, b = from + (to - from) * fb;
+        const float n = gradientNoise((static_cast<float>(i) + 0.5f) / pieces, 0.37f, 3, seed);
+        const float h = std::clamp(high * (0.7f + 0.45f * n), 3.0f, high);
+        const Region part{r.x0 + (r.x1 - r.x0) * fa, r.y0 + (r.y1 - r.y0) * (1.0f - h / kWallTop),
+                          r.x0 + (r.x1 - r.x0) * fb, r.y1};
+        if (alongX) parts.box({a, 1.6f, fixed - thickness / 2}, {b, h, fixed + thickness / 2}, part);
+        else parts.box({fixed - thickness / 2, 1.6f, a}, {fixed + thickness / 2, h, b}, part);
     }
 }
 

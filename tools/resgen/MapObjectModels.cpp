@@ -58,8 +58,8 @@ MeshBuilder boulder(const D3DXVECTOR3& at, const D3DXVECTOR3& radius, float roug
     mesh.lathe(profile, segments, false);
     mesh.displace([&](const D3DXVECTOR3& p) {
         // Over the unit ball: two noises of the direction make lumps and facets.
-        const float n = 0.6f * gradientNoise(p.x * 0.25f + 0.5f, p.z * 0.25f + 0.5f, 4, seed) +
-                        0.4f * gradientNoise(p.y * 0.25f + 0.5f, p.x * 0.25f + 0.5f, 4, seed + 1);
+        const float n = 0.6f * gradientNoise(p.x * 0.4f + 0.5f, p.z * 0.4f + 0.5f, 5, seed) +
+                        0.4f * gradientNoise(p.y * 0.4f + 0.5f, p.x * 0.4f + 0.5f, 7, seed + 1);
         return p * (roughness * n);
     });
     D3DXMATRIX scale, turn, move;
