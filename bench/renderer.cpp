@@ -5,7 +5,8 @@
 // presented; the clouds and the weather advance a sixtieth of a second a
 // frame. Seen from the battle's usual camera. Reported per frame: the time
 // (wall clock, since the driver draws on threads of its own), and as
-// counters the last frame's draw calls, GL calls and program switches.
+// counters the last frame's draw calls, GL calls, program switches, triangles
+// and the bytes of the textures it sampled.
 //
 // The variants, side by side in the same run:
 //   Renderer/plain        shadows off (mode 2), no depth of field, no
@@ -92,6 +93,8 @@ void runFrames(benchmark::State& state, const Variant& variant) {
     state.counters["draws"] = static_cast<double>(last.drawCalls);
     state.counters["gl_calls"] = static_cast<double>(last.glCalls);
     state.counters["program_switches"] = static_cast<double>(last.programSwitches);
+    state.counters["triangles"] = static_cast<double>(last.triangles);
+    state.counters["texture_bytes"] = static_cast<double>(last.textureBytes);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -417,6 +417,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
 
     lastFrame_ = GlState::current();
     GlState::current() = FrameCounters{};
+    ++GlState::frameNumber();
     return D3D_OK;
 }
 
@@ -1005,7 +1006,7 @@ namespace {
 Device* layerDevice(IDirect3DDevice9* device) { return static_cast<Device*>(device); }
 
 DeviceCounters toCounters(const FrameCounters& c) {
-    return {c.drawCalls, c.glCalls, c.programSwitches, c.programBuilds};
+    return {c.drawCalls, c.glCalls, c.programSwitches, c.programBuilds, c.triangles, c.textureBytes};
 }
 
 }  // namespace

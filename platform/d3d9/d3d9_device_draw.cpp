@@ -60,6 +60,14 @@ D3DMATRIX transpose(const D3DMATRIX& m) {
     return r;
 }
 
+// Counts a draw of count primitives in the frame's counters.
+void countDraw(D3DPRIMITIVETYPE type, UINT count) {
+    FrameCounters& counters = GlState::current();
+    ++counters.drawCalls;
+    if (type == D3DPT_TRIANGLELIST || type == D3DPT_TRIANGLESTRIP || type == D3DPT_TRIANGLEFAN)
+        counters.triangles += count;
+}
+
 bool primitive(D3DPRIMITIVETYPE type, UINT count, GLenum& mode, UINT& vertices) {
     switch (type) {
     case D3DPT_POINTLIST: mode = GL_POINTS; vertices = count; return true;
@@ -518,7 +526,10 @@ void Device::bindTextures(uint32_t stages) {
     GLuint names[kStages] = {};
     // Uploads first: an upload binds its texture on unit 0.
     for (int s = 0; s < kStages; ++s) {
-        if ((stages & (1u << s)) && textures_[s] != nullptr) names[s] = textures_[s]->glTexture();
+        if ((stages & (1u << s)) == 0 || textures_[s] == nullptr) continue;
+        names[s] = textures_[s]->glTexture();
+        if (textures_[s]->firstDrawIn(GlState::frameNumber()))
+            GlState::current().textureBytes += textures_[s]->byteSize();
     }
     for (int s = 0; s < kStages; ++s) {
         if ((stages & (1u << s)) == 0) continue;
@@ -631,7 +642,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     uploadBlocks();
     bindStreams(0);
     D3DGL(glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(vertices)));
-    ++GlState::current().drawCalls;
+    countDraw(type, primitiveCount);
     return D3D_OK;
 }
 
@@ -651,7 +662,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT
     D3DGL(glDrawElementsBaseVertex(mode, static_cast<GLsizei>(vertices), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                    reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * (wide ? 4 : 2)),
                                    baseVertex));
-    ++GlState::current().drawCalls;
+    countDraw(type, primitiveCount);
     return D3D_OK;
 }
 
@@ -669,7 +680,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
                                  static_cast<size_t>(vertices) * stride, stride);
     bindVertexInput(streamVertices_, 0, stride);
     D3DGL(glDrawArrays(mode, static_cast<GLint>(offset / stride), static_cast<GLsizei>(vertices)));
-    ++GlState::current().drawCalls;
+    countDraw(type, primitiveCount);
     return D3D_OK;
 }
 
@@ -696,7 +707,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UIN
     D3DGL(glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count),
                                    indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                    reinterpret_cast<const void*>(indexOffset), static_cast<GLint>(vertexOffset / stride)));
-    ++GlState::current().drawCalls;
+    countDraw(type, primitiveCount);
     return D3D_OK;
 }
 

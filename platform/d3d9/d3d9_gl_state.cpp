@@ -14,6 +14,11 @@ FrameCounters& GlState::current() {
     return counters;
 }
 
+uint64_t& GlState::frameNumber() {
+    static uint64_t number = 0;
+    return number;
+}
+
 void GlState::invalidate() {
     const bool shadowing = shadowing_;
     const GLuint defaultVertexArray = defaultVertexArray_;

@@ -19,6 +19,10 @@ struct FrameCounters {
     uint64_t glCalls = 0;
     uint64_t programSwitches = 0;
     uint64_t programBuilds = 0;  // GLSL programs compiled and linked
+    uint64_t triangles = 0;      // of the triangle lists, strips and fans drawn
+    // Of every level of each texture a draw samples, once a frame per texture;
+    // render targets are not counted.
+    uint64_t textureBytes = 0;
 };
 
 class GlState {
@@ -29,6 +33,8 @@ public:
     // Counts one GL call in the current frame's counters.
     static void countCall() { ++current().glCalls; }
     static FrameCounters& current();
+    // The number of the frame the counters count, one more at each Present.
+    static uint64_t& frameNumber();
 
     // With shadowing off every setter calls GL (the benchmark's reference).
     void setShadowing(bool on) { shadowing_ = on; }

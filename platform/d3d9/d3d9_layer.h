@@ -15,6 +15,10 @@ struct DeviceCounters {
     uint64_t glCalls;
     uint64_t programSwitches;  // glUseProgram calls that changed the program
     uint64_t programBuilds;    // GLSL programs compiled and linked
+    uint64_t triangles;        // of the triangle lists, strips and fans drawn
+    // Of every level of each texture the frame's draws sample, once a texture
+    // (render targets not counted).
+    uint64_t textureBytes;
 };
 
 // The counts of the frame in progress, and of the last frame Present ended.

@@ -18,6 +18,7 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
     for (UINT level = 0; level < levels; ++level) {
         Level entry{std::max(1u, width >> level), std::max(1u, height >> level), {}};
         if (!isRenderTarget()) entry.bytes.resize(formatLevelSize(format_, entry.width, entry.height));
+        byteSize_ += entry.bytes.size();
         levels_.push_back(std::move(entry));
     }
     for (UINT level = 0; level < levels; ++level) surfaces_.push_back(new Surface(this, level));

@@ -39,6 +39,15 @@ public:
     const FormatInfo& format() const { return format_; }
     UINT width(UINT level) const { return levels_[level].width; }
     UINT height(UINT level) const { return levels_[level].height; }
+    // Main thread: true at the first call in each frame (GlState::frameNumber),
+    // so that a frame counts the texture's bytes once.
+    bool firstDrawIn(uint64_t frame) {
+        if (countedFrame_ == frame) return false;
+        countedFrame_ = frame;
+        return true;
+    }
+    // The bytes of every level in memory (0 for a render target).
+    size_t byteSize() const { return byteSize_; }
 
 private:
     ~Texture() override;
@@ -62,6 +71,8 @@ private:
     const FormatInfo& format_;
     D3DPOOL pool_;
     GLuint name_ = 0;
+    size_t byteSize_ = 0;
+    uint64_t countedFrame_ = ~uint64_t{0};
 };
 
 }  // namespace platform::d3d9

@@ -64,9 +64,9 @@ centre() {
 # seconds waited.
 shows() { "$xwindow" colour Corvantis "$@"; }
 # The screens: a pixel of each, fully faded in.
-firstLogoHalf="410 372 746020 16"  # the gold band of KTL_Logo at frame 1 (half alpha)
-firstLogo="410 372 E8C040"         # the same from frame 31 on
-secondLogo="500 428 2AA7A0"        # the teal rule under "Pelmor"
+firstLogoHalf="240 330 080602 6"   # the gold band of KTL_Logo at frame 1 (a thirtieth of its alpha)
+firstLogo="240 330 E8C040"         # the same from frame 31 on
+secondLogo="500 471 2AA7A0"        # the teal rule under "Pelmor"
 mainWindow="500 252 E8C040"        # the gold top edge of the result panel, not veiled
 optionWindow="500 66 E8C040"       # the gold top edge of the option panel
 confirmation="512 240 E8C040"      # the gold top edge of the confirmation panel

@@ -44,6 +44,10 @@ std::vector<CameraPose> keyPoses() {
 
 CameraPose riverPose() { return {"river", D3DXVECTOR3(-250.f, 230.f, -380.f), D3DXVECTOR3(100.f, 0.f, -700.f)}; }
 
+CameraPose townPose() { return {"town", D3DXVECTOR3(330.f, 190.f, 170.f), D3DXVECTOR3(560.f, 60.f, 420.f)}; }
+
+CameraPose woodsPose() { return {"woods", D3DXVECTOR3(-520.f, 150.f, 80.f), D3DXVECTOR3(-760.f, 60.f, 300.f)}; }
+
 std::vector<CameraPose> scriptedPath(int frames) {
     const std::vector<CameraPose> keys = keyPoses();
     if (frames < 2) frames = 2;

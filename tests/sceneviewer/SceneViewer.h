@@ -37,6 +37,10 @@ struct CameraPose {
 std::vector<CameraPose> keyPoses();
 // Over the south bank looking down the river valley, hills on both sides.
 CameraPose riverPose();
+// Close views of the map objects: over the town's south-west corner looking
+// along its streets, and at the edge of the western wood.
+CameraPose townPose();
+CameraPose woodsPose();
 // frames poses along the key poses, eye and target moving linearly from
 // each key pose to the next (at least two frames).
 std::vector<CameraPose> scriptedPath(int frames);

@@ -2,11 +2,13 @@
 // battlefield through the scene renderer offscreen, with the rippling,
 // reflecting water surface, along the scripted camera path and writes each
 // frame as <output>/frameNNN.png; then the box on the open ground in each
-// shadow mode as <output>/box-modeN.png, the river valley as river.png, and
+// shadow mode as <output>/box-modeN.png, the river valley as river.png, the
+// town and the western wood close by as town.png and woods.png, and
 // the low view in rain, in snow (intensity 60) and through the depth of
 // field as rain.png, snow.png and dof.png (defaults: "scene-frames", 12
 // frames, shadow mode 0). The sample data is laid out in a scratch folder
-// of its own for the run.
+// of its own for the run. Each frame's line names its file with the
+// triangles drawn and the bytes of the textures they sampled.
 #include "tests/support/GlDriverPin.h"
 #include "SceneViewer.h"
 
@@ -15,6 +17,8 @@
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/resources/PackFileSystem.h"
+
+#include <d3d9_layer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,28 +56,40 @@ int main(int argc, char** argv) {
             QZCommonLib::Draw3DEnvironment::setWaterSurfaceMaker(QZCommonLib::WaterPlane2::make);
             sceneviewer::SceneViewer viewer({false, true, true});
             QZCommonLib::Draw3DEnvironment& environment = viewer.environment();
+            IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice();
+            // A frame presented, so that the device's counters hold it alone.
+            auto draw = [&](const sceneviewer::CameraPose& pose, int mode, float seconds = 1.f / 60.f) {
+                std::vector<D3DCOLOR> pixels = viewer.frame(pose, mode, seconds);
+                device->Present(nullptr, nullptr, nullptr, nullptr);
+                return pixels;
+            };
             auto write = [&](const std::string& name, const std::vector<D3DCOLOR>& pixels) {
                 const fs::path file = output / (name + ".png");
                 if (!sceneviewer::writePng(file, pixels, sceneviewer::SceneViewer::kWidth,
                                            sceneviewer::SceneViewer::kHeight))
                     throw std::runtime_error("cannot write " + file.string());
-                std::printf("%s\n", file.c_str());
+                const platform::d3d9::DeviceCounters counters = platform::d3d9::lastFrameCounters(device);
+                std::printf("%s triangles %llu texture bytes %llu\n", file.c_str(),
+                            static_cast<unsigned long long>(counters.triangles),
+                            static_cast<unsigned long long>(counters.textureBytes));
             };
             for (const sceneviewer::CameraPose& pose : sceneviewer::scriptedPath(frames))
-                write(pose.name, viewer.frame(pose, shadowMode));
+                write(pose.name, draw(pose, shadowMode));
             for (int mode = 0; mode <= 2; ++mode)
-                write("box-mode" + std::to_string(mode), viewer.frame(viewer.boxPose(), mode));
-            write("river", viewer.frame(sceneviewer::riverPose(), shadowMode));
+                write("box-mode" + std::to_string(mode), draw(viewer.boxPose(), mode));
+            write("river", draw(sceneviewer::riverPose(), shadowMode));
+            write("town", draw(sceneviewer::townPose(), shadowMode));
+            write("woods", draw(sceneviewer::woodsPose(), shadowMode));
             const sceneviewer::CameraPose low = sceneviewer::keyPoses()[1];
             for (int kind : {1, 3}) {
                 environment.setWeather(kind, 60);
                 // A second of falling first, so the particles spread over their heights.
-                viewer.frame(low, shadowMode, 1.f);
-                write(kind == 1 ? "rain" : "snow", viewer.frame(low, shadowMode));
+                draw(low, shadowMode, 1.f);
+                write(kind == 1 ? "rain" : "snow", draw(low, shadowMode));
             }
             environment.setWeather(0, 0);
             environment.setDepthOfField(true);
-            write("dof", viewer.frame(low, shadowMode));
+            write("dof", draw(low, shadowMode));
         }
         QZCommonLib::autoTerminationSweep();
         PostMessageA(framework.getWindow(), WM_CLOSE, 0, 0);

@@ -70,7 +70,7 @@ void generateWeatherTextures(const GeneratorContext& context, ResourceOutput& ou
 // "Resource\field\maptex_01ibm.bmp" and the road "Resource\field\road\road.dds".
 void generateMapTextures(const GeneratorContext& context, ResourceOutput& output);
 
-// The map objects' models that the field's attribute table names (the tree's
+// The map objects' models that the field's attribute table names (tree01's
 // come with the sample models).
 void generateMapObjectModels(const GeneratorContext& context, ResourceOutput& output);
 

@@ -73,15 +73,20 @@ std::string bmpImage(const Picture& picture, bool withAlpha) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+Picture halved(const Picture& picture) {
+    const platform::d3dx::ImageLevel level = platform::d3dx::resample(
+        {picture.width, picture.height, picture.argb, {}}, std::max(picture.width / 2, 1u),
+        std::max(picture.height / 2, 1u), platform::d3dx::filterBox);
+    return {level.width, level.height, level.argb};
+}
+
 std::string ddsImage(const Picture& picture, DdsFormat format, uint32_t levels) {
     namespace fmt = platform::d3dx::fmt;
     levels = std::clamp(levels, 1u, platform::d3dx::textureLevels(0, picture.width, picture.height, 1));
     std::string out = ddsHeader(picture.width, picture.height, levels, format);
-    platform::d3dx::ImageLevel level{picture.width, picture.height, picture.argb, {}};
+    Picture level = picture;
     for (uint32_t i = 0; i < levels; ++i) {
-        if (i > 0)
-            level = platform::d3dx::resample(level, std::max(level.width / 2, 1u), std::max(level.height / 2, 1u),
-                                             platform::d3dx::filterBox);
+        if (i > 0) level = halved(level);
         if (format == DdsFormat::argb) {
             for (uint32_t c : level.argb) put32(out, c);
         } else {

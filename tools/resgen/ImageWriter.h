@@ -23,6 +23,10 @@ std::string bmpImage(const Picture& picture, bool withAlpha);
 // through stb_image_write; the same bytes on every run.
 std::string jpgImage(const Picture& picture, int quality);
 
+// The picture at half its width and height (at least 1), box filtered as the
+// mip levels of ddsImage.
+Picture halved(const Picture& picture);
+
 enum class DdsFormat { argb, dxt1, dxt5 };
 // levels 1 writes the picture alone; more add halved levels (box filtered)
 // down to at most 1 x 1.

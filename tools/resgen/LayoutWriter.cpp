@@ -149,12 +149,44 @@ void drawText(Picture& atlas, Fields& f) {
     }
 }
 
-void placements(LayoutElement& element, Fields& f) {
-    LayoutPlacement p;
+// picture <x> <y> <width> <height> <name>
+void picture(Picture& atlas, Fields& f) {
+    const Rectangle r = rectangleField(atlas, f);
+    const Picture painted = layoutPicture(f.word(), static_cast<uint32_t>(r.w), static_cast<uint32_t>(r.h));
+    for (int row = 0; row < r.h; ++row)
+        for (int column = 0; column < r.w; ++column)
+            atlas.argb[static_cast<size_t>(r.y + row) * atlas.width + static_cast<size_t>(r.x + column)] =
+                painted.argb[static_cast<size_t>(row) * painted.width + static_cast<size_t>(column)];
+}
+
+// The frames of "first-last" or of one frame.
+std::pair<int, int> frameRange(Fields& f) {
     const std::string frames = f.word();
     const size_t dash = frames.find('-');
     const int first = std::stoi(frames.substr(0, dash));
     const int last = dash == std::string::npos ? first : std::stoi(frames.substr(dash + 1));
+    if (last < first) f.fail("frames run backwards");
+    return {first, last};
+}
+
+// fade <first>-<last> <x> <y> <alpha from> <alpha to>
+void fade(LayoutElement& element, Fields& f) {
+    const auto [first, last] = frameRange(f);
+    LayoutPlacement p;
+    p.x = f.number<int>();
+    p.y = f.number<int>();
+    const float from = f.number<float>(), to = f.number<float>();
+    const int steps = last - first + 1;
+    for (int frame = first; frame <= last; ++frame) {
+        p.frame = frame;
+        p.alphaFactor = from + (to - from) * static_cast<float>(frame - first + 1) / static_cast<float>(steps);
+        element.placements.push_back(p);
+    }
+}
+
+void placements(LayoutElement& element, Fields& f) {
+    LayoutPlacement p;
+    const auto [first, last] = frameRange(f);
     p.x = f.number<int>();
     p.y = f.number<int>();
     f.optional(p.layer);
@@ -215,6 +247,8 @@ Layout parseLayout(std::string_view text) {
             gradient(layout.atlas, f);
         } else if (kind == "text") {
             drawText(layout.atlas, f);
+        } else if (kind == "picture") {
+            picture(layout.atlas, f);
         } else if (kind == "animation") {
             LayoutAnimation& a = layout.animations.emplace_back();
             a.name = f.word();
@@ -235,10 +269,11 @@ Layout parseLayout(std::string_view text) {
                 e.soundNumber = f.number<int>();
                 e.id = f.number<int>();
             }
-        } else if (kind == "place") {
+        } else if (kind == "place" || kind == "fade") {
             if (layout.animations.empty() || layout.animations.back().elements.empty())
-                f.fail("place before any element");
-            placements(layout.animations.back().elements.back(), f);
+                f.fail(kind + " before any element");
+            if (kind == "place") placements(layout.animations.back().elements.back(), f);
+            else fade(layout.animations.back().elements.back(), f);
         } else {
             f.fail("unknown record " + kind);
         }

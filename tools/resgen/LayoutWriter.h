@@ -7,6 +7,9 @@
 //   gradient <x> <y> <width> <height> <top AARRGGBB> <bottom AARRGGBB>
 //                                                        fills it from the top colour
 //                                                        to the bottom one
+//   picture <x> <y> <width> <height> <name>             paints the named picture
+//                                                        (layoutPicture) into an
+//                                                        atlas rectangle
 //   text <x> <y> <width> <L|C|R> <size> <AARRGGBB> <text...>
 //                                                        draws the rest of the line
 //                                                        into the atlas, over what
@@ -17,6 +20,11 @@
 //   place <frame or first-last> <x> <y> [<layer> <rotation> <scale x>
 //         <scale y> <colour factor> <alpha factor> <blend mode>]
 //                                                        of the last element
+//   fade <first>-<last> <x> <y> <alpha from> <alpha to>  one placement a frame,
+//                                                        the alpha factor going
+//                                                        in even steps from
+//                                                        `from` (the frame before
+//                                                        first) to `to` (at last)
 //
 // Missing trailing fields take the values a new frame object has. Names are
 // UTF-8 here and cp932 in the file.
@@ -24,6 +32,7 @@
 
 #include "tools/resgen/ImageWriter.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +67,10 @@ struct Layout {
 
 // Throws std::runtime_error naming the line of a malformed description.
 Layout parseLayout(std::string_view text);
+
+// The pictures a layout's picture record names, width x height texels
+// (LogoArt.cpp); an unknown name throws std::runtime_error.
+Picture layoutPicture(const std::string& name, uint32_t width, uint32_t height);
 
 // The ".map" file of the layout (the atlas is written apart).
 std::string mapFile(const Layout& layout);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace resgen {
 
@@ -47,12 +49,47 @@ void MeshBuilder::triangle(MeshVertex a, MeshVertex b, MeshVertex c, const D3DXV
     vertices_.push_back(c);
 }
 
-void MeshBuilder::quad(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2,
-                       const D3DXVECTOR3& p3, const D3DXVECTOR3& normal) {
+MeshBuilder& MeshBuilder::quad(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2,
+                               const D3DXVECTOR3& p3, const D3DXVECTOR3& normal) {
     const MeshVertex v0 = vertex(p0, normal, 0, 1), v1 = vertex(p1, normal, 1, 1), v2 = vertex(p2, normal, 1, 0),
                      v3 = vertex(p3, normal, 0, 0);
     triangle(v0, v1, v2, normal);
     triangle(v0, v2, v3, normal);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::card(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2,
+                               const D3DXVECTOR3& p3, const D3DXVECTOR3& normal) {
+    D3DXVECTOR3 a = p1 - p0, b = p3 - p0, face;
+    D3DXVec3Cross(&face, &a, &b);
+    const MeshVertex v0 = vertex(p0, normal, 0, 1), v1 = vertex(p1, normal, 1, 1), v2 = vertex(p2, normal, 1, 0),
+                     v3 = vertex(p3, normal, 0, 0);
+    for (const D3DXVECTOR3& side : {face, -face}) {
+        triangle(v0, v1, v2, side);
+        triangle(v0, v2, v3, side);
+    }
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::displace(const std::function<D3DXVECTOR3(const D3DXVECTOR3&)>& offset) {
+    for (MeshVertex& v : vertices_) v.position += offset(v.position);
+    // Face normals summed per position, keyed by the position's bits.
+    std::map<std::tuple<float, float, float>, D3DXVECTOR3> sums;
+    auto key = [](const D3DXVECTOR3& p) { return std::tuple{p.x, p.y, p.z}; };
+    for (size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        D3DXVECTOR3 ab = vertices_[i + 1].position - vertices_[i].position,
+                    ac = vertices_[i + 2].position - vertices_[i].position, face;
+        D3DXVec3Cross(&face, &ab, &ac);
+        for (size_t k = i; k < i + 3; ++k) {
+            auto [it, added] = sums.try_emplace(key(vertices_[k].position), face);
+            if (!added) it->second += face;
+        }
+    }
+    for (MeshVertex& v : vertices_) {
+        D3DXVECTOR3 n = sums[key(v.position)];
+        if (D3DXVec3Length(&n) > 0.0f) D3DXVec3Normalize(&v.normal, &n);
+    }
+    return *this;
 }
 
 MeshBuilder& MeshBuilder::box(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi) {
@@ -169,6 +206,23 @@ QZCommonLib::TextureRecord makeTexture(uint32_t width, uint32_t height,
             texture.rgb.push_back(static_cast<uint8_t>(c));
         }
     return texture;
+}
+
+QZCommonLib::TextureRecord textureRecord(const Picture& picture, bool keyed, uint32_t key) {
+    QZCommonLib::TextureRecord texture = makeTexture(picture.width, picture.height, [&](uint32_t x, uint32_t y) {
+        return picture.argb[static_cast<size_t>(y) * picture.width + x] & 0xFFFFFFu;
+    });
+    texture.colourKeyed = keyed;
+    texture.colourKey = key;
+    return texture;
+}
+
+ModelMaterial texturedMaterial(QZCommonLib::TextureRecord texture) {
+    ModelMaterial material;
+    material.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
+    material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+    material.texture = std::move(texture);
+    return material;
 }
 
 }  // namespace resgen

@@ -6,6 +6,7 @@
 
 #include "commonlib/models/Mesh.h"
 #include "commonlib/maths/Quaternion.h"
+#include "tools/resgen/ImageWriter.h"
 #include "tools/resgen/ModelWriter.h"
 
 #include <d3dx9math.h>
@@ -31,6 +32,18 @@ public:
     // from bottom to top, with smooth normals. inward makes its faces seen
     // from inside (a sky dome).
     MeshBuilder& lathe(const std::vector<std::pair<float, float>>& profile, int segments, bool inward);
+    // A flat quad p0 p1 p2 p3 (in order round its edge) facing along normal,
+    // with uv (0,1) (1,1) (1,0) (0,0) at its corners.
+    MeshBuilder& quad(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2, const D3DXVECTOR3& p3,
+                      const D3DXVECTOR3& normal);
+    // The quad seen from both sides (a foliage card), both faces lit with the
+    // given normal.
+    MeshBuilder& card(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2, const D3DXVECTOR3& p3,
+                      const D3DXVECTOR3& normal);
+    // Moves every vertex built so far by offset(position) (a function of the
+    // position, so shared corners stay shared), then smooths the normals:
+    // each vertex takes the mean of the faces that meet at its position.
+    MeshBuilder& displace(const std::function<D3DXVECTOR3(const D3DXVECTOR3&)>& offset);
     // Moves what was built so far: positions as points, normals as directions.
     MeshBuilder& transform(const D3DXMATRIX& matrix);
     // Squeezes the texture coordinates of what was built so far from 0..1
@@ -46,10 +59,6 @@ private:
     // Appends a triangle, turned so that its front faces along outward.
     void triangle(QZCommonLib::MeshVertex a, QZCommonLib::MeshVertex b, QZCommonLib::MeshVertex c,
                   const D3DXVECTOR3& outward);
-    // A flat quad p0 p1 p2 p3 (in order round its edge) with uv (0,0)..(1,1).
-    void quad(const D3DXVECTOR3& p0, const D3DXVECTOR3& p1, const D3DXVECTOR3& p2, const D3DXVECTOR3& p3,
-              const D3DXVECTOR3& normal);
-
     std::vector<QZCommonLib::MeshVertex> vertices_;
 };
 
@@ -74,5 +83,12 @@ std::vector<ModelKey<QZCommonLib::Quaternion>> swingKeys(const D3DXVECTOR3& axis
 // 0x00RRGGBB, not colour-keyed.
 QZCommonLib::TextureRecord makeTexture(uint32_t width, uint32_t height,
                                        const std::function<uint32_t(uint32_t, uint32_t)>& colour);
+
+// The texture of a picture (alpha dropped); keyed, the texels of the key
+// colour (0x00RRGGBB) are transparent.
+QZCommonLib::TextureRecord textureRecord(const Picture& picture, bool keyed = false, uint32_t key = 0);
+
+// A lit material (ambient 0.4, diffuse white) with the texture.
+ModelMaterial texturedMaterial(QZCommonLib::TextureRecord texture);
 
 }  // namespace resgen

@@ -1,6 +1,7 @@
 #include "tools/resgen/SampleModels.h"
 
 #include "tools/resgen/Generators.h"
+#include "tools/resgen/MapObjectArt.h"
 #include "tools/resgen/Modeller.h"
 
 #include <algorithm>
@@ -41,21 +42,6 @@ QZCommonLib::TextureRecord bands(const std::vector<uint32_t>& colours) {
     const uint32_t side = 16;
     const uint32_t rows = side * static_cast<uint32_t>(colours.size());
     return makeTexture(side, rows, [&](uint32_t x, uint32_t y) { return shade(colours[y / side], grain(x, y)); });
-}
-
-ModelMaterial texturedMaterial(QZCommonLib::TextureRecord texture) {
-    ModelMaterial material;
-    material.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
-    material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    material.texture = std::move(texture);
-    return material;
-}
-
-// A cone standing on the origin.
-MeshBuilder cone(float radius, float height, int segments) {
-    MeshBuilder builder;
-    builder.lathe({{0.0f, 0.0f}, {radius, 0.0f}, {0.0f, height}}, segments, false);
-    return builder;
 }
 
 MeshBuilder boxMesh(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi) {
@@ -113,29 +99,7 @@ ModelFile skyDome() {
     return model;
 }
 
-ModelFile tree(int level) {
-    const int segments = level == 1 ? 16 : level == 2 ? 8 : 4;
-    ModelFile model;
-    model.materials.push_back(texturedMaterial(bands({0x6B4423, 0x2E7D32})));
-    model.root.name = "tree";
-    MeshBuilder trunk;
-    trunk.cylinder({0, 0, 0}, 0.3f, 2.5f, segments);
-    model.root.children.push_back(meshNode("trunk", std::move(inBand(trunk, 0, 2))));
-    // The crown hangs on a node at the top of the trunk.
-    ModelNode crown;
-    crown.name = "crown";
-    crown.position = {0.0f, 2.0f, 0.0f};
-    const int layers = level == 3 ? 1 : level == 2 ? 2 : 3;
-    for (int i = 0; i < layers; ++i) {
-        MeshBuilder leaves = cone(2.0f - 0.5f * i, 2.5f, segments);
-        D3DXMATRIX up;
-        D3DXMatrixTranslation(&up, 0.0f, 1.2f * i, 0.0f);
-        leaves.transform(up);
-        crown.children.push_back(meshNode("leaves" + std::to_string(i + 1), std::move(inBand(leaves, 1, 2))));
-    }
-    model.root.children.push_back(std::move(crown));
-    return model;
-}
+ModelFile tree(int level) { return treeModel(TreeKind::broadleaf, level); }
 
 std::string treeLevelFile(int level) {
     return "tree01_" + std::to_string(level) + ".gdt";

@@ -25,7 +25,8 @@ TEST(MapObjectAttribute, ReadsTheShippedTable) {
                      "../../../sample-data/Resource/field/mapobjects/objectAttr.csv");
     ASSERT_TRUE(in);
     const auto table = readMapObjectAttributes(in);
-    ASSERT_EQ(table.size(), 4u);
+    // The houses, three kinds of tree, the bushes, three boulders, the fence and the wall.
+    ASSERT_EQ(table.size(), 10u);
     const MapObjectAttribute& house = table.at("house01");
     EXPECT_EQ(house.kind, MapObjectAttribute::kDestroy);
     EXPECT_EQ(house.stageStart[1], 1600);
@@ -41,6 +42,11 @@ TEST(MapObjectAttribute, ReadsTheShippedTable) {
     EXPECT_TRUE(rock.singleModel);
     EXPECT_EQ(rock.hitPoints, 0.0f);  // bullets never test it
     EXPECT_EQ(rock.footprint[2], 0);  // and it takes no cells
+    EXPECT_TRUE(table.at("tree02").collidable());
+    EXPECT_TRUE(table.at("rock03").singleModel);
+    const MapObjectAttribute& fence = table.at("fence01");
+    EXPECT_TRUE(fence.obstacle && !fence.walkThrough);  // units go round it
+    EXPECT_EQ(fence.footprint[2], 1);
 }
 
 TEST(MapObjectAttribute, KeepsDefaultsAndDropsAnOpenLastRow) {

@@ -17,6 +17,7 @@
 #include "commonlib/field/QuadrantMesh.h"
 #include "commonlib/textures/Texture.h"
 #include "commonlib/maths/ViewFrustum.h"
+#include "tools/resgen/MapTextures.h"
 
 #include <gmock/gmock.h>
 
@@ -34,6 +35,18 @@ struct Rgb {
 };
 Rgb rgbOf(D3DCOLOR c) { return {static_cast<int>(c >> 16 & 255), static_cast<int>(c >> 8 & 255), static_cast<int>(c & 255)}; }
 int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+// The mean colour of the picture's rows from v0 to v1 (0..1).
+Rgb meanOf(const resgen::Picture& picture, float v0 = 0.f, float v1 = 1.f) {
+    long sum[3] = {};
+    long count = 0;
+    for (auto y = static_cast<uint32_t>(v0 * picture.height); y < static_cast<uint32_t>(v1 * picture.height); ++y)
+        for (uint32_t x = 0; x < picture.width; ++x, ++count) {
+            const Rgb c = rgbOf(picture.argb[static_cast<size_t>(y) * picture.width + x]);
+            sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+        }
+    return {static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count), static_cast<int>(sum[2] / count)};
+}
 
 class TerrainDraw : public OffscreenFramework {
 protected:
@@ -84,6 +97,17 @@ protected:
     D3DCOLOR at(const std::vector<D3DCOLOR>& pixels, std::pair<int, int> xy) const {
         return pixels[static_cast<size_t>(xy.second) * width + static_cast<size_t>(xy.first)];
     }
+    // The mean of the pixels within radius of xy (a square): the textures'
+    // detail averaged out.
+    Rgb meanAround(const std::vector<D3DCOLOR>& pixels, std::pair<int, int> xy, int radius) const {
+        int sum[3] = {}, count = 0;
+        for (int y = xy.second - radius; y <= xy.second + radius; ++y)
+            for (int x = xy.first - radius; x <= xy.first + radius; ++x, ++count) {
+                const Rgb c = rgbOf(at(pixels, {x, y}));
+                sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+            }
+        return {sum[0] / count, sum[1] / count, sum[2] / count};
+    }
 
     static constexpr D3DCOLOR kClear = 0xFFFF00FF;
     TempDir dir;
@@ -110,8 +134,11 @@ TEST_F(TerrainDraw, TheWholeFieldIsCoveredAndEachBlockShowsItsCataloguedTexture)
     EXPECT_EQ(holes, 0u);
     EXPECT_EQ((at(pixels, {2, 2}) & 0xFFFFFF), kClear & 0xFFFFFF);  // outside the field: nothing
 
-    // The catalogue's textures by index: grass, town, river, wood.
-    const Rgb expected[] = {{92, 148, 56}, {158, 140, 115}, {107, 94, 64}, {41, 92, 36}};
+    // The catalogue's textures by index (grass, town, river, wood) by their
+    // mean colours, which a patch of pixels shows: one pixel is a blade or a
+    // pebble.
+    Rgb expected[4];
+    for (int k = 0; k < 4; ++k) expected[k] = meanOf(resgen::mapTexturePictures()[static_cast<size_t>(k)].picture);
     std::set<int> seen;
     for (int bz = 0; bz < map->blocksPerSide(); ++bz) {
         for (int bx = 0; bx < map->blocksPerSide(); ++bx) {
@@ -124,7 +151,7 @@ TEST_F(TerrainDraw, TheWholeFieldIsCoveredAndEachBlockShowsItsCataloguedTexture)
                                          {quarter, -quarter}, {-quarter, -quarter}}) {
                 D3DXVECTOR3 p = block->bounds().centre + D3DXVECTOR3(dx, 0, dz);
                 p.y = map->getHeight(p);
-                const Rgb got = rgbOf(at(pixels, project(p)));
+                const Rgb got = meanAround(pixels, project(p), 4);
                 int nearest = 0;
                 for (int k = 1; k < 4; ++k)
                     if (distance(got, expected[k]) < distance(got, expected[nearest])) nearest = k;
@@ -196,10 +223,11 @@ TEST_F(TerrainDraw, ARoadGivesUpItsBufferOnALostDeviceAndRebuildsAfterTheReset) 
     IUnManagedDeviceClient::resetAll();
     road.draw();
     EXPECT_TRUE(road.ribbon().hasBuffer());
-    // The roads are drawn with the ground: the road's colour under the middle point.
+    // The roads are drawn with the ground: the colour of the road's middle
+    // under the middle point.
     const std::vector<D3DCOLOR> pixels = frame(false);
-    const Rgb got = rgbOf(at(pixels, project(middle)));
-    EXPECT_LT(distance(got, Rgb{140, 122, 92}), 60);
+    const Rgb got = meanAround(pixels, project(middle), 3);
+    EXPECT_LT(distance(got, meanOf(resgen::roadPicture(), 0.4f, 0.6f)), 60);
 }
 
 // ---------------------------------------------------------------- headless

@@ -257,8 +257,16 @@ TEST_F(MapFiles, SampleLogoLayoutOfResgen) {
     EXPECT_EQ(logo.getName(), "KTL_Logo");
     ASSERT_EQ(logo.getFrameCount(), 120);
     for (const auto& frame : logo.frames()) ASSERT_EQ(frame->objects.size(), 1u);  // present all along
-    EXPECT_EQ(logo.frames()[29]->objects[0]->alphaFactor, 0.5f);
-    EXPECT_EQ(logo.frames()[30]->objects[0]->alphaFactor, 1.f);
+    // The whole screen, fading in over 30 frames and out over the last 24,
+    // its alpha changing at every one of them.
+    const auto alpha = [&](int i) { return logo.frames()[static_cast<size_t>(i)]->objects[0]->alphaFactor; };
+    EXPECT_EQ(logo.frames()[0]->objects[0]->source.right, 1024);
+    EXPECT_EQ(logo.frames()[0]->objects[0]->source.bottom, 768);
+    EXPECT_GT(alpha(0), 0.f);
+    for (int i = 1; i < 30; ++i) EXPECT_GT(alpha(i), alpha(i - 1)) << i;
+    for (int i = 29; i < 96; ++i) EXPECT_EQ(alpha(i), 1.f) << i;
+    for (int i = 96; i < 120; ++i) EXPECT_LT(alpha(i), alpha(i - 1)) << i;
+    EXPECT_EQ(alpha(119), 0.f);
 }
 
 // The atlas with a device: loaded from the packs and told to the observers,

@@ -1,6 +1,7 @@
-// Layout parts on the screen: the maker logo of the sample data drawn from its
-// atlas at its placements, with the frame objects' alpha, scale and blend
-// mode, and the part colour's rounding; the picture viewer.
+// Layout parts on the screen: a small plate (the first maker logo's former
+// mark) drawn from its atlas at its placements, with the frame objects'
+// alpha, scale and blend mode, and the part colour's rounding; the picture
+// viewer.
 #include "tests/support/ColourNear.h"
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/TempDir.h"
@@ -14,6 +15,7 @@
 #include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/ImageWriter.h"
+#include "tools/resgen/LayoutWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +27,32 @@ namespace {
 
 constexpr D3DCOLOR frameBlue = 0xFF1C3A6E, gold = 0xFFE8C040;
 
+// A navy plate of 256 x 64 with a gold band and two navy bars on it, in the
+// middle of the screen, half transparent for its first 30 frames.
+constexpr const char* kPlate = R"(atlas Plate.bmp 256 128
+paint 0 0 256 64 FF1C3A6E
+paint 16 16 224 32 FFE8C040
+paint 24 24 32 16 FF1C3A6E
+paint 200 24 32 16 FF1C3A6E
+animation Plate 0 60
+element 0 0 256 64 Plate - 0 0 0 0
+place 1-30 384 352 0 0 1 1 1 0.5 0
+place 31-60 384 352
+)";
+
 class LayoutDraw : public OffscreenFramework {
 protected:
     void SetUp() override {
         OffscreenFramework::SetUp();
+        const resgen::Layout plate = resgen::parseLayout(kPlate);
         resgen::ResourceOutput output;
-        resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
+        output.packed(0, "Resource\\MenuData\\Test\\Plate.map", resgen::mapFile(plate));
+        output.packed(0, "Resource\\MenuData\\Test\\Plate.bmp", resgen::atlasFile(plate));
         output.write(dir.path());
         PackFileSystem::instance().unmountAll();
         PackFileSystem::instance().mount("Resource");
         buffer = std::make_unique<CMapBuffer>(false);
-        ASSERT_TRUE(CMapFileReader(defaultMapDirectory).ReadMapFile("MakerLogo\\KTL_Logo.map", *buffer, device));
+        ASSERT_TRUE(CMapFileReader(defaultMapDirectory).ReadMapFile("Test\\Plate.map", *buffer, device));
         ASSERT_NE(buffer->getTexture(), nullptr);
         ASSERT_EQ(D3DXCreateSprite(device, &sprite), D3D_OK);
     }
@@ -47,7 +64,7 @@ protected:
         autoTerminationSweep();
     }
 
-    // The logo's frame object of frame index i drawn alone over background.
+    // The plate's frame object drawn alone over background.
     std::vector<D3DCOLOR> draw(const CFrmObject& object, D3DCOLOR background = 0xFF000000) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.f, 0);
         device->BeginScene();

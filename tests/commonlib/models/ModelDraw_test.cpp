@@ -213,13 +213,14 @@ TEST_F(ModelDrawing, DetailLevelsOfTheSampleTreeDraw) {
                                                 {resgen::treeLevelFile(2), 200, true},
                                                 {resgen::treeLevelFile(3), 100000, false}}));
     std::unique_ptr<LODObject3D> tree(loadLODScript("obj/tree.lod"));
-    look({0, 3, -12}, {0, 3, 0});
+    // The tree stands about 26 high, its crown from 10 up.
+    look({0, 14, -48}, {0, 14, 0});
     const auto pixels = frame([&] { tree->drawAtFrame(0); });
     // Trunk brown at the foot, crown green above it.
-    const D3DCOLOR trunk = at(pixels, {0, 1.0f, -0.3f}), crown = at(pixels, {0, 3.0f, -1.0f});
+    const D3DCOLOR trunk = at(pixels, {0, 4.0f, -1.2f}), crown = at(pixels, {0, 17.0f, -6.0f});
     EXPECT_GT(d3d9test::channel(trunk, 16), d3d9test::channel(trunk, 0)) << std::hex << trunk;
     EXPECT_GT(d3d9test::channel(crown, 8), d3d9test::channel(crown, 16)) << std::hex << crown;
-    EXPECT_EQ(at(pixels, {4, 1, 0}), kBackground);
+    EXPECT_EQ(at(pixels, {15, 3, 0}), kBackground);
 }
 
 // ---------------------------------------------------------------- immediate geometry

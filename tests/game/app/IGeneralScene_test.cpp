@@ -127,17 +127,22 @@ protected:
 TEST_F(GeneralScene, SampleLayoutIsDrawnFromItsAtlasAtThePlacementsOfItsFrame) {
     TestWindow& logo = push("MakerLogo\\KTL_Logo.map");
     ASSERT_TRUE(logo.loaded);
-    step(0);  // frame 1: the logo at (384, 352), half transparent
+    step(0);  // frame 1: the whole screen, a thirtieth of its alpha
     std::vector<D3DCOLOR> image = pixels();
-    expectColourNear(at(image, 384 + 16, 352 + 16), 0x746020, 2, "gold at half alpha");
-    expectColourNear(at(image, 384, 352), 0x0E1D37, 2, "frame blue at half alpha");
-    for (auto [x, y] : {std::pair{383, 352}, {384, 351}, {640, 352}, {384, 416}, {0, 0}})
-        EXPECT_EQ(at(image, x, y), 0u) << x << "," << y;
-
-    steps(30);  // frame 31 on: opaque
+    expectColourNear(at(image, 240, 330), 0x080602, 2, "the plate's gold, faint");
+    steps(14);  // frame 15: half
     image = pixels();
-    EXPECT_EQ(at(image, 384 + 16, 352 + 16), 0xE8C040u);
-    EXPECT_EQ(at(image, 384 + 255, 352 + 63), 0x1C3A6Eu);
+    expectColourNear(at(image, 240, 330), 0x746020, 2, "the plate's gold at half alpha");
+    expectColourNear(at(image, 196, 288), 0x0E1D37, 2, "the plate's navy at half alpha");
+
+    steps(16);  // frame 31 on: opaque
+    image = pixels();
+    EXPECT_EQ(at(image, 240, 330), 0xE8C040u);
+    EXPECT_EQ(at(image, 196, 288), 0x1C3A6Eu);
+    // Round the plate the navy field, darkest in the corners.
+    const D3DCOLOR corner = at(image, 2, 2), inner = at(image, 512, 150);
+    EXPECT_LT(corner & 0xFF, inner & 0xFF);
+    EXPECT_GT(inner & 0xFF, (inner >> 16) & 0xFF);
 }
 
 TEST_F(GeneralScene, ActionsBeforeTheFirstDrawAreIgnoredEntirely) {

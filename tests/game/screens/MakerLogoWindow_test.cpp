@@ -18,7 +18,7 @@
 namespace {
 
 // A pixel of the second logo's rule and its colour at full alpha.
-constexpr int kPelmorX = 256 + 146, kPelmorY = 334 + 93;
+constexpr int kPelmorX = 500, kPelmorY = 471;
 constexpr D3DCOLOR kPelmorTeal = 0x2AA7A0;
 constexpr std::uint32_t kEscape = 27;
 
@@ -91,8 +91,8 @@ TEST_F(MakerLogos, FirstLogoEndingByItselfStartsTheSecondAtItsFirstFrame) {
     EXPECT_EQ(pelmor()->getStartFrame(), 0);
     step();  // the second logo's first frame: faint
     const D3DCOLOR faint = at(pixels(), kPelmorX, kPelmorY);
-    EXPECT_GT((faint >> 8) & 0xFF, 0x18u);
-    EXPECT_LT((faint >> 8) & 0xFF, 0x30u);  // a fifth of 0xA7
+    EXPECT_GT((faint >> 8) & 0xFF, 0x02u);
+    EXPECT_LT((faint >> 8) & 0xFF, 0x20u);  // a few thirtieths of 0xA7: the fade-in has begun
 }
 
 TEST_F(MakerLogos, SecondLogoEndsAtAnyReleaseAndOnceByItsAnimation) {

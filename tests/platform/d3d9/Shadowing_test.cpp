@@ -353,3 +353,41 @@ TEST_F(ShadowingTest, PresentEndsTheFrameOfTheCounters) {
     EXPECT_GE(last.glCalls, frame.glCalls);
     EXPECT_EQ(currentFrameCounters(device).drawCalls, 0u);
 }
+
+// Triangles of every triangle draw and no other; each texture a draw samples
+// adds all its levels' bytes once a frame, however many stages or draws take
+// it; render targets add nothing.
+TEST_F(ShadowingTest, CountsTrianglesAndEachTexturesBytesOnceAFrame) {
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    constexpr uint64_t kSmall = 2 * 2 * 4;  // the fixture's 2 x 2 A8R8G8B8 textures
+    callsOf([] {});
+    callsOf([] {});
+    EXPECT_EQ(currentFrameCounters(device).triangles, 4u);
+    EXPECT_EQ(currentFrameCounters(device).textureBytes, kSmall) << "textures[0] sits on stages 0 and 1";
+
+    callsOf([&] { device->SetTexture(1, textures[1]); });
+    EXPECT_EQ(currentFrameCounters(device).textureBytes, 2 * kSmall);
+    callsOf([&] { device->SetTexture(1, targets[0]); });
+    EXPECT_EQ(currentFrameCounters(device).textureBytes, 2 * kSmall) << "a render target counts nothing";
+    IDirect3DTexture9* chain = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 8, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &chain, nullptr), D3D_OK);
+    callsOf([&] { device->SetTexture(1, chain); });
+    EXPECT_EQ(currentFrameCounters(device).textureBytes, 2 * kSmall + 4 * (64 + 16 + 4 + 1));
+
+    const MeshVertex strip[4] = {{-0.5f, 0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+                                 {0.5f, 0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 0},
+                                 {-0.5f, -0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+                                 {0.5f, -0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(MeshVertex)), D3D_OK);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_LINELIST, 2, strip, sizeof(MeshVertex)), D3D_OK);
+    const platform::d3d9::DeviceCounters frame = currentFrameCounters(device);
+    EXPECT_EQ(frame.triangles, 5u * 2 + 2) << "five quads, the strip, no lines";
+
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(platform::d3d9::lastFrameCounters(device).triangles, frame.triangles);
+    EXPECT_EQ(platform::d3d9::lastFrameCounters(device).textureBytes, frame.textureBytes);
+    callsOf([] {});
+    EXPECT_EQ(currentFrameCounters(device).textureBytes, kSmall + 4 * (64 + 16 + 4 + 1)) << "counted again in the new frame";
+    device->SetTexture(1, nullptr);
+    chain->Release();
+}

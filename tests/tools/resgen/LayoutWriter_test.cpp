@@ -90,3 +90,32 @@ TEST(LayoutGradient, RunsFromTheTopColourToTheBottomOne) {
     }
     EXPECT_THROW(parseLayout("atlas a.bmp 2 5\ngradient 0 0 2 6 FF000000 FF0000FF\n"), std::runtime_error);
 }
+
+// A fade is one placement a frame, its alpha in even steps from the value
+// before its first frame to the last frame's; a picture record paints the
+// named picture into its rectangle, and an unknown name is refused.
+TEST(LayoutWriter, FadesStepTheAlphaEveryFrameAndPicturesPaintTheirRectangle) {
+    const resgen::Layout layout = resgen::parseLayout(
+        "atlas a.bmp 64 64\n"
+        "picture 0 0 64 48 ktl-backdrop\n"
+        "animation A 0 12\n"
+        "element 0 0 64 48\n"
+        "fade 1-4 10 20 0 1\n"
+        "place 5-8 10 20\n"
+        "fade 9-12 10 20 1 0\n");
+    const std::vector<resgen::LayoutPlacement>& p = layout.animations.at(0).elements.at(0).placements;
+    ASSERT_EQ(p.size(), 12u);
+    const float want[] = {0.25f, 0.5f, 0.75f, 1, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0};
+    for (size_t i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(p[i].frame, static_cast<int>(i) + 1);
+        EXPECT_FLOAT_EQ(p[i].alphaFactor, want[i]) << i;
+        EXPECT_EQ(p[i].x, 10);
+        EXPECT_EQ(p[i].y, 20);
+    }
+    EXPECT_EQ(layout.atlas.argb[10 * 64 + 10] >> 24, 0xFFu);  // painted, opaque
+    EXPECT_EQ(layout.atlas.argb[50 * 64 + 10], 0u);            // below the picture: untouched
+    EXPECT_THROW(resgen::parseLayout("atlas a.bmp 8 8\npicture 0 0 8 8 nothing\n"), std::runtime_error);
+    EXPECT_THROW(resgen::parseLayout("atlas a.bmp 8 8\npicture 0 0 9 8 ktl-backdrop\n"), std::runtime_error);
+    EXPECT_THROW(resgen::parseLayout("atlas a.bmp 8 8\nanimation A 0 4\nelement 0 0 8 8\nfade 4-1 0 0 0 1\n"),
+                 std::runtime_error);
+}

@@ -7,6 +7,7 @@
 #include <commonlib/resources/ArcStream.h>
 #include <commonlib/field/FieldCatalogs.h>
 #include <commonlib/field/FieldFile.h>
+#include <commonlib/field/MapObject3D.h>
 #include <commonlib/field/MappedRoad.h>
 #include <commonlib/resources/PackFileSystem.h>
 #include <tools/resgen/Generators.h>
@@ -60,13 +61,14 @@ TEST(ResgenBattlefield, ShipsTheBattlefieldInAPack) {
     EXPECT_EQ(map->cellsPerBlockSide(), 16);
     EXPECT_EQ(map->fieldWidth(), 2560.0f);
     iweakstream attributes(kMapObjectAttributeFile, std::ios::in);
-    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 4u);
+    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 10u);  // the field's four kinds and six more
     EXPECT_EQ(loadFieldFile("Resource\\Benchmark\\MapData2.map", nullptr), nullptr);
     PackFileSystem::instance().unmountAll();
 }
 
 // With the map's own catalogues every object finds its attribute row and its
-// models; a bullet meets a house where the house's model stands.
+// models; a bullet meets a house where the house's model stands; the other
+// names of the catalogue load too.
 TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
     TempDir dir;
     PackFileSystem::instance().unmountAll();
@@ -102,6 +104,17 @@ TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
     EXPECT_TRUE(map->intersectSegment(start, &end, &power));
     EXPECT_NEAR(end.x, house->position.x, 1e-3f);
     EXPECT_EQ(house->instance.hitPoints(), 40.0f);
+
+    // Every name of the catalogue, placed or not, loads with all its models.
+    std::ifstream names(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/field/mapobjects/catalog.txt");
+    int count = 0;
+    for (std::string name; std::getline(names, name); ++count) {
+        const int index = map->catalogs()->registerObject(name);  // a missing file throws
+        ASSERT_GE(index, 0) << name;
+        ASSERT_NE(map->catalogs()->objectModels(index), nullptr) << name;
+        EXPECT_NE(map->catalogs()->objectModels(index)->model(0), nullptr) << name;
+    }
+    EXPECT_EQ(count, 10);
     PackFileSystem::instance().unmountAll();
 }
 
