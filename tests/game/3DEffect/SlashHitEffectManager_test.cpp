@@ -179,7 +179,7 @@ TEST_F(SlashHit, StreaksStayWhereTheUnitWasWhileExplosionsFollowWhereItIsDrawn) 
 }
 
 TEST_F(SlashHit, ASlashDrawsAlongTheTurnedPathAcrossTheUnitAndLeavesThePlainScene) {
-    lookAt({0, 60, 0.01f}, {0, 0, 0}, {0, 0, 1});  // from above: the turn shows
+    lookAt({10, 12, -80}, {10, 12, 0}, {0, 1, 0});
     struck.logicPosition() = {10, 0, 0};
     struck.drawnPosition = {10, 0, 0};
     striker.heading = D3DX_PI / 2;
@@ -207,7 +207,10 @@ TEST_F(SlashHit, ASlashDrawsAlongTheTurnedPathAcrossTheUnitAndLeavesThePlainScen
     const std::vector<D3DCOLOR> image = pixels();
     // The square of half length 10 about the head, along the turned path.
     const D3DXVECTOR3 centre = struck.position + streak->position();
-    const ScreenRect box = boundsOf({centre + along * 10 + D3DXVECTOR3(-10, 0, 0), centre - along * 10 + D3DXVECTOR3(10, 0, 0)});
+    // Across the line of sight it is 10 wide: 5 either way of the axis.
+    const D3DXVECTOR3 across(5, 0, 0);
+    const ScreenRect box = boundsOf({centre + along * 10 + across, centre + along * 10 - across,
+                                     centre - along * 10 + across, centre - along * 10 - across});
     int inside = 0, outside = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {

@@ -32,6 +32,7 @@ protected:
     void SetUp() override {
         EffectScene::SetUp();
         lookAt({0, 80, -120}, {0, 0, 0}, {0, 1, 0});
+        packs = std::make_unique<MountedPacks>(MountedPacks::generatedArt());
         art = std::make_unique<UnitFxArt>([this] {
             return std::make_unique<AdoptedTexture>(
                 d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; }));
@@ -41,10 +42,11 @@ protected:
     void TearDown() override {
         art.reset();
         WaterRingManager::releaseSharedArt();
+        packs.reset();
         EffectScene::TearDown();
     }
 
-    const MountedPacks packs{MountedPacks::generatedArt()};
+    std::unique_ptr<MountedPacks> packs;
     std::unique_ptr<UnitFxArt> art;
     FakeCommandUnit striker{1};
     // Walks along x while it is struck; wades from the bank to deep water.

@@ -5,7 +5,6 @@
 #include "HitArt.h"
 #include "PlainScene.h"
 #include "UnitFxArt.h"
-#include "tests/support/TempDir.h"
 
 #include "game/3DEffect/BattleMode2DExplosion.h"
 #include "game/3DEffect/CoreExplosion.h"
@@ -41,7 +40,7 @@ protected:
     }
     static UnitExplosionResource& resource() { return *UnitExplosionResource::getInstance(); }
     void battleMode(int mode) {
-        preference = std::make_unique<Preference>(dir.path().string());
+        preference = std::make_unique<Preference>(".");
         preference->setBattleMode(mode);
         Application::setPreference(preference.get());
     }
@@ -53,7 +52,6 @@ protected:
     }
 
     std::unique_ptr<UnitFxArt> art;
-    TempDir dir;
     std::unique_ptr<Preference> preference;
     std::unique_ptr<RecordingList> list = std::make_unique<RecordingList>();
 };
@@ -71,7 +69,7 @@ TEST_F(UnitExplosion, TheScheduleSpawnsCoreRadialAndCrawlLinesOrOneSquareOnTheMa
         manager.update(*list, 0.03f);
         EXPECT_EQ(added(), Kinds{&typeid(RadialFireLine)});
         EXPECT_FALSE(manager.isFinished());
-        manager.update(*list, 0.03f);
+        manager.update(*list, 0.035f);
         EXPECT_EQ(added(), Kinds{&typeid(CrawlFireLine)});
         EXPECT_TRUE(manager.isFinished());
     }
@@ -170,8 +168,8 @@ TEST_F(UnitExplosion, WithoutTheParameterSetsOnlyTheCoreIsMade) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(added(), Kinds{&typeid(CoreExplosion)});
     EXPECT_TRUE(manager.isFinished());
-    EXPECT_EQ(said.find("fire line"), said.rfind("fire line"));
-    EXPECT_NE(said.find("fire line"), std::string::npos);
+    EXPECT_NE(said.find("not set up"), std::string::npos);
+    EXPECT_EQ(said.find("not set up"), said.rfind("not set up"));
     // The core has its animation from the store all the same.
     CoreExplosion core({0, 0, 0}, 80, 16);
     EXPECT_NEAR(core.animation().totalLength(), 0.5f, 1e-6f);

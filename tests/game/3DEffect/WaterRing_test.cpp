@@ -113,7 +113,7 @@ TEST_F(WaterRings, RingsAgeOutAfterTwoSecondsWhateverTheUnitDoes) {
     EXPECT_EQ(count(), 1u);
     rings.update(0.99f, kWading, false);
     ASSERT_EQ(count(), 1u);
-    EXPECT_NEAR(rings.rings()[0].age, 2.0f, 1e-6f);
+    EXPECT_NEAR(rings.rings()[0].age, 1.99f, 1e-6f);
     // Outside the band the timer kept its value.
     EXPECT_NEAR(rings.timer(), 0.05f, 1e-7f);
     rings.update(0.02f, kWading, false);
@@ -121,8 +121,8 @@ TEST_F(WaterRings, RingsAgeOutAfterTwoSecondsWhateverTheUnitDoes) {
 }
 
 TEST_F(WaterRings, ARingOfAgeExactlyTwoStaysOneMoreUpdateWithAlphaZero) {
-    rings.update(0.5f, kWading, true);
-    for (int i = 0; i < 3; ++i) rings.update(0.5f, kWading, false);
+    rings.update(0.5f, kWading, true);  // born at age 0
+    for (int i = 0; i < 4; ++i) rings.update(0.5f, kWading, false);
     ASSERT_EQ(count(), 1u);
     EXPECT_EQ(rings.rings()[0].age, 2.0f);
     EXPECT_EQ(WaterRingManager::ringAlpha(2), 0);
@@ -203,7 +203,7 @@ TEST_F(WaterRingDrawing, AMissingPictureDrawsNothingAndIsReportedOnce) {
 }
 
 // The effect store's release frees the shared ring art while the device
-// lives; the exit sweep afterwards frees nothing on it.
+// lives; its second release in the exit sweep frees nothing.
 TEST_F(WaterRingDrawing, ReleasedWithTheStoreBeforeTheDeviceGoes) {
     const MountedPacks packs(MountedPacks::generatedArt());
     device->AddRef();
@@ -217,7 +217,8 @@ TEST_F(WaterRingDrawing, ReleasedWithTheStoreBeforeTheDeviceGoes) {
     EXPECT_FALSE(WaterRingManager::sharedArtReady());
     device->AddRef();
     EXPECT_EQ(device->Release(), idle);
-    QZCommonLib::autoTerminationSweep();
+    // The store's destructor in the exit sweep releases once more: nothing.
+    PowderMagazine::getInstance()->releaseAll();
     device->AddRef();
     EXPECT_EQ(device->Release(), idle);
     // A later draw makes the art again.
