@@ -80,11 +80,36 @@ SlashEnergyEffect::SlashEnergyEffect(const SlashContext& context, const D3DXVECT
     direction_ = turnedAboutStrike(m, randomSign() * param.turnAngle);
 }
 
+// ---------------------------------------------------------------- drifting parts
+
+SlashDriftEffect::SlashDriftEffect(const SlashContext& context, const D3DXVECTOR3& point, float scatter,
+                                   std::unique_ptr<UvAnimation> animation)
+    : AbstractSlashEffect(context), position_(scattered(point, scatter)), animation_(std::move(animation)) {
+    billboard_.setAnimation(animation_.get());
+}
+
+void SlashDriftEffect::update(QZCommonLib::AutonomousObjectList&, float dt) {
+    clock += dt;
+    billboard_.advance(dt);
+    position_ += direction_ * (dt * speed_);
+    size_ += dt * growRate_;
+    if (clock >= animation_->totalLength()) finished = true;
+}
+
+void SlashDriftEffect::snapshot(float red, float green, float blue, float alpha) {
+    billboard_.setupQuad(size_, position_, red, green, blue, alpha, -1);
+    drawnPosition_ = position_;
+}
+
+void SlashDriftEffect::drawAt(float roll, bool additive, int repeat) {
+    billboard_.drawSingle(drawnPosition_, drawnPositionOf(context.struck), roll, additive, repeat);
+}
+
 // ---------------------------------------------------------------- explosion
 
 SlashExplosionEffect::SlashExplosionEffect(const SlashContext& context, const D3DXVECTOR3& point,
                                            const SlashExplosionParam& param, std::unique_ptr<UvAnimation> animation)
-    : AbstractSlashEffect(context), position_(scattered(point, param.scatter)), animation_(std::move(animation)) {
+    : SlashDriftEffect(context, point, param.scatter, std::move(animation)) {
     speed_ = param.speed;
     growRate_ = param.growMin + randomUnit() * param.growRange;
     size_ = param.sizeMin + randomUnit() * param.sizeRange;
@@ -92,62 +117,36 @@ SlashExplosionEffect::SlashExplosionEffect(const SlashContext& context, const D3
     const D3DXVECTOR3 r = turnedAboutStrike(backwards(), randomSign() * param.turnAngle);
     direction_ = roughened(r, param.randomness);
     alpha_ = 0.3f * (randomUnit() + 1);
-    billboard_.setAnimation(animation_.get());
 }
 
-void SlashExplosionEffect::update(QZCommonLib::AutonomousObjectList&, float dt) {
-    clock += dt;
-    billboard_.advance(dt);
-    position_ += direction_ * (dt * speed_);
-    size_ += dt * growRate_;
+void SlashExplosionEffect::update(QZCommonLib::AutonomousObjectList& list, float dt) {
+    SlashDriftEffect::update(list, dt);
     rollAngle_ += dt * rollRate_;
-    if (clock >= animation_->totalLength()) finished = true;
 }
 
 void SlashExplosionEffect::onSnapshot() {
-    billboard_.setupQuad(size_, position_, 1, 1, 1, alpha_, -1);
-    drawnPosition_ = position_;
+    snapshot(1, 1, 1, alpha_);
     drawnRoll_ = rollAngle_;
 }
 
-void SlashExplosionEffect::drawTranslucent() {
-    billboard_.drawSingle(drawnPosition_, drawnPositionOf(context.struck), drawnRoll_, false, 1);
-}
+void SlashExplosionEffect::drawTranslucent() { drawAt(drawnRoll_, false, 1); }
 
 // ---------------------------------------------------------------- particle
 
 SlashParticleEffect::SlashParticleEffect(const SlashContext& context, const D3DXVECTOR3& point,
                                          const SlashParticleParam& param, std::unique_ptr<UvAnimation> animation)
-    : AbstractSlashEffect(context),
-      param_(param),
-      position_(scattered(point, param.scatter)),
-      animation_(std::move(animation)) {
+    : SlashDriftEffect(context, point, param.scatter, std::move(animation)), param_(param) {
     speed_ = param.speed;
     growRate_ = param.growMin + randomUnit() * param.growRange;
     size_ = param.sizeMin + randomUnit() * param.sizeRange;
     const float sign = randomSign();
     direction_ = turnedAboutStrike(backwards(), sign * randomUnit() * 360);
-    billboard_.setAnimation(animation_.get());
-}
-
-void SlashParticleEffect::update(QZCommonLib::AutonomousObjectList&, float dt) {
-    clock += dt;
-    billboard_.advance(dt);
-    position_ += direction_ * (dt * speed_);
-    size_ += dt * growRate_;
-    if (clock >= animation_->totalLength()) finished = true;
 }
 
 void SlashParticleEffect::onSnapshot() {
-    billboard_.setupQuad(size_, position_, param_.colour[0], param_.colour[1], param_.colour[2], param_.colour[3],
-                         -1);
-    drawnPosition_ = position_;
+    snapshot(param_.colour[0], param_.colour[1], param_.colour[2], param_.colour[3]);
 }
 
-void SlashParticleEffect::drawWith(bool additive) {
-    billboard_.drawSingle(drawnPosition_, drawnPositionOf(context.struck), 0, additive, param_.repeat);
-}
+void SlashParticleEffect::drawTranslucent() { drawAt(0, param_.additive, param_.repeat); }
 
-void SlashParticleEffect::drawTranslucent() { drawWith(param_.additive); }
-
-void SlashPlasmaEffect::drawTranslucent() { drawWith(effectRandom().next() % 100 > 49); }
+void SlashPlasmaEffect::drawTranslucent() { drawAt(0, effectRandom().next() % 100 > 49, param_.repeat); }

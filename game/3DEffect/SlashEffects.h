@@ -55,9 +55,41 @@ private:
     UvAnimation ownAnimation_;
 };
 
-// A small explosion scattered round the point that drifts back along the
-// path, grows and rolls.
-class SlashExplosionEffect : public AbstractSlashEffect {
+// A billboard scattered round the point that drifts, grows and is drawn
+// where the struck unit is drawn: the common part of the explosions and the
+// particles.
+class SlashDriftEffect : public AbstractSlashEffect {
+public:
+    void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
+
+    const D3DXVECTOR3& position() const { return position_; }
+    float size() const { return size_; }
+    const UvAnimation& animation() const { return *animation_; }
+
+protected:
+    // The animation is owned from now on.
+    SlashDriftEffect(const SlashContext& context, const D3DXVECTOR3& point, float scatter,
+                     std::unique_ptr<UvAnimation> animation);
+    // The quad of the current frame with the colour, and what the draw reads.
+    void snapshot(float red, float green, float blue, float alpha);
+    // The quad about its drawn position, moved by the struck unit's drawn position.
+    void drawAt(float roll, bool additive, int repeat);
+
+    D3DXVECTOR3 position_;
+    D3DXVECTOR3 direction_{0, 0, 0};
+    float size_ = 0;
+    float growRate_ = 0;
+    float speed_ = 0;
+
+private:
+    std::unique_ptr<UvAnimation> animation_;
+    BasicBillboardEffect billboard_{1};
+    D3DXVECTOR3 drawnPosition_{0, 0, 0};
+};
+
+// A small explosion that drifts back along the path, tilted about the line
+// of the blow, grows and rolls.
+class SlashExplosionEffect : public SlashDriftEffect {
 public:
     SlashExplosionEffect(const SlashContext& context, const D3DXVECTOR3& point, const SlashExplosionParam& param,
                          std::unique_ptr<UvAnimation> animation);
@@ -66,58 +98,28 @@ public:
     void onSnapshot() override;
     void drawTranslucent() override;
 
-    const D3DXVECTOR3& position() const { return position_; }
-    float size() const { return size_; }
     float alpha() const { return alpha_; }
-    const UvAnimation& animation() const { return *animation_; }
 
 private:
-    D3DXVECTOR3 position_;
-    D3DXVECTOR3 direction_{0, 0, 0};
-    float size_ = 0;
-    float growRate_ = 0;
     float rollAngle_ = 0;
     float rollRate_ = 0;
-    float speed_ = 0;
     float alpha_ = 0;
-    std::unique_ptr<UvAnimation> animation_;
-    BasicBillboardEffect billboard_{1};
-    // What the last snapshot saw: the draw reads only these.
-    D3DXVECTOR3 drawnPosition_{0, 0, 0};
     float drawnRoll_ = 0;
 };
 
-// A fleck scattered round the point, drifting in a random direction about
-// the line of the blow and growing.
-class SlashParticleEffect : public AbstractSlashEffect {
+// A fleck drifting in a random direction about the line of the blow.
+class SlashParticleEffect : public SlashDriftEffect {
 public:
     SlashParticleEffect(const SlashContext& context, const D3DXVECTOR3& point, const SlashParticleParam& param,
                         std::unique_ptr<UvAnimation> animation);
 
-    void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
     void onSnapshot() override;
     void drawTranslucent() override;
 
-    const D3DXVECTOR3& position() const { return position_; }
-    float size() const { return size_; }
     const SlashParticleParam& param() const { return param_; }
-    const UvAnimation& animation() const { return *animation_; }
 
 protected:
-    // The draw with the given blend.
-    void drawWith(bool additive);
-
     SlashParticleParam param_;
-
-private:
-    D3DXVECTOR3 position_;
-    D3DXVECTOR3 direction_{0, 0, 0};
-    float size_ = 0;
-    float growRate_ = 0;
-    float speed_ = 0;
-    std::unique_ptr<UvAnimation> animation_;
-    BasicBillboardEffect billboard_{1};
-    D3DXVECTOR3 drawnPosition_{0, 0, 0};
 };
 
 // A particle whose every draw picks additive or plain blending at random.

@@ -45,7 +45,8 @@ class SlashHit : public EffectScene {
 protected:
     void SetUp() override {
         EffectScene::SetUp();
-        art = std::make_unique<UnitFxArt>([this] { return std::make_unique<AdoptedTexture>(white()); });
+        art = std::make_unique<UnitFxArt>(
+            [this](const char*, size_t) { return std::make_unique<AdoptedTexture>(white()); });
         striker.logicPosition() = {0, 0, -30};
         struck.logicPosition() = {0, 0, 0};
     }

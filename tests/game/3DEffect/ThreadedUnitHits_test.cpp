@@ -33,7 +33,7 @@ protected:
         EffectScene::SetUp();
         lookAt({0, 80, -120}, {0, 0, 0}, {0, 1, 0});
         packs = std::make_unique<MountedPacks>(MountedPacks::generatedArt());
-        art = std::make_unique<UnitFxArt>([this] {
+        art = std::make_unique<UnitFxArt>([this](const char*, size_t) {
             return std::make_unique<AdoptedTexture>(
                 d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; }));
         });
@@ -70,17 +70,9 @@ TEST_F(ThreadedUnitHits, ALogicThreadSpawnsAndUpdatesWhileTheMainThreadDraws) {
             std::this_thread::yield();
         }
     });
-    for (int frame = 0; frame < kFrames; ++frame) {
-        list->flush();
-        clear(0xFF000000);
-        list->drawAll();
-        list->drawTranslucentAll();
-        list->drawLateAll();
-    }
+    for (int frame = 0; frame < kFrames; ++frame) drawListFrame(*list);
     logic.join();
-    list->flush();
-    clear(0xFF000000);
-    list->drawTranslucentAll();
+    drawListFrame(*list);
     const std::vector<D3DCOLOR> image = pixels();
     EXPECT_TRUE(std::any_of(image.begin(), image.end(), [](D3DCOLOR c) { return lit(c); }));
     EXPECT_FALSE(wader.rings.rings().empty());

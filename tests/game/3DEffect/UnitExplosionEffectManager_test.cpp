@@ -26,7 +26,7 @@ class UnitExplosion : public EffectScene {
 protected:
     void SetUp() override {
         EffectScene::SetUp();
-        art = std::make_unique<UnitFxArt>([this] {
+        art = std::make_unique<UnitFxArt>([this](const char*, size_t) {
             return std::make_unique<AdoptedTexture>(
                 d3d9test::makeTexture(device, 8, 8, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; }));
         });

@@ -5,27 +5,22 @@
 // left empty again afterwards.
 #pragma once
 
-#include "commonlib/models/Material.h"
-#include "commonlib/textures/Texture.h"
+#include "HitArt.h"
+
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/3DEffect/UnitExplosionResource.h"
 
-#include <functional>
-#include <memory>
-
 class UnitFxArt {
 public:
-    using Picture = std::function<std::unique_ptr<QZCommonLib::Texture>()>;
-
     // Lengths: saber streak 0.2 s, energy 0.15 s, plasma 0.3 s, explosions
     // 0.4 s; heat particles 0.3 s, sparks 0.25 s, streaks 0.2 s; unit
     // explosion fire 0.6 s, core 0.5 s; the 2D square 1 s over two cells.
-    explicit UnitFxArt(const Picture& picture = nullptr) {
+    explicit UnitFxArt(const HitArt::Picture& picture = nullptr) {
         PowderMagazine& s = store();
-        fill(s.saberTextures, 8, picture);
-        fill(s.heatTextures, 5, picture);
-        fill(s.unitexpTextures, 2, picture);
-        fill(s.minibomTextures, 1, picture);
+        HitArt::fill(s.saberTextures, 8, picture);
+        HitArt::fill(s.heatTextures, 5, picture);
+        HitArt::fill(s.unitexpTextures, 2, picture);
+        HitArt::fill(s.minibomTextures, 1, picture);
         s.saberSlashFrames = {{0, 0.2f, -1, -1}};
         s.saberHibanaFrames = {{0, 0.15f, -1, -1}};
         s.saberPlasmaFrames = {{0, 0.3f, -1, -1}};
@@ -46,14 +41,4 @@ public:
     UnitFxArt& operator=(const UnitFxArt&) = delete;
 
     static PowderMagazine& store() { return *PowderMagazine::getInstance(); }
-
-private:
-    static void fill(EffectTextureSet& set, size_t entries, const Picture& picture) {
-        set.clear();
-        for (size_t i = 0; i < entries; ++i) {
-            auto material = std::make_unique<QZCommonLib::Material>();
-            if (picture) material->setTexture(picture());
-            set.append(std::move(material));
-        }
-    }
 };
