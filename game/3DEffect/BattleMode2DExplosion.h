@@ -14,8 +14,6 @@ public:
     void onSnapshot() override;
     void drawLate() override;
 
-    const UvAnimation& animation() const { return animation_; }
-
 private:
     UvAnimation animation_;
     // The current cell as the last snapshot saw it.

@@ -25,7 +25,6 @@ public:
     void drawTranslucent() override;
 
     int lines() const { return lines_; }
-    int particlesPerLine() const { return perLine_; }
     float spacing() const { return spacing_; }
     // Line m's direction, scaled to the line length.
     const D3DXVECTOR3& lineDirection(int m) const { return directions_[static_cast<size_t>(m)]; }

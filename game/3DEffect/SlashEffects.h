@@ -24,7 +24,6 @@ public:
 
     const D3DXVECTOR3& position() const { return position_; }
     const D3DXVECTOR3& direction() const { return direction_; }
-    float halfLength() const { return halfLength_; }
     const UvAnimation& animation() const { return *animation_; }
     const FixedBillboardEffect& billboard() const { return billboard_; }
 
@@ -63,7 +62,6 @@ public:
     void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
 
     const D3DXVECTOR3& position() const { return position_; }
-    float size() const { return size_; }
     const UvAnimation& animation() const { return *animation_; }
 
 protected:
@@ -98,8 +96,6 @@ public:
     void onSnapshot() override;
     void drawTranslucent() override;
 
-    float alpha() const { return alpha_; }
-
 private:
     float rollAngle_ = 0;
     float rollRate_ = 0;
@@ -115,8 +111,6 @@ public:
 
     void onSnapshot() override;
     void drawTranslucent() override;
-
-    const SlashParticleParam& param() const { return param_; }
 
 protected:
     SlashParticleParam param_;

@@ -35,8 +35,6 @@ public:
     bool isFinished() const override { return finished; }
     void draw() override {}
 
-    const SlashContext& slashContext() const { return context; }
-    const D3DXVECTOR3& headPoint() const { return head; }
     float speed() const { return pathSpeed; }
     float pathLength() const { return pathLength_; }
 

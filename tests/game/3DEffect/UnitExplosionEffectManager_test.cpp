@@ -142,6 +142,25 @@ TEST_F(UnitExplosion, FireLineCountsStayWithinTheirParameterSets) {
     }
 }
 
+TEST_F(UnitExplosion, AFireFrontRunsOutAlongEachLineAndLitBillboardsShowAfterTheirDelay) {
+    seedEffectRandom(4);
+    RadialFireLine radial({0, 0, 0}, *resource().radialParams, *resource().fireAnimation);
+    QZCommonLib::AutonomousObjectList scratch(4);
+    for (int tick = 1; tick <= 30; ++tick) {
+        radial.update(scratch, 0.01f);
+        const float front = 200 * radial.elapsedTime();
+        for (size_t k = 0; k < radial.particles().size(); ++k) {
+            const BillboardParticle& p = radial.particles()[k];
+            // Unlit billboards stay where they were placed.
+            if (!radial.ignited(k)) {
+                EXPECT_GT(D3DXVec3Length(&p.start), front - 1e-3f) << k;
+                EXPECT_EQ(p.position, p.start);
+            }
+            EXPECT_EQ(p.visible, radial.ignited(k) && p.age >= 0) << k;
+        }
+    }
+}
+
 TEST_F(UnitExplosion, TwoExplosionsSideBySidePlayTheirFramesOnTheirOwnClocks) {
     RadialFireLine first({0, 0, 0}, *resource().radialParams, *resource().fireAnimation);
     QZCommonLib::AutonomousObjectList scratch(4);
