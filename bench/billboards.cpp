@@ -2,11 +2,12 @@
 // as the set draws them, against the same 1,000 quads turned towards the
 // viewer on the CPU and drawn in one call through the same alpha-blend pass,
 // in one run, on the offscreen driver at 1024 x 768. Each frame builds the
-// quads (the snapshot's work), draws them and presents: CPU time per frame,
-// and the draw calls and GL calls of the last presented frame from the device
-// layer's counters. In the same run, one and four unit explosions (core and
-// both fire lines, about a thousand billboards each, one call per billboard)
-// drawn as the battle draws them: snapshot, then the translucent pass.
+// quads (the snapshot's work), draws them and presents: wall time per frame
+// and the CPU time of every thread (the driver's too), and the draw calls and
+// GL calls of the last presented frame from the device layer's counters. In
+// the same run, one and four unit explosions (core and both fire lines, about
+// a thousand billboards each, one call per billboard) drawn as the battle
+// draws them: snapshot, then the translucent pass.
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
@@ -140,7 +141,11 @@ void oneCallEach(benchmark::State& state) {
     }
     report(state);
 }
-BENCHMARK(oneCallEach)->Name("Billboards/1000/oneCallEach")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneCallEach)
+    ->Name("Billboards/1000/oneCallEach")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The reference: the same quads turned about their centres on the CPU, in
 // world coordinates, and drawn in one call.
@@ -182,7 +187,11 @@ void oneCall(benchmark::State& state) {
     }
     OneCall()(state);
 }
-BENCHMARK(oneCall)->Name("Billboards/1000/oneCall")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneCall)
+    ->Name("Billboards/1000/oneCall")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Unit explosions side by side, held burning: their frames last long enough
 // that no billboard burns out, and they are advanced until every one is lit.
@@ -225,6 +234,12 @@ void unitExplosions(benchmark::State& state) {
     parts.clear();
     resource.release();
 }
-BENCHMARK(unitExplosions)->Name("Billboards/unitExplosions")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(unitExplosions)
+    ->Name("Billboards/unitExplosions")
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
