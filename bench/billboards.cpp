@@ -4,14 +4,22 @@
 // in one run, on the offscreen driver at 1024 x 768. Each frame builds the
 // quads (the snapshot's work), draws them and presents: wall time per frame
 // and the CPU time of every thread (the driver's too), and the draw calls and
-// GL calls of the last presented frame from the device layer's counters.
+// GL calls of the last presented frame from the device layer's counters. In
+// the same run, one and four unit explosions (core and both fire lines, about
+// a thousand billboards each, one call per billboard) drawn as the battle
+// draws them: snapshot, then the translucent pass.
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/render/RenderValues.h"
 #include "game/3DEffect/BasicBillboardEffect.h"
 #include "game/3DEffect/BillboardFacing.h"
 #include "game/3DEffect/BillboardPass.h"
+#include "game/3DEffect/CoreExplosion.h"
+#include "game/3DEffect/FireLine.h"
+#include "game/3DEffect/PowderMagazine.h"
+#include "game/3DEffect/UnitExplosionResource.h"
 #include "game/3DEffect/UvAnimation.h"
 #include "tests/support/TempDir.h"
 
@@ -181,6 +189,55 @@ void oneCall(benchmark::State& state) {
 }
 BENCHMARK(oneCall)
     ->Name("Billboards/1000/oneCall")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// Unit explosions side by side, held burning: their frames last long enough
+// that no billboard burns out, and they are advanced until every one is lit.
+void unitExplosions(benchmark::State& state) {
+    if (!field().ready()) {
+        state.SkipWithError("no offscreen device");
+        return;
+    }
+    PowderMagazine& store = *PowderMagazine::getInstance();
+    store.unitexp00Frames = store.unitexp01Frames = {{0, 1000, 0.5f, 1}};
+    UnitExplosionResource& resource = *UnitExplosionResource::getInstance();
+    resource.release();
+    resource.setupParams();
+    std::vector<std::unique_ptr<QZCommonLib::AutonomousObject>> parts;
+    size_t billboards = 0;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const D3DXVECTOR3 at(static_cast<float>(i) * 60 - 90, 0, 0);
+        auto core = std::make_unique<CoreExplosion>(at, 80, 16);
+        auto radial = std::make_unique<RadialFireLine>(at, *resource.radialParams, *resource.fireAnimation);
+        auto crawl = std::make_unique<CrawlFireLine>(at, *resource.crawlParams, *resource.fireAnimation);
+        billboards += core->particles().size() + radial->particles().size() + crawl->particles().size();
+        parts.push_back(std::move(core));
+        parts.push_back(std::move(radial));
+        parts.push_back(std::move(crawl));
+    }
+    QZCommonLib::AutonomousObjectList scratch(4);
+    for (int step = 0; step < 100; ++step)
+        for (auto& part : parts) part->update(scratch, 0.01f);
+    for (auto _ : state) {
+        field().frame([&] {
+            for (auto& part : parts) part->onSnapshot();
+            for (auto& part : parts) part->drawTranslucent();
+        });
+    }
+    const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field().device);
+    state.counters["draw_calls"] = static_cast<double>(last.drawCalls);
+    state.counters["gl_calls"] = static_cast<double>(last.glCalls);
+    state.counters["billboards"] = static_cast<double>(billboards);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(billboards));
+    parts.clear();
+    resource.release();
+}
+BENCHMARK(unitExplosions)
+    ->Name("Billboards/unitExplosions")
+    ->Arg(1)
+    ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();

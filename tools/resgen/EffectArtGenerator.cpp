@@ -209,6 +209,16 @@ Painter ring(Rgba colour, float r, float width, uint32_t seed) {
     };
 }
 
+// A water ring: a soft bright band at half the radius on a field that is
+// fully transparent away from it.
+Painter softRing() {
+    return [](float x, float y, float) {
+        const float off = std::fabs(radius(x, y) - 0.7f) / 0.2f;
+        const float band = off < 1 ? 0.5f + 0.5f * std::cos(off * 3.14159265f) : 0.f;
+        return Rgba{1, 1, 1, band};
+    };
+}
+
 // A strip for a ring's band: bright across the middle of v, streaky along u.
 Painter ringStrip(Rgba colour, uint32_t seed) {
     return [=](float x, float y, float t) {
@@ -452,6 +462,7 @@ std::vector<ArtEntry> pictures() {
     add(numbered(cannon, "cannon", 0), flipBook(16, flash(163, 5)));
     pair(cannon, "cannon", 1, explosion(167, 0.35f));
 
+    add(fx + "waterRing.dds", single(128, softRing()));
     add("Resource\\Battle2D\\battle2d_bullet00.dds", battle2dMarkers());
     add("Resource\\Battle2D\\Explosion\\minibom00.dds", flipBook(64, explosion(173)));
 

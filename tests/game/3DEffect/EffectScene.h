@@ -13,6 +13,7 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/render/RenderValues.h"
 #include "commonlib/textures/Texture.h"
 
@@ -92,6 +93,15 @@ protected:
     }
 
     void clear(D3DCOLOR colour) { device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, 1.f, 0); }
+    // One frame of the battle's object list on black: flush, then every pass.
+    void drawListFrame(QZCommonLib::AutonomousObjectList& list) {
+        list.flush();
+        clear(0xFF000000);
+        list.drawAll();
+        list.drawOptionalAll();
+        list.drawTranslucentAll();
+        list.drawLateAll();
+    }
 
     // A texture the fixture releases; fill(x, y) gives each texel.
     template <class Fill>

@@ -35,7 +35,7 @@ public:
 
     static PowderMagazine& store() { return *PowderMagazine::getInstance(); }
 
-    // Empties the set and appends entries materials.
+    // Empties the set and appends entries materials, each with its picture.
     static void fill(EffectTextureSet& set, size_t entries, const Picture& picture) {
         set.clear();
         for (size_t i = 0; i < entries; ++i) {

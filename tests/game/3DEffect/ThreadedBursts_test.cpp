@@ -117,14 +117,7 @@ TEST_F(ThreadedEffectBursts, ALogicThreadUpdatesBurstsWhileTheMainThreadFlushesA
             std::this_thread::yield();
         }
     });
-    for (int frame = 0; frame < kFrames; ++frame) {
-        list->flush();
-        clear(0xFF000000);
-        list->drawAll();
-        list->drawOptionalAll();
-        list->drawTranslucentAll();
-        list->drawLateAll();
-    }
+    for (int frame = 0; frame < kFrames; ++frame) drawListFrame(*list);
     logic.join();
     // What the last frame shows: something was drawn.
     list->flush();
