@@ -117,6 +117,8 @@ const D3DXMATRIX* CommandUnit::localMatrix(const QZCommonLib::LinkedMesh* node) 
     return AnimatedObject::localMatrix(node);
 }
 
+bool CommandUnit::hasShield() { return isDrawingThread() ? drawnPose_.shield : hasShield_; }
+
 bool CommandUnit::isDrawingThread() const { return drawingUnit == this; }
 
 void CommandUnit::setCommand(BasicCommand* command) {
@@ -399,6 +401,7 @@ CommandUnit::DrawnPose CommandUnit::poseNow() {
     pose.weaponSlot = weaponSlot_;
     pose.weaponDrawn = weaponDrawn_;
     pose.torsoReversed = torsoReversed;
+    pose.shield = hasShield_;
     CriticalSection::Guard guard(unitLock_);
     pose.commandBusy = command_ != nullptr && command_->isBusy();
     return pose;

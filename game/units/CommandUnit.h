@@ -38,7 +38,8 @@ public:
 
     bool isCommandBusy() override;
     int32_t getUpperMotionFrame() override;
-    bool hasShield() override { return hasShield_; }
+    // While this thread draws the unit: the drawn record's.
+    bool hasShield() override;
     int32_t getUnitKind() override { return 1; }
     bool isSpecialA() override { return false; }
     bool isSpecialB() override { return false; }
@@ -200,6 +201,7 @@ private:
         bool weaponDrawn = true;
         bool commandBusy = false;
         bool torsoReversed = false;
+        bool shield = false;
     };
     enum class DrawKind { solid, shadow };
 

@@ -117,7 +117,9 @@ TEST_F(ThreadedCommandUnit, LogicTicksBesideSnapshotsAndDrawsNeitherRaceNorDeadl
         for (const auto& unit : units) {
             unit->getObjectFace().onSnapshot();
             unit->getObjectFace().draw();
-            unit->getShadowFace().radius();
+            float at[3];
+            unit->getShadowFace().position(at);
+            if (unit->getShadowFace().radius() > 0) unit->getShadowFace().drawShadowVolume();
         }
         device->EndScene();
         if (f == 0) {
