@@ -250,14 +250,15 @@ public:
 
     // ------------------------------------------------------------ the shadow face
 
-    // Casts from the logic position.
+    // Casts from the drawn position: the renderer asks on the main thread,
+    // where the logic position may be changing.
     class ShadowFace : public QZCommonLib::ShadowCaster {
     public:
         explicit ShadowFace(ICommandUnit& unit) : unit_(unit) {}
         void position(float out[3]) const override {
-            out[0] = unit_.position.x;
-            out[1] = unit_.position.y;
-            out[2] = unit_.position.z;
+            out[0] = unit_.drawnPosition.x;
+            out[1] = unit_.drawnPosition.y;
+            out[2] = unit_.drawnPosition.z;
         }
         float radius() const override { return unit_.getShadowRadius(); }
         void drawShadowVolume() override { unit_.drawShadowVolume(); }

@@ -1,0 +1,34 @@
+// The per-weapon record of a battle unit: ammunition, magazines, reload
+// timer and the firing count, built from the unit's weapon spec. The torso
+// states spend rounds and reload through it.
+#pragma once
+
+#include "game/units/VantorSpec.h"
+
+#include <cstdint>
+
+class ICommandUnit;
+
+struct WeaponState {
+    // Magazines marked so are never used up.
+    static constexpr int32_t kUnlimitedMagazines = 99;
+
+    WeaponState() = default;
+    // weapon null: an empty slot.
+    WeaponState(const WeaponSpec* weapon, ICommandUnit* owner);
+
+    // (magazine + spare x rounds) / (rounds x cartridges); 0 for an empty
+    // slot or a weapon with no rounds or no cartridges.
+    float ammoRatio() const;
+    // spare x rounds + magazine; 0 for an empty slot.
+    int32_t roundsLeft() const;
+    bool isMelee() const { return present && spec.cardGroup == 1; }
+
+    bool present = false;
+    WeaponSpec spec{};
+    ICommandUnit* owner = nullptr;
+    int32_t roundsInMagazine = 0;
+    int32_t spareMagazines = 0;
+    float reloadTimer = 0;
+    int32_t fireCounter = 0;
+};
