@@ -157,7 +157,7 @@ public:
 
     // The model's node matrix for the selector, turned by the heading and
     // moved to the logic position; the identity node without a model.
-    D3DXMATRIX* getWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon);
+    D3DXMATRIX* getWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon) override;
     // Radians per second.
     float getTurnRate() const { return spec_.turnSpeed * 0.017453292f; }
     float getTorsoTurnRate() const { return spec_.torsoTurnSpeed * 0.017453292f; }

@@ -147,9 +147,9 @@ public:
     virtual void disposeOtherObject(QZCommonLib::AutonomousObject* object) = 0;
     // Takes the model (owned).
     virtual void setModel(IVantorObject3D* model) = 0;
-    // The world matrix of a point of a weapon (weapon -1: the current one)
-    // as the unit is drawn; point 0 is the muzzle. Main thread.
-    virtual D3DXMATRIX getWorldMatrix(int32_t point, int32_t weapon) = 0;
+    // The world matrix of a point of a weapon (weapon -1: the current one);
+    // point 0 is the muzzle.
+    virtual D3DXMATRIX* getWorldMatrix(D3DXMATRIX* out, int32_t point, int32_t weapon) = 0;
 
     // ------------------------------------------------------------ 55-63: leg motions
 

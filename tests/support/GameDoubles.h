@@ -108,7 +108,10 @@ public:
     void disposeObject(QZCommonLib::AutonomousObject* object) override { delete object; }
     void disposeOtherObject(QZCommonLib::AutonomousObject* object) override { delete object; }
     void setModel(IVantorObject3D* model) override { poseSource = model; }
-    D3DXMATRIX getWorldMatrix(int32_t, int32_t) override { return worldMatrix; }
+    D3DXMATRIX* getWorldMatrix(D3DXMATRIX* out, int32_t, int32_t) override {
+        *out = worldMatrix;
+        return out;
+    }
     void queueWalkForward() override {}
     void queueStepBack() override {}
     void startWalkForward() override {}
