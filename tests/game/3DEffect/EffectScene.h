@@ -11,6 +11,7 @@
 
 #include "commonlib/3Denv/AlphaBlendFxManager.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/3Denv/ViewDepthBufferDraw.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/render/RenderValues.h"
@@ -80,6 +81,24 @@ protected:
         device->SetDepthStencilSurface(zBuffer);
         target->Release();
         zBuffer->Release();
+    }
+
+    // The ground plane y = 0 in the view depth, as the renderer's depth pass
+    // leaves it; nothing in the picture.
+    void groundInSceneDepth() {
+        installSampleEffect("viewDepth.fxo");
+        drawSceneDepth([this] {
+            QZCommonLib::ViewDepthBufferDraw pass;
+            pass.begin(&camera);
+            const float ground[4][3] = {{-500, 0, 500}, {500, 0, 500}, {-500, 0, -500}, {500, 0, -500}};
+            D3DXMATRIX identity;
+            D3DXMatrixIdentity(&identity);
+            framework->setWorldMatrix(identity);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetFVF(D3DFVF_XYZ);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
+            pass.end();
+        });
     }
 
     // Field of view 60 degrees, near 1, far 1001.
