@@ -32,7 +32,9 @@ RingEffect* spawnDefaultRing(QZCommonLib::AutonomousObjectList& list, ICommandUn
 // Six bands spinning at 90 degrees per second, fading over 4 seconds.
 RingEffect* spawnSpinningFadingRing(QZCommonLib::AutonomousObjectList& list, ICommandUnit& unit);
 // Rings passing down over 12 units at 6 per second, and through a ball of
-// half height 6; both fade over 6 seconds.
+// half height 6, both with a fade rate of 1/6 per second. The passing ring's
+// opacity follows its passes until its parameter's markFinished; the fade
+// then ends it. The ball-shaped one fades out within 6 seconds.
 RingEffect* spawnUpDownRing(QZCommonLib::AutonomousObjectList& list, ICommandUnit& unit);
 RingEffect* spawnSphereUpDownRing(QZCommonLib::AutonomousObjectList& list, ICommandUnit& unit);
 

@@ -35,7 +35,7 @@ public:
 
     static PowderMagazine& store() { return *PowderMagazine::getInstance(); }
 
-private:
+    // Empties set and gives it entries materials.
     static void fill(EffectTextureSet& set, size_t entries, const Picture& picture) {
         set.clear();
         for (size_t i = 0; i < entries; ++i) {
