@@ -162,7 +162,7 @@ void HitPerUpParticleParam::updateParticles(float dt) {
 void HitPerDownParticleParam::initParticles(const std::vector<D3DXVECTOR3>& points) {
     BasicParticleParam::initParticles(points);
     timers.clear();
-    for (uint32_t g = 0; g < pointCount; ++g) {
+    for (uint32_t g = 0; perPoint > 0 && g < pointCount; ++g) {
         const ParticleRecord& first = particles[g * perPoint];
         const D3DXVECTOR3 start = first.position;
         const float firstSize = first.size;

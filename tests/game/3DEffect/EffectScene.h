@@ -14,6 +14,7 @@
 #include "commonlib/3Denv/ViewDepthBufferDraw.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractCamera.h"
+#include "commonlib/models/Material.h"
 #include "commonlib/render/RenderValues.h"
 #include "commonlib/textures/Texture.h"
 
@@ -121,6 +122,11 @@ protected:
     IDirect3DTexture9* solidPicture(D3DCOLOR colour) {
         return picture(4, [colour](UINT, UINT) { return colour; });
     }
+    // Gives material a white 4 x 4 picture of its own.
+    void setWhitePicture(QZCommonLib::Material& material) {
+        material.setTexture(std::make_unique<AdoptedTexture>(
+            d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; })));
+    }
     // Red top left, green top right, white bottom right, blue bottom left.
     IDirect3DTexture9* quadrantPicture() {
         return picture(2, [](UINT x, UINT y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); });
@@ -212,6 +218,19 @@ protected:
 
 private:
     std::vector<IDirect3DTexture9*> textures_;
+};
+
+// Eyes 50 away from the origin from which camera-facing quads are looked at:
+// level, straight down and straight up (the view opposite to the quads'
+// own up vector).
+struct FacingView {
+    const char* name;
+    D3DXVECTOR3 eye, up;
+};
+inline const FacingView kFacingViews[] = {
+    {"level", {0, 0, -50}, {0, 1, 0}},
+    {"straight down", {0, 50, 0}, {0, 0, 1}},
+    {"straight up", {0, -50, 0}, {0, 0, 1}},
 };
 
 // The upright four-quadrant picture, clockwise from the top left.

@@ -259,6 +259,9 @@ TEST(ParticleKinds, FallingHitsTrailShrinkingDelayedParticlesFromEachPointsFirst
             EXPECT_GE(p.delay, base - 1e-5f);
             EXPECT_LT(p.delay, base + 0.06f);
         }
+    // No particles per point: no trails, and nothing read past the empty array.
+    ParticleEffect none(steadyParam<HitPerDownParticleParam>(0), points(3));
+    EXPECT_EQ(none.param().getCount(), 0u);
 }
 
 TEST(ParticleKinds, TheUnitJetBlowsBehindTheUnitAndCapsTheHeight) {
@@ -300,8 +303,7 @@ class ParticleDraw : public EffectScene {
 protected:
     void SetUp() override {
         EffectScene::SetUp();
-        white.setTexture(std::make_unique<AdoptedTexture>(
-            d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; })));
+        setWhitePicture(white);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     }
     // One particle of edge size at centre, drawn with the white picture.
@@ -321,17 +323,8 @@ int red(D3DCOLOR c) { return static_cast<int>(c >> 16 & 0xFF); }
 }  // namespace
 
 TEST_F(ParticleDraw, AQuadFacesTheCameraLevelFromAboveAndLookingStraightUp) {
-    struct View {
-        const char* name;
-        D3DXVECTOR3 eye, up;
-    };
-    const View views[] = {
-        {"level", {0, 0, -50}, {0, 1, 0}},
-        {"straight down", {0, 50, 0}, {0, 0, 1}},
-        {"straight up", {0, -50, 0}, {0, 0, 1}},
-    };
     const D3DXVECTOR3 centre(0, 0, 0);
-    for (const View& view : views) {
+    for (const FacingView& view : kFacingViews) {
         SCOPED_TRACE(view.name);
         lookAt(view.eye, centre, view.up);
         clear(0xFF000000);

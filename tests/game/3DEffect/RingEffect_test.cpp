@@ -160,8 +160,7 @@ class RingDraw : public EffectScene {
 protected:
     void SetUp() override {
         EffectScene::SetUp();
-        white.setTexture(std::make_unique<AdoptedTexture>(
-            d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; })));
+        setWhitePicture(white);
         unit.radius = 10;  // ring radius 6, bands 3 wide: centre line at 7.5
     }
     std::unique_ptr<RingEffect> ring(int32_t bands) {

@@ -6,6 +6,7 @@
 // made and drawn on the main thread alone.
 #include "EffectScene.h"
 #include "HitArt.h"
+#include "UnitWalker.h"
 #include "tests/support/GameDoubles.h"
 
 #include "commonlib/framework/AutonomousObjectList.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -26,19 +28,6 @@ namespace {
 constexpr int kTicks = 550;
 constexpr int kStopTick = 150;
 constexpr float kTick = 0.02f;
-
-class Walker : public QZCommonLib::AutonomousObject {
-public:
-    explicit Walker(FakeCommandUnit& unit) : unit_(unit) {}
-    void draw() override {}
-    void update(QZCommonLib::AutonomousObjectList&, float dt) override {
-        unit_.logicPosition().x += 10 * dt;
-        unit_.heading += dt;
-    }
-
-private:
-    FakeCommandUnit& unit_;
-};
 
 class ThreadedStatusShapes : public EffectScene {
 protected:
@@ -71,7 +60,7 @@ TEST_F(ThreadedStatusShapes, ALogicThreadUpdatesStopsAndFadesThemWhileTheMainThr
     std::thread logic([&] {
         seedEffectRandom(9);
         list->add(&unit.getObjectFace());
-        list->add(new Walker(unit));
+        list->add(new UnitWalker(unit, 10, 1));
         std::vector<ParticleEffect*> particles = {
             spawnDiffuseParticles(*list, unit),  spawnGatheringParticles(*list, unit),
             spawnUnitJetParticles(*list, unit),  spawnSpiralParticles(*list, unit),
