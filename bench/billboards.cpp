@@ -2,9 +2,9 @@
 // as the set draws them, against the same 1,000 quads turned towards the
 // viewer on the CPU and drawn in one call through the same alpha-blend pass,
 // in one run, on the offscreen driver at 1024 x 768. Each frame builds the
-// quads (the snapshot's work), draws them and presents: CPU time per frame,
-// and the draw calls and GL calls of the last presented frame from the device
-// layer's counters.
+// quads (the snapshot's work), draws them and presents: wall time per frame
+// and the CPU time of every thread (the driver's too), and the draw calls and
+// GL calls of the last presented frame from the device layer's counters.
 #include "bench/support/EffectBenchDevice.h"
 #include "game/3DEffect/BasicBillboardEffect.h"
 #include "game/3DEffect/BillboardFacing.h"
@@ -71,7 +71,11 @@ void oneCallEach(benchmark::State& state) {
     }
     report(state);
 }
-BENCHMARK(oneCallEach)->Name("Billboards/1000/oneCallEach")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneCallEach)
+    ->Name("Billboards/1000/oneCallEach")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The reference: the same quads turned about their centres on the CPU, in
 // world coordinates, and drawn in one call.
@@ -113,6 +117,10 @@ void oneCall(benchmark::State& state) {
     }
     OneCall()(state);
 }
-BENCHMARK(oneCall)->Name("Billboards/1000/oneCall")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneCall)
+    ->Name("Billboards/1000/oneCall")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -7,9 +7,13 @@
 // References in the same run:
 //   Frame/reference  the same frames with state shadowing and the program
 //                    cache off: what the layer's bookkeeping saves.
-//   Frame/glretrace  the shadowed frames recorded with apitrace and replayed
-//                    with glretrace: the driver's own cost of those GL calls;
-//                    the difference to Frame/shadowed is the layer's.
+//   Frame/fresh      the shadowed frames in fresh processes, and beside them
+//   Frame/glretrace  the same frames recorded with apitrace and replayed
+//                    with glretrace, timed alike: the driver's own cost of
+//                    those GL calls; the difference is the layer's.
+//   Frame/glretrace-loop  the last of them looped by glretrace: the driver's
+//                    cost of one frame with nothing left to set up.
+// The CPU time is that of every thread of the process (the driver's too).
 // The bench target runs this under Xvfb, so that the frames and the replay
 // present the same way (the replay needs an X display).
 #include <d3d9.h>
@@ -216,8 +220,16 @@ void runFrames(benchmark::State& state, bool shadowing) {
 
 void BM_FrameShadowed(benchmark::State& state) { runFrames(state, true); }
 void BM_FrameReference(benchmark::State& state) { runFrames(state, false); }
-BENCHMARK(BM_FrameShadowed)->Name("Frame/shadowed")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameReference)->Name("Frame/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameShadowed)
+    ->Name("Frame/shadowed")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FrameReference)
+    ->Name("Frame/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The shadowed frames' replay: the driver's own cost of their GL calls.
 [[maybe_unused]] const bool replayRegistered =

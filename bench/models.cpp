@@ -214,11 +214,11 @@ void drawFrames(benchmark::State& state) {
 void drawPosed(benchmark::State& state) {
     drawFrames<&Field::drawPosed>(state);
 }
-BENCHMARK(drawPosed)->Name("Models/drawPosed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(drawPosed)->Name("Models/drawPosed")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void drawStatic(benchmark::State& state) {
     drawFrames<&Field::drawStatic>(state);
 }
-BENCHMARK(drawStatic)->Name("Models/drawStatic")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(drawStatic)->Name("Models/drawStatic")->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -93,14 +93,17 @@ void BM_MountPack(benchmark::State& state, const char* folder) {
 BENCHMARK_CAPTURE(BM_MountPack, plain, "P")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MountPack, scrambled, "C")->Unit(benchmark::kMillisecond);
 
-// The same file's header, tables and names taken with plain reads, no
-// descrambling, checks or index.
+// The same file's header, tables and names taken with plain reads: the
+// header unscrambled for its base offset, no other descrambling, no checks
+// or index.
 void BM_MountReference(benchmark::State& state, const char* path) {
     fixture();
     for (auto _ : state) {
         std::ifstream in(path, std::ios::binary);
         uint8_t header[pf::headerSize];
         in.read(reinterpret_cast<char*>(header), sizeof header);
+        // Every pack's header is scrambled; the base offset is read through it.
+        pf::xorHeader(header);
         std::vector<char> tables(12 * kEntries);
         in.read(tables.data(), static_cast<std::streamsize>(tables.size()));
         std::vector<char> names(pf::readLE32(header + pf::baseOffset) - pf::headerSize - 8 * kEntries);

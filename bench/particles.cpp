@@ -4,8 +4,8 @@
 // effect of 500 particles, its quads written (the snapshot's work) and drawn
 // one call each as the effect draws them, against the same quads turned on
 // the CPU and drawn in one call through the same pass, on the offscreen
-// driver at 1024 x 768: CPU time per frame and the draw and GL calls of the
-// last presented frame.
+// driver at 1024 x 768: wall time per frame and the CPU time of every thread
+// (the driver's too), and the draw and GL calls of the last presented frame.
 #include "bench/support/EffectBenchDevice.h"
 #include "commonlib/models/Material.h"
 #include "game/3DEffect/BillboardFacing.h"
@@ -137,7 +137,11 @@ void oneCallEach(benchmark::State& state) {
     }
     Drawn::device().report(state, kDrawn);
 }
-BENCHMARK(oneCallEach)->Name("Particles/500/oneCallEach")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneCallEach)
+    ->Name("Particles/500/oneCallEach")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 class OneCall : public AlphaBlendSetter {
 public:
@@ -177,6 +181,10 @@ void oneCall(benchmark::State& state) {
     }
     OneCall()(state);
 }
-BENCHMARK(oneCall)->Name("Particles/500/oneCall")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneCall)
+    ->Name("Particles/500/oneCall")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

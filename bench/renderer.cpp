@@ -18,10 +18,13 @@
 //   Renderer/snow         plain with snow at full intensity
 //   Renderer/water        plain with the rippling, reflecting water surface
 //                         in place of the flat quad
-// Each beside its reference Renderer/<variant>/glretrace: the same frames
-// recorded with apitrace and replayed with glretrace, the driver's own cost;
-// the difference to the variant's time is ours. The bench target runs this
-// under Xvfb, so that the frames and the replay present the same way.
+// Each beside Renderer/<variant>/fresh, its frames in fresh processes, and
+// its reference Renderer/<variant>/glretrace, the same frames recorded with
+// apitrace and replayed with glretrace, timed alike: the driver's own cost;
+// the difference is ours. Renderer/<variant>/glretrace-loop is the last
+// frame looped by glretrace. The CPU time is that of every thread of the
+// process. The bench target runs this under Xvfb, so that the frames and the
+// replay present the same way.
 #include "support/GlretraceReference.h"
 #include "support/SampleField.h"
 
@@ -99,6 +102,7 @@ void runFrames(benchmark::State& state, const Variant& variant) {
         benchmark::RegisterBenchmark(name.c_str(), run)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
+            ->MeasureProcessCPUTime()
             ->MinTime(1.0)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true);

@@ -146,7 +146,7 @@ void SpriteDraws(benchmark::State& state) {
     sprite->Release();
     texture->Release();
 }
-BENCHMARK(SpriteDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SpriteDraws)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void SpriteReference(benchmark::State& state) {
     const SpriteScene scene;
@@ -164,7 +164,7 @@ void SpriteReference(benchmark::State& state) {
     drawReference(state, quads, texture);
     texture->Release();
 }
-BENCHMARK(SpriteReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SpriteReference)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // ---------------------------------------------------------------- glyphs
 
@@ -193,7 +193,7 @@ void GlyphDraws(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * glyphs));
     font->Release();
 }
-BENCHMARK(GlyphDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GlyphDraws)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void GlyphReference(benchmark::State& state) {
     const std::string text = pageOfText();
@@ -217,6 +217,6 @@ void GlyphReference(benchmark::State& state) {
     drawReference(state, quads, page);
     page->Release();
 }
-BENCHMARK(GlyphReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GlyphReference)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

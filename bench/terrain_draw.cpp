@@ -8,9 +8,13 @@
 //   TerrainDraw/reference  the same blocks' surfaces alone, one material, no
 //                          choice of blocks, roads or objects: the bare cost
 //                          of the ground's triangles.
-//   TerrainDraw/glretrace  the field's frames recorded with apitrace and
-//                          replayed with glretrace: the driver's own cost;
-//                          the difference to TerrainDraw/field is ours.
+//   TerrainDraw/fresh      the field's frames in fresh processes, and
+//                          beside them
+//   TerrainDraw/glretrace  the same frames recorded with apitrace and
+//                          replayed with glretrace, timed alike: the
+//                          driver's own cost; the difference is ours.
+//   TerrainDraw/glretrace-loop  the last of them looped by glretrace.
+// The CPU time is that of every thread of the process (the driver's too).
 // The bench target runs this under Xvfb, so that the frames and the replay
 // present the same way (the replay needs an X display).
 #include "support/GlretraceReference.h"
@@ -51,7 +55,11 @@ void BM_TerrainDraw(benchmark::State& state) {
     for (auto _ : state) field.frame(draw);
     report(state, field, field.map().gatheredBlocks().size());
 }
-BENCHMARK(BM_TerrainDraw)->Name("TerrainDraw/field")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerrainDraw)
+    ->Name("TerrainDraw/field")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 [[maybe_unused]] const bool replayRegistered = bench::registerGlretraceReference("TerrainDraw", BM_TerrainDraw);
 
 void BM_TerrainDrawReference(benchmark::State& state) {
@@ -87,6 +95,10 @@ void BM_TerrainDrawReference(benchmark::State& state) {
     for (auto _ : state) field.frame(draw);
     report(state, field, blocks.size());
 }
-BENCHMARK(BM_TerrainDrawReference)->Name("TerrainDraw/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerrainDrawReference)
+    ->Name("TerrainDraw/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace

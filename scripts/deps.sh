@@ -7,7 +7,8 @@ set -eu
 PACKAGES="cmake ninja-build pkg-config g++ libsdl2-dev libepoxy-dev libopenal-dev \
 libavformat-dev libavcodec-dev libswresample-dev libfreetype-dev libfontconfig-dev \
 zlib1g-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libgl1-mesa-dri \
-libegl1 libegl-mesa0 fonts-ipafont-gothic xvfb xauth xdotool xdg-utils imagemagick apitrace valgrind strace"
+libegl1 libegl-mesa0 fonts-ipafont-gothic xfonts-base xdg-utils xvfb xauth xdotool imagemagick strace \
+apitrace valgrind"
 if [ "${FUZZ:-0}" = 1 ]; then
     PACKAGES="$PACKAGES clang"
 fi

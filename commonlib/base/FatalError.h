@@ -6,10 +6,11 @@
 
 namespace QZCommonLib {
 
-// Writes text (cp932) as one UTF-8 line to stderr; when showBox is set and a
-// display exists, also shows it in a message box with the caption. Then ends
-// the process with exit code 1, running no destructor. Off the main thread
-// showBox must be false: the main thread may be waiting for this one.
+// Shows text (cp932) in a message box with the caption when showBox is set
+// (the box writes it to stderr too, and puts it on screen where a display
+// exists), else writes it as one UTF-8 line to stderr. Then ends the process
+// with exit code 1, running no destructor. Off the main thread showBox must be
+// false: the main thread may be waiting for this one.
 [[noreturn]] void endProcessOnFatalError(const char* caption, const std::string& text, bool showBox);
 
 }  // namespace QZCommonLib

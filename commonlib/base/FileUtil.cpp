@@ -136,13 +136,21 @@ const char* shellErrorText(intptr_t code) {
     }
 }
 
+// The box for a ShellExecuteA result that has a text. Asked on the thread
+// that waits for xdg-open, it is handed to the main thread.
+void showShellError(intptr_t result) {
+    if (const char* text = shellErrorText(result))
+        MessageBoxA(nullptr, platform::utf8ToCp932(text).c_str(), "ShellExecute", MB_OK);
+}
+
 }  // namespace
 
 void shellExecuteWithMessage(HWND window, const char* operation, const char* file, const char* parameters,
                              const char* directory, INT showCommand) {
+    // xdg-open's own failure is known only after ShellExecuteA has answered.
+    platform::setShellLateFailureHandler(showShellError);
     const HINSTANCE result = ShellExecuteA(window, operation, file, parameters, directory, showCommand);
-    if (const char* text = shellErrorText(reinterpret_cast<intptr_t>(result)))
-        MessageBoxA(nullptr, platform::utf8ToCp932(text).c_str(), "ShellExecute", MB_OK);
+    showShellError(reinterpret_cast<intptr_t>(result));
 }
 
 void openWithShell(const std::string& path) {

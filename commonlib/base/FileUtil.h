@@ -56,7 +56,9 @@ std::vector<std::string> listDirectory(const std::string& directory, const std::
 
 // ShellExecuteA with the arguments; a failure the shell reports with one of the
 // documented codes is shown in a message box captioned "ShellExecute" with
-// the Windows text for that code. Nothing is returned either way.
+// the Windows text for that code. Nothing is returned either way. xdg-open's
+// own failure comes after this has returned, and its box is handed to the
+// main thread, which shows it at its next frame.
 void shellExecuteWithMessage(HWND window, const char* operation, const char* file, const char* parameters,
                              const char* directory, INT showCommand);
 // Opens a document or a web address with the desktop's handler.

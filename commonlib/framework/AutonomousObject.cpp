@@ -33,4 +33,6 @@ void AutonomousObject::operator delete(void* payload) noexcept {
     slaballoc::getInstance()->allocator.deallocate(payload);
 }
 
+std::size_t AutonomousObject::slabBlocksOut() { return slaballoc::getInstance()->allocator.blocksOut(); }
+
 }  // namespace QZCommonLib

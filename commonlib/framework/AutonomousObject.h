@@ -65,6 +65,9 @@ public:
     // does nothing). Payloads are 16-byte aligned.
     static void* operator new(std::size_t size) noexcept;
     static void operator delete(void* payload) noexcept;
+    // The slab blocks of self-updating objects (and anything else allocated
+    // there) not yet given back.
+    static std::size_t slabBlocksOut();
 
 protected:
     IAttachedObject* attachedObject = nullptr;

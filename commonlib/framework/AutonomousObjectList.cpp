@@ -133,6 +133,13 @@ void AutonomousObjectList::update(float dt) {
     }
 }
 
+int AutonomousObjectList::count() const {
+    Body& b = *body_;
+    CriticalSection::Guard update(b.updateLock);
+    return static_cast<int>(std::count_if(b.active.begin(), b.active.end(),
+                                          [](const AutonomousObject* object) { return object != nullptr; }));
+}
+
 void AutonomousObjectList::flush() {
     Body& b = *body_;
     CriticalSection::Guard update(b.updateLock);

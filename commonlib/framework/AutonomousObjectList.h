@@ -50,6 +50,10 @@ public:
     // tick with the same dt, until no object adds another. Finished list-owned
     // objects wait on the dead list; finished others are dropped.
     virtual void update(float dt);
+    // The objects an update has taken in and that stay in the list (those
+    // only queued by add since are not counted). Takes the update lock, so
+    // any thread may ask.
+    int count() const;
 
     // -------------------------------------------------------------- drawing (main thread)
 

@@ -79,6 +79,7 @@ void* CacheAllocator::allocate(std::size_t n) {
                 ::operator delete(raw, kAlign);
                 return nullptr;
             }
+            ++blocksOut_;
             return block->payload();
         }
         Block* block = nullptr;
@@ -91,6 +92,7 @@ void* CacheAllocator::allocate(std::size_t n) {
             block = carve(size);
             if (block == nullptr) return nullptr;
         }
+        ++blocksOut_;
         return block->payload();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -101,12 +103,18 @@ void CacheAllocator::deallocate(void* payload) {
     if (payload == nullptr) return;
     Block* block = Block::of(payload);
     CriticalSection::Guard locked(lock_);
+    --blocksOut_;
     if (block->fromHeap != 0) {
         heapBlocks_.erase(block);
         ::operator delete(block, kAlign);
         return;
     }
     pushFree(block);
+}
+
+std::size_t CacheAllocator::blocksOut() const {
+    CriticalSection::Guard locked(lock_);
+    return blocksOut_;
 }
 
 // Links a block in as the head of its class's list, creating the list.

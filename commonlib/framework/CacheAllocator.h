@@ -42,6 +42,9 @@ public:
     // block goes back to the heap). Null is ignored. Thread-safe.
     void deallocate(void* payload);
 
+    // The blocks handed out by allocate and not yet given back. Thread-safe.
+    std::size_t blocksOut() const;
+
     // The size in bytes, header included, of the block that allocate(n) uses.
     static std::size_t blockSize(std::size_t n);
 
@@ -57,6 +60,7 @@ private:
     std::deque<std::byte*> chunks_;  // the current chunk last
     std::map<std::uint32_t, Block*> freeLists_;  // size class (size / 16) -> head
     std::set<Block*> heapBlocks_;  // blocks too large for a chunk, still out
+    std::size_t blocksOut_ = 0;
     CriticalSection lock_;
 };
 

@@ -3,6 +3,7 @@
 #include "commonlib/base/FileUtil.h"
 
 #include <cp932.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +61,11 @@ PackFileSystem& PackFileSystem::instance() {
 }
 
 void PackFileSystem::mount(const std::string& prefix) {
-    sets_.push_back(std::make_unique<PackSet>(".", prefix));
+    // The listing gives bare file names, joined to the folder it listed: a
+    // folder in the prefix is the folder to list.
+    char folder[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];
+    _splitpath(prefix.c_str(), nullptr, folder, name, ext);
+    sets_.push_back(std::make_unique<PackSet>(joinPath(".", folder), std::string(name) + ext));
 }
 
 PackEntryLocation PackFileSystem::find(const std::string& name) const {

@@ -38,7 +38,8 @@ class PackFileSystem {
 public:
     static PackFileSystem& instance();
 
-    // Appends the set of the packs prefix????.pak in the working directory.
+    // Appends the set of the packs prefix????.pak in the working directory;
+    // a prefix may begin with folders below it ("data/Resource", '\' or '/').
     void mount(const std::string& prefix);
     // The first hit over the sets in mount order; all zero on a miss.
     PackEntryLocation find(const std::string& name) const;

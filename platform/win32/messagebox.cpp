@@ -1,5 +1,6 @@
 // The message box service: the hand-over queue, the test recorder, SDL's
-// SDL_ShowSimpleMessageBox and the stderr fallback.
+// SDL_ShowSimpleMessageBox (SDL_InitSubSystem(SDL_INIT_VIDEO) for a box asked
+// before the window) and stderr.
 #include "messagebox.h"
 
 #include "cp932.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -30,10 +32,34 @@ void writeToStderr(const RecordedMessageBox& box) {
     std::fflush(stderr);
 }
 
-bool sdlHasDisplay() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+// An X or Wayland display named by the environment; without one, starting
+// SDL's video could only find the console or nothing.
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+// SDL's video runs on a real display, not under the "offscreen" or "dummy"
+// driver that the tests and benchmarks choose.
+bool onRealDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Puts the box on screen and waits until it is closed; false when no box could
+// be shown. A box asked before the window exists starts SDL's video for itself
+// and stops it again, so the window's own start finds SDL as it was.
+bool showOnDisplay(const RecordedMessageBox& box) {
+    if (!displayNamed()) return false;
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool shown =
+        onRealDisplay() && SDL_ShowSimpleMessageBox(0, box.caption.c_str(), box.text.c_str(), nullptr) == 0;
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
 }
 
 class MessageBoxService {
@@ -53,8 +79,9 @@ public:
         return std::exchange(queue_, {});
     }
 
-    // On the main thread only. A box on screen blocks until it is closed, so
-    // the lock is not held while it shows.
+    // On the main thread only. The text always goes to stderr as well, first,
+    // so that it is kept however the box ends. A box on screen blocks until it
+    // is closed, so the lock is not held while it shows.
     void show(const RecordedMessageBox& box) {
         {
             std::lock_guard lock(mutex_);
@@ -63,10 +90,8 @@ public:
                 return;
             }
         }
-        if (sdlHasDisplay() &&
-            SDL_ShowSimpleMessageBox(0, box.caption.c_str(), box.text.c_str(), nullptr) == 0)
-            return;
         writeToStderr(box);
+        showOnDisplay(box);
     }
 
     void setRecording(bool on) {
@@ -92,8 +117,6 @@ MessageBoxService& service() {
 }
 
 }  // namespace
-
-bool hasDisplay() { return sdlHasDisplay(); }
 
 void setMainThread() { mainThread.store(std::this_thread::get_id()); }
 

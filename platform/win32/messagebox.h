@@ -1,7 +1,10 @@
 // The message box service behind MessageBoxA: one queue for the boxes asked for
-// off the main thread and three backends, tried in this order: the recorder of
-// the tests when installed, SDL's message box when SDL video runs on a real
-// display (not the "offscreen" or "dummy" driver), else a line on stderr.
+// off the main thread and three backends: the recorder of the tests when
+// installed; else a line on stderr, always, and SDL's message box when the
+// environment names an X or Wayland display and SDL's video runs there (not
+// under the "offscreen" or "dummy" driver), started for the box when the
+// window does not exist yet. On X11 SDL draws its box with the X server's core
+// fonts (Debian's xfonts-base).
 #pragma once
 
 #include "win32_types.h"
@@ -18,10 +21,6 @@ namespace platform {
 // main thread instead (for a test or an entry that runs its loop elsewhere).
 void setMainThread();
 bool isMainThread();
-
-// True when SDL video runs on a real display, where a box can be put on
-// screen (not under the "offscreen" or "dummy" driver).
-bool hasDisplay();
 
 // Shows the boxes handed over by other threads, oldest first. The framework's
 // frame step calls it on the main thread; on another thread it does nothing.

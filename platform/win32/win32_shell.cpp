@@ -4,6 +4,7 @@
 #include "cp932.h"
 #include "nativepath.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -46,15 +47,26 @@ intptr_t errorFromSpawn(int error) {
     }
 }
 
+std::atomic<platform::ShellLateFailureHandler> lateFailureHandler{nullptr};
+
+// The ShellExecuteA result for xdg-open's failure exit codes: 2 is a file that
+// does not exist; 3 (no tool that opens it), 4 (the tool failed) and 1 (a
+// command line it did not take) leave the file without a program.
+intptr_t errorFromExitCode(int code) { return code == 2 ? SE_ERR_FNF : SE_ERR_NOASSOC; }
+
 // xdg-open may run as long as the program it opens, so it is reaped on a
-// thread of its own; a failure it reports can only be noted on stderr then.
+// thread of its own, which reports a failure to the handler.
 void reapLater(pid_t child) {
+    const platform::ShellLateFailureHandler handler = lateFailureHandler.load();
     try {
-        std::thread([child] {
+        std::thread([child, handler] {
             int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) return;
+            if (handler)
+                handler(errorFromExitCode(WEXITSTATUS(status)));
+            else
                 std::fprintf(stderr, "xdg-open failed with exit code %d\n", WEXITSTATUS(status));
         }).detach();
     } catch (const std::system_error&) {
@@ -95,3 +107,5 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR, LPCSTR, INT
     reapLater(child);
     return result(42);
 }
+
+void platform::setShellLateFailureHandler(ShellLateFailureHandler handler) { lateFailureHandler.store(handler); }

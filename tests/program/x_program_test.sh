@@ -13,6 +13,14 @@
 #                   confirmation; the program must end with every thread it
 #                   started ended by itself before the process exits (strace
 #                   sees each thread's own exit before the exit of the process)
+#   cut-pack        Resource0000.pak cut to half its length: a message box
+#                   shows on the display, its text (on stderr too) naming the
+#                   pack, Return closes it and the program ends with exit
+#                   code 1
+#   missing-layout  the option window's layout left out of the packs: the
+#                   main window's option button brings up message boxes, the
+#                   last captioned with the layout's name; Return closes each,
+#                   and the program then ends as the window manager asks
 #   startup-time    not a test: prints how long the program took to draw its
 #                   first frame and its main window, run by run
 # With X_SHOTS set to a folder, walk-through saves a screenshot of each window
@@ -27,9 +35,21 @@ menus=$(cd "$data" && pwd)/Resource/MenuData
 
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
+if [ "$scenario" = missing-layout ]; then
+    # The sample data without the option window's layout.
+    cp -R "$data" "$run/sample-data"
+    rm "$run/sample-data/Resource/MenuData/Option/option.layout"
+    data=$run/sample-data
+fi
 "$resgen" "$data" "$run" >/dev/null
+rm -rf "$run/sample-data"
 cp "$program" "$run/corvantis-bench"
 cd "$run"
+if [ "$scenario" = cut-pack ]; then
+    size=$(wc -c <Resource0000.pak)
+    head -c $((size / 2)) Resource0000.pak >cut.pak
+    mv cut.pak Resource0000.pak
+fi
 
 # The centre of a layout part in screen pixels: its element's size about the
 # position of its first placement.
@@ -110,19 +130,75 @@ if [ "$scenario" = walk-through ]; then
     threads=$run/threads.log
     tracer="strace -f -qq --seccomp-bpf -e trace=clone,clone3,exit,exit_group -o $threads"
 fi
+# The program's stderr is kept for the boxes' texts, and shown at the end.
+errors=$run/stderr.log
 # shellcheck disable=SC2016,SC2086
-ASAN_OPTIONS=detect_leaks=0 $tracer sh -c 'echo $$ >"$0"; exec ./corvantis-bench' "$run/pid" &
+ASAN_OPTIONS=detect_leaks=0 $tracer sh -c 'echo $$ >"$0"; exec ./corvantis-bench' "$run/pid" 2>"$errors" &
 waiter=$!
 until [ -s "$run/pid" ] || ! kill -0 "$waiter" 2>/dev/null; do sleep 0.05; done
 pid=$(cat "$run/pid")
 
-# Each step kills the program when it fails, so that the test ends at once.
+# Each step kills the program when it fails, so that the test ends at once;
+# and its children first: SDL shows a message box from a child process, which
+# would outlive it.
 step() {
-    "$@" >/dev/null || { echo "failed: $*" >&2; kill -9 "$pid" 2>/dev/null || true; exit 1; }
+    "$@" >/dev/null || {
+        echo "failed: $*" >&2
+        cat "$errors" >&2
+        for child in $(ps -o pid= --ppid "$pid"); do kill -9 "$child" 2>/dev/null || true; done
+        kill -9 "$pid" 2>/dev/null || true
+        exit 1
+    }
 }
 
-step "$xwindow" wait Corvantis 60
+# A message box of that caption comes up on the display and Return closes it
+# (the next box may have the same caption: the one answered is gone). xdotool's
+# search cannot match the titles SDL gives its boxes (UTF8_STRING names), so
+# x-window finds the box.
+answerBox() {
+    step "$xwindow" wait "$1" 30
+    box=$("$xwindow" wait "$1" 1)
+    shot "box-$(echo "$1" | tr -c 'A-Za-z0-9.\n' -)"
+    step xdotool key --window "$box" Return
+    step closed "$1" "$box"
+}
+closed() {
+    tries=0
+    while [ "$("$xwindow" wait "$1" 0 2>/dev/null)" = "$2" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 100 ] || return 1
+        sleep 0.1
+    done
+}
+
+# The text of a box (on stderr as well as on screen) names the file.
+named() { step grep -q "$1" "$errors"; }
+
+expected=0
+if [ "$scenario" = cut-pack ]; then
+    # The program's window does not exist yet: the box is the one window.
+    answerBox Corvantis
+    named Resource0000.pak
+    expected=1
+else
+    step "$xwindow" wait Corvantis 60
+fi
 case $scenario in
+cut-pack) ;;
+missing-layout)
+    step shows 60 $firstLogo
+    step clickThroughFirstLogo
+    xdotool click 1
+    step shows 10 $mainWindow
+    click "$menus/BenchmarkMain/benchmark.layout" b@option
+    # The map reader's box, the scene's and the window's, which names the
+    # layout in its caption.
+    answerBox ReadMapFile
+    answerBox ReadMapFile
+    answerBox 'Option\option.map'
+    named 'Option\\option\.map'
+    step "$xwindow" close Corvantis 5
+    ;;
 close-on-logo)
     sleep 0.5
     step "$xwindow" close Corvantis 5
@@ -165,11 +241,12 @@ while kill -0 "$waiter" 2>/dev/null; do
 done
 code=0
 wait "$waiter" || code=$?
-if [ "$code" -ne 0 ]; then
-    echo "corvantis-bench ended with exit code $code" >&2
+cat "$errors" >&2
+if [ "$code" -ne "$expected" ]; then
+    echo "corvantis-bench ended with exit code $code, not $expected" >&2
     exit 1
 fi
-echo "corvantis-bench ended with exit code 0"
+echo "corvantis-bench ended with exit code $code"
 
 if [ -n "$threads" ]; then
     # Every thread or child started must have ended itself (exit or

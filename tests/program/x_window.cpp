@@ -1,6 +1,7 @@
 // x-window: the program's window on $DISPLAY, for the tests that run it.
 //   x-window wait <name> <seconds>   waits until a top-level window of that
-//                                    name (WM_NAME) is mapped
+//                                    name (its title) is mapped, and prints
+//                                    its id (for xdotool's --window)
 //   x-window close <name> <seconds>  the same, then asks it to close as a
 //                                    window manager's close button does: a
 //                                    WM_PROTOCOLS client message carrying
@@ -14,13 +15,14 @@
 //                                    and prints the seconds it waited in all
 // Exit code 0 when done, 1 without a display or when no such window or
 // colour came.
+#include "tests/support/XWindows.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 
@@ -29,25 +31,6 @@ namespace {
 // Windows come and go while a program starts: a request about one that just
 // went is no reason to stop looking.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
-
-// The first mapped window below root, depth first, whose WM_NAME is name.
-Window findByName(Display* display, Window root, const char* name) {
-    char* title = nullptr;
-    if (XFetchName(display, root, &title) != 0 && title != nullptr) {
-        const bool match = std::strcmp(title, name) == 0;
-        XFree(title);
-        XWindowAttributes attributes{};
-        if (match && XGetWindowAttributes(display, root, &attributes) != 0 && attributes.map_state == IsViewable)
-            return root;
-    }
-    Window parent = 0, unusedRoot = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display, root, &unusedRoot, &parent, &children, &count) == 0) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) found = findByName(display, children[i], name);
-    if (children != nullptr) XFree(children);
-    return found;
-}
 
 void askToClose(Display* display, Window window) {
     XEvent event{};
@@ -104,7 +87,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const auto deadline = start + std::chrono::duration<double>(std::atof(argv[3]));
     Window window = 0;
-    while ((window = findByName(display, DefaultRootWindow(display), argv[2])) == 0 &&
+    while ((window = xtest::findWindowByTitle(display, DefaultRootWindow(display), argv[2])) == 0 &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     bool done = window != 0;
@@ -123,6 +106,8 @@ int main(int argc, char** argv) {
             std::printf("%.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         else
             std::fprintf(stderr, "x-window: the pixel at %d, %d is %06lX, not %s\n", x, y, seen, argv[6]);
+    } else {
+        std::printf("%lu\n", static_cast<unsigned long>(window));
     }
     XCloseDisplay(display);
     return done ? 0 : 1;

@@ -23,7 +23,7 @@ void writeSceneFiles(const std::filesystem::path& folder) {
     for (auto generate : {resgen::generateModels, resgen::generateField, resgen::generateEffects,
                           resgen::generateMapObjectModels, resgen::generateMapTextures, resgen::generateSkyTextures,
                           resgen::generateWeatherTextures, resgen::generateWaterTextures,
-                          resgen::generateEffectArt})
+                          resgen::generateEffectArt, resgen::generateUnitModels})
         generate(sources, output);
     output.write(folder);
     // Loose, so that a test can put its own in their place.

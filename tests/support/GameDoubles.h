@@ -1,13 +1,13 @@
-// Doubles of a battle unit and of the running battle for the tests of the
-// units, bullets and effects: every answer is a public field the test sets,
-// and the calls that change a unit are counted or stored where a test reads
-// them back.
+// Doubles of a battle unit and of the running battle for the tests and the
+// benchmarks of the units, bullets and effects: every answer is a public
+// field the test sets, and the calls that change a unit are counted or stored
+// where a test reads them back.
 #pragma once
 
-#include <commonlib/field/HeightMap.h>
-#include <game/battle/IGameInformation.h>
-#include <game/units/ICommandUnit.h>
-#include <game/units/VantorSpec.h>
+#include "commonlib/field/HeightMap.h"
+#include "game/battle/IGameInformation.h"
+#include "game/units/ICommandUnit.h"
+#include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
 
@@ -28,6 +28,8 @@ public:
     bool visible = true;
     bool invincible = false;
     bool shield = false;
+    bool commandBusy = false;
+    int32_t upperMotionFrame = 0;
     float hp = 100;
     float maxHp = 100;
     float shieldHp = 0;
@@ -48,9 +50,13 @@ public:
     bool hitFlash = false;
 
     D3DXVECTOR3& logicPosition() { return position; }
+    // The leg frame the unit's pose face hands the model, and the turned
+    // torso whose half turn it offers as every node's local matrix.
+    void setLegFrame(int32_t frame) { channels[kLegsForward].setFrame(frame); }
+    void setTorsoReversed(bool reversed) { torsoReversed = reversed; }
 
-    bool isCommandBusy() override { return false; }
-    int32_t getUpperMotionFrame() override { return 0; }
+    bool isCommandBusy() override { return commandBusy; }
+    int32_t getUpperMotionFrame() override { return upperMotionFrame; }
     bool hasShield() override { return shield; }
     int32_t getUnitKind() override { return 1; }
     bool isSpecialA() override { return false; }

@@ -24,6 +24,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // The working directory before this one.
+    const std::filesystem::path& previous() const { return previous_; }
 
     // Writes a file (and its folders) below the temporary folder.
     void write(const std::string& relative, const std::string& content) const {

@@ -25,6 +25,7 @@ const std::vector<Generator>& generators() {
         {"card tables", generateCardTables},
         {"effect art", generateEffectArt},
         {"unit table", generateUnitTable},
+        {"unit models", generateUnitModels},
     };
     return list;
 }

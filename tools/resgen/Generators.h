@@ -28,11 +28,15 @@ const std::vector<Generator>& generators();
 
 // ---------------------------------------------------------------- the generators
 
-// sample-data/Option.ini as the program's cp932 CRLF "Option.ini".
+// sample-data/Option.ini as the program's cp932 CRLF "Option.ini", where the
+// run folder has none.
 void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 
 // The sample models (SampleModels.h) with the tree's detail-level script.
 void generateModels(const GeneratorContext& context, ResourceOutput& output);
+// The sample units' bodies, weapons and shields (SampleUnits.h) with their
+// "L_" twins and the side colour schemes' atlases, into pack 2.
+void generateUnitModels(const GeneratorContext& context, ResourceOutput& output);
 // The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
 void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);
 // The bullet factories' sounds "Resource\sound\fire_<kind>.wav" and

@@ -17,6 +17,19 @@ MeshVertex vertex(const D3DXVECTOR3& p, const D3DXVECTOR3& n, float u, float v) 
 
 }  // namespace
 
+MeshBuilder& inBand(MeshBuilder& builder, int band, int count) {
+    const float margin = 1.0f / (16.0f * count);
+    return builder.fitUv(0.0f, static_cast<float>(band) / count + margin, 1.0f,
+                         static_cast<float>(band + 1) / count - margin);
+}
+
+ModelNode meshNode(std::string name, MeshBuilder&& mesh) {
+    ModelNode node;
+    node.name = std::move(name);
+    node.mesh = mesh.take();
+    return node;
+}
+
 QZCommonLib::Quaternion rotationAbout(const D3DXVECTOR3& axis, float angle) {
     QZCommonLib::Quaternion q;
     QZCommonLib::quaternionFromAxisAngle(&q, angle, axis);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,15 @@ private:
 
     std::vector<QZCommonLib::MeshVertex> vertices_;
 };
+
+// Squeezes the texture coordinates of what was built into band `band` of
+// `count` horizontal bands of an atlas (band i at v = i / count .. (i + 1) /
+// count), a sixteenth of a band inside its edges, so that filtering stays in it.
+MeshBuilder& inBand(MeshBuilder& builder, int band, int count);
+
+// A node holding the builder's mesh, which the program draws in the node's
+// parent's frame.
+ModelNode meshNode(std::string name, MeshBuilder&& mesh);
 
 // The rotation by angle radians about axis.
 QZCommonLib::Quaternion rotationAbout(const D3DXVECTOR3& axis, float angle);

@@ -11,8 +11,9 @@ void generateOptions(const GeneratorContext& context, ResourceOutput& output) {
     std::ifstream in(source, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + source.string());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // As a Windows editor leaves it: cp932 with CRLF line ends.
-    output.loose("Option.ini", dataText(text, true));
+    // As a Windows editor leaves it: cp932 with CRLF line ends. The program
+    // never writes it, so the user's edits are the user's settings: kept.
+    output.userFile("Option.ini", dataText(text, true));
 }
 
 }  // namespace resgen

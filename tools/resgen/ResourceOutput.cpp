@@ -28,10 +28,22 @@ std::string packFileName(int number) {
     return name;
 }
 
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
 }  // namespace
 
 void ResourceOutput::loose(const std::string& path, std::string bytes) {
     loose_[path] = std::move(bytes);
+}
+
+void ResourceOutput::userFile(const std::string& path, std::string bytes) {
+    userFiles_[path] = std::move(bytes);
 }
 
 void ResourceOutput::packed(int number, const std::string& name, std::string bytes) {
@@ -55,14 +67,11 @@ void ResourceOutput::write(const std::filesystem::path& directory) const {
             for (const auto& [name, bytes] : found->second) writer.add(name, bytes);
         writer.write(directory / packFileName(number));
     }
-    for (const auto& [path, bytes] : loose_) {
-        const std::filesystem::path file = directory / path;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) throw std::runtime_error("cannot write " + file.string());
-    }
+    for (const auto& [path, bytes] : loose_) writeFile(directory / path, bytes);
+    // Whatever stands at a user file's path is the user's, even a dangling link.
+    for (const auto& [path, bytes] : userFiles_)
+        if (!std::filesystem::exists(std::filesystem::symlink_status(directory / path)))
+            writeFile(directory / path, bytes);
 }
 
 std::string dataText(std::string_view utf8, bool crlf) {

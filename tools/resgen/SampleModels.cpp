@@ -43,26 +43,12 @@ QZCommonLib::TextureRecord bands(const std::vector<uint32_t>& colours) {
     return makeTexture(side, rows, [&](uint32_t x, uint32_t y) { return shade(colours[y / side], grain(x, y)); });
 }
 
-// Band i of n (with a texel of margin, so that filtering stays inside it).
-MeshBuilder& inBand(MeshBuilder& builder, int band, int count) {
-    const float margin = 1.0f / (16.0f * count);
-    return builder.fitUv(0.0f, static_cast<float>(band) / count + margin, 1.0f,
-                         static_cast<float>(band + 1) / count - margin);
-}
-
 ModelMaterial texturedMaterial(QZCommonLib::TextureRecord texture) {
     ModelMaterial material;
     material.ambient = {0.4f, 0.4f, 0.4f, 1.0f};
     material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
     material.texture = std::move(texture);
     return material;
-}
-
-ModelNode meshNode(std::string name, MeshBuilder&& mesh) {
-    ModelNode node;
-    node.name = std::move(name);
-    node.mesh = mesh.take();
-    return node;
 }
 
 // A cone standing on the origin.

@@ -3,10 +3,8 @@
 // battlefield on the offscreen framework: the switches, the sky, clouds and
 // fog where they must be, the view depth, the shadow of a box in each
 // shadow mode, and a scene target that cannot be made.
-#include "tests/support/OffscreenFramework.h"
-#include "SceneViewer.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/DeviceFixture.h"
+#include "tests/support/SceneFixture.h"
 
 #include "commonlib/3Denv/AbstractWater.h"
 #include "commonlib/3Denv/CEffectRain.h"
@@ -128,22 +126,8 @@ int brightness(D3DCOLOR c) {
 
 constexpr Rgb kHaze{0xA9, 0xB7, 0xD9};
 
-class SceneRenderer : public OffscreenFramework {
+class SceneRenderer : public SceneFixture {
 protected:
-    void SetUp() override {
-        OffscreenFramework::SetUp();
-        if (HasFatalFailure()) return;
-        sceneviewer::writeSceneFiles(dir.path());
-        PackFileSystem::instance().mount("Resource");
-        DepthBufferTexManager::getInstance()->create();
-    }
-    void TearDown() override {
-        viewer.reset();
-        autoTerminationSweep();
-        PackFileSystem::instance().unmountAll();
-        OffscreenFramework::TearDown();
-    }
-
     SceneViewer& make(Draw3DEnvironment::Options options) {
         viewer = std::make_unique<SceneViewer>(options);
         return *viewer;
@@ -176,9 +160,6 @@ protected:
         int x = 0, y = 0;
         return viewer->project(pose.eye + ahead * 900.f, &x, &y) ? y : 0;
     }
-
-    TempDir dir;
-    std::unique_ptr<SceneViewer> viewer;
 };
 
 }  // namespace

@@ -144,6 +144,27 @@ TEST_F(AutonomousObjectListTest, FinishedObjectsAreDrawnOnceMoreThenDeletedOrDro
     delete unit;
 }
 
+// The count holds what an update took in and what stays: queued objects
+// wait for the update, finished ones leave at it, removed ones at once.
+TEST_F(AutonomousObjectListTest, CountHoldsWhatTheUpdatesTookInAndKept) {
+    Probe* effect = add(1);
+    Probe* unit = add(2, false);
+    Probe* other = add(3);
+    EXPECT_EQ(list.count(), 0);
+    list.update(0.1f);
+    EXPECT_EQ(list.count(), 3);
+    effect->finished = true;
+    other->onUpdate = [&](AutonomousObjectList& l) { l.add(make(4)); };
+    list.update(0.1f);
+    EXPECT_EQ(list.count(), 3);  // 2, 3 and the new 4
+    other->onUpdate = nullptr;
+    list.remove(unit);
+    EXPECT_EQ(list.count(), 2);
+    list.flush();
+    EXPECT_EQ(list.count(), 2);
+    delete unit;
+}
+
 TEST_F(AutonomousObjectListTest, RemoveKeepsTheOthersInOrder) {
     struct Case {
         int removed;

@@ -94,6 +94,29 @@ TEST(CacheAllocator, ABlockOfExactlyAChunkFitsARequestBeyondGoesToTheHeap) {
     EXPECT_EQ(allocator.allocate(std::numeric_limits<std::size_t>::max() - 8), nullptr);
 }
 
+// Every block handed out counts until it is given back, reused and heap
+// blocks alike; null is no block.
+TEST(CacheAllocator, CountsTheBlocksOutUntilTheyComeBack) {
+    CacheAllocator allocator;
+    EXPECT_EQ(allocator.blocksOut(), 0u);
+    void* a = allocator.allocate(24);
+    void* b = allocator.allocate(200);
+    void* huge = allocator.allocate(kChunk);
+    EXPECT_EQ(allocator.blocksOut(), 3u);
+    allocator.deallocate(a);
+    allocator.deallocate(huge);
+    allocator.deallocate(nullptr);
+    EXPECT_EQ(allocator.blocksOut(), 1u);
+    void* again = allocator.allocate(24);  // a's block, reused
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(allocator.blocksOut(), 2u);
+    EXPECT_EQ(allocator.allocate(std::numeric_limits<std::size_t>::max()), nullptr);
+    EXPECT_EQ(allocator.blocksOut(), 2u);
+    allocator.deallocate(again);
+    allocator.deallocate(b);
+    EXPECT_EQ(allocator.blocksOut(), 0u);
+}
+
 // Blocks made on two threads at once and freed on a third, as effects are made
 // on the logic thread and deleted by the main thread: no block is handed out
 // twice (each keeps its maker's bytes).
@@ -130,4 +153,5 @@ TEST(ThreadedCacheAllocator, BlocksAllocatedOnOneThreadAndFreedOnAnother) {
     });
     freer.join();
     EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(allocator.blocksOut(), 0u);
 }

@@ -130,6 +130,19 @@ TEST_F(Pack, HigherNumberedPackWins) {
     EXPECT_EQ(weak("only1.txt"), "1");
 }
 
+TEST_F(Pack, APrefixWithAFolderMountsThePacksOfThatFolder) {
+    PackWriter inFolder('P', 'K', 0), here('P', 'K', 0);
+    inFolder.add("x.txt", "from the folder");
+    here.add("x.txt", "from the working directory");
+    write("data/sub/Resource0000.pak", inFolder.image());
+    write("Resource0000.pak", here.image());
+    for (const char* prefix : {"data/sub/Resource", "DATA\\Sub\\resource", "./data/sub/Resource"}) {
+        PackFileSystem::instance().unmountAll();
+        PackFileSystem::instance().mount(prefix);
+        EXPECT_EQ(weak("x.txt"), "from the folder") << prefix;
+    }
+}
+
 TEST_F(Pack, PacksWhoseNameDoesNotCarryTheirNumberAreLeftOut) {
     PackWriter eight('P', 'K', 8), seven('P', 'K', 7);
     eight.add("eight.txt", "8");

@@ -86,6 +86,42 @@ TEST_F(Resgen, ShippedOptionFileTurnsVSyncOffAndKeepsEveryDefault) {
     EXPECT_TRUE(defaults.isVSync());
 }
 
+// The program never writes Option.ini: the user's edits are the user's
+// settings, and laying the run folder out again keeps them, and every file a
+// user made there, while the packs are replaced.
+TEST_F(Resgen, LayingOutAgainKeepsTheUsersSettingsAndFiles) {
+    resgen::ResourceOutput output;
+    resgen::generateOptions({CORVANTIS_SAMPLE_DATA}, output);
+    output.packed(0, "Resource\\a.txt", "new");
+    output.write(dir.path());
+    const std::string shipped = fileBytes("Option.ini");
+    ASSERT_NE(shipped.find("BGMVolume=10\r\n"), std::string::npos);
+
+    std::string edited = shipped;
+    edited.replace(edited.find("BGMVolume=10"), 12, "BGMVolume=3");
+    dir.write("Option.ini", edited);
+    dir.write("save.bmp", "the user's picture");
+    dir.write("Resource0000.pak", "an old pack");
+    output.write(dir.path());
+    EXPECT_EQ(fileBytes("Option.ini"), edited);
+    EXPECT_EQ(fileBytes("save.bmp"), "the user's picture");
+    PackFileSystem::instance().mount("Resource");
+    iweakstream in("Resource\\a.txt", std::ios::binary);
+    EXPECT_EQ(readAll(in), "new");
+
+    // A link the user put there is the user's too, even one that leads nowhere.
+    std::filesystem::remove("Option.ini");
+    std::filesystem::create_symlink("elsewhere.ini", "Option.ini");
+    output.write(dir.path());
+    EXPECT_TRUE(std::filesystem::is_symlink("Option.ini"));
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.ini"));
+
+    // A run folder without settings gets the shipped ones.
+    std::filesystem::remove("Option.ini");
+    output.write(dir.path());
+    EXPECT_EQ(fileBytes("Option.ini"), shipped);
+}
+
 TEST_F(Resgen, ShippedEffectsArePackedUnderTheEffectFolderAndRead) {
     resgen::ResourceOutput output;
     resgen::generateEffects({CORVANTIS_SAMPLE_DATA}, output);

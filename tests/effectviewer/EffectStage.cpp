@@ -1,0 +1,162 @@
+#include "EffectStage.h"
+
+#include "UpdateThread.h"
+
+#include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "commonlib/models/TimeKeeper.h"
+#include "game/3DEffect/PowderMagazine.h"
+#include "tools/resgen/SampleModels.h"
+
+#include <ctime>
+
+using namespace QZCommonLib;
+
+namespace effectviewer {
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+namespace {
+
+// The time keeper counts 5000 units a logic second.
+constexpr float kTimeUnitsPerSecond = 5000.f;
+constexpr float kShooterDistance = 150.f;
+
+template <class Work>
+double cpuMilliseconds(Work work) {
+    const double start = threadCpuSeconds();
+    work();
+    return (threadCpuSeconds() - start) * 1000.0;
+}
+
+}  // namespace
+
+void EffectStage::TimedList::update(float dt) {
+    updateMs = cpuMilliseconds([&] { AutonomousObjectList::update(dt); });
+}
+
+void EffectStage::TimedList::flush() {
+    flushMs = cpuMilliseconds([&] { AutonomousObjectList::flush(); });
+}
+
+EffectStage::EffectStage(bool threaded) {
+    scene_ = std::make_unique<sceneviewer::SceneViewer>(Draw3DEnvironment::Options{true, true, true});
+    scene_->setBoxShown(false);
+    places_ = effectviewer::places(scene_->terrain());
+    // The battle's set-up order: the effect art before any effect exists.
+    PowderMagazine::getInstance()->loadAll();
+    figure_ = std::make_unique<Object3D>(resgen::kFigureModelName);
+    game_.heightMap = &scene_->terrain();
+    game_.objects = &objects_;
+    shooter_ = std::make_unique<StandInUnit>(0, &game_, figure_.get());
+    target_ = std::make_unique<StandInUnit>(1, &game_, figure_.get());
+    for (StandInUnit* unit : {shooter_.get(), target_.get()}) game_.addUnit(unit);
+    removeEffects();
+    standUnitsHere(places_.front());
+    scene_->environment().setDrawTargets(&objects_, &casters_);
+    if (threaded) updates_ = std::make_unique<UpdateThread>([this](float dt) { tickLogic(dt); });
+}
+
+EffectStage::~EffectStage() {
+    updates_.reset();
+    // Every effect goes before the art it draws with, the art before the device.
+    objects_.clear();
+    objects_.flush();
+    scene_->environment().setDrawTargets(nullptr, nullptr);
+    figure_.reset();
+    PowderMagazine::getInstance()->releaseAll();
+}
+
+void EffectStage::onUpdateThread(const std::function<void()>& job) {
+    if (updates_ != nullptr)
+        updates_->run(job);
+    else
+        job();
+}
+
+void EffectStage::standUnits(const Place& place) {
+    onUpdateThread([&] { standUnitsHere(place); });
+}
+
+void EffectStage::standUnitsHere(const Place& place) {
+    shooter_->standAt(place.point - place.direction * kShooterDistance, place.direction);
+    target_->standAt(place.point, -place.direction);
+}
+
+void EffectStage::spawn(const std::function<void(const SpawnSite&)>& make, const Place& place) {
+    onUpdateThread([&] {
+        standUnitsHere(place);
+        make({objects_, scene_->terrain(), place.point, place.direction, shooter_.get(), target_.get()});
+    });
+}
+
+void EffectStage::removeEffects() {
+    onUpdateThread([&] {
+        objects_.clear();
+        for (StandInUnit* unit : {shooter_.get(), target_.get()}) objects_.add(&unit->getObjectFace());
+        objects_.update(0.f);
+    });
+    objects_.flush();
+}
+
+void EffectStage::tick(float dt) { tickLogic(dt); }
+
+void EffectStage::tickLogic(float dt) {
+    objects_.update(dt);
+    TimeKeeper::getInstance()->advance(static_cast<int32_t>(dt * kTimeUnitsPerSecond));
+    logicTime_ = logicTime_.load() + dt;
+}
+
+void EffectStage::setUnitsWalking(bool walking) {
+    onUpdateThread([&] {
+        shooter_->setWalking(walking);
+        target_->setWalking(walking);
+    });
+}
+
+void EffectStage::frame(const sceneviewer::CameraPose& pose, float seconds, int shadowMode,
+                        std::vector<D3DCOLOR>* pixels) {
+    AbstractCamera& camera = scene_->camera();
+    camera.setLookAt(pose.target, pose.eye, D3DXVECTOR3(0.f, 1.f, 0.f));
+    camera.updateView();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
+    device->BeginScene();
+    const double renderMs = cpuMilliseconds([&] {
+        scene_->environment().update(seconds);
+        scene_->environment().render(&camera, shadowMode);
+    });
+    device->EndScene();
+    cost_.updateMs = objects_.updateMs.load();
+    cost_.flushMs = objects_.flushMs;
+    cost_.drawMs = renderMs - objects_.flushMs;
+    present(pixels);
+}
+
+void EffectStage::mapFrame(const D3DXVECTOR3& centre, float width, std::vector<D3DCOLOR>* pixels) {
+    mapCamera_.setOrtho(width, width * 3.f / 4.f, 1.f, 2000.f);
+    mapCamera_.setLookAt(centre, centre + D3DXVECTOR3(0.f, 1000.f, 0.f), D3DXVECTOR3(0.f, 0.f, 1.f));
+    mapCamera_.updateView();
+    mapCamera_.apply();
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203020, 1.f, 0);
+    device->BeginScene();
+    objects_.flush();
+    cost_.flushMs = objects_.flushMs;
+    cost_.drawMs = cpuMilliseconds([&] { objects_.drawLateAll(); });
+    device->EndScene();
+    cost_.updateMs = objects_.updateMs.load();
+    present(pixels);
+}
+
+void EffectStage::present(std::vector<D3DCOLOR>* pixels) {
+    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
+    if (pixels != nullptr) *pixels = sceneviewer::readBackBuffer(device);
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    cost_.counters = platform::d3d9::lastFrameCounters(device);
+}
+
+}  // namespace effectviewer

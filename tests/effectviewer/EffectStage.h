@@ -1,0 +1,129 @@
+// The sample battlefield set up as the battle has it for its effects: the
+// scene viewer's field through the scene renderer (light, fog, sky, clouds,
+// shadows, the flat water), an object list of the battle's capacity that the
+// renderer flushes and draws, the effect art loaded before any effect exists
+// and released after the last, and two stand-in units (a shooter and its
+// target) in the list. The list is updated either by an update thread that
+// ticks as the battle logic thread does, or, for reproducible runs, from the
+// main thread in fixed steps.
+//
+// Needs the framework created and the files of sceneviewer::writeSceneFiles
+// mounted; goes before the framework does.
+#pragma once
+
+#include "Places.h"
+#include "SceneViewer.h"
+#include "Spawners.h"
+#include "StandInUnit.h"
+
+#include "commonlib/framework/AutonomousObjectList.h"
+#include "commonlib/models/Object3D.h"
+
+#include <d3d9.h>
+#include <d3d9_layer.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace effectviewer {
+
+class UpdateThread;
+
+// What one frame cost: the device layer's counts, and the CPU time (of the
+// thread that did it) of the last update, the frame's flush and the rest of
+// its drawing.
+struct FrameCost {
+    platform::d3d9::DeviceCounters counters{};
+    double updateMs = 0;
+    double flushMs = 0;
+    double drawMs = 0;
+};
+
+class EffectStage {
+public:
+    static constexpr int kCapacity = 2000;  // the battle's list
+
+    // threaded: the update thread runs from now until the stage goes.
+    explicit EffectStage(bool threaded);
+    ~EffectStage();
+    EffectStage(const EffectStage&) = delete;
+    EffectStage& operator=(const EffectStage&) = delete;
+
+    bool threaded() const { return updates_ != nullptr; }
+    const std::vector<Place>& places() const { return places_; }
+
+    // On the thread that updates the list: stands the target at the place
+    // and the shooter 150 back along its direction (drawn there after the
+    // next flush).
+    void standUnits(const Place& place);
+    // standUnits, then make (a spawner's or any other) with the place's
+    // site, on the thread that updates the list.
+    void spawn(const std::function<void(const SpawnSite&)>& make, const Place& place);
+    void spawn(const Spawner& spawner, const Place& place) { spawn(spawner.spawn, place); }
+    // Runs job where the list is updated: on the update thread (returning
+    // once it ran), or here in fixed-step mode.
+    void onUpdateThread(const std::function<void()>& job);
+    // Deletes every effect in the list at once (the units stay), on the
+    // thread that updates the list, and flushes.
+    void removeEffects();
+    // Fixed-step mode: one tick of dt (the list, then the time keeper).
+    void tick(float dt);
+    // The logic seconds ticked so far.
+    float logicTime() const { return logicTime_.load(); }
+    void setUnitsWalking(bool walking);
+
+    // One presented frame from pose, the environment advanced by seconds and
+    // drawn with shadow mode; with pixels, the back buffer read before the
+    // present.
+    void frame(const sceneviewer::CameraPose& pose, float seconds, int shadowMode,
+               std::vector<D3DCOLOR>* pixels = nullptr);
+    // The 2D map's view: the late pass from straight above the field, with
+    // an orthographic camera over width units round centre.
+    void mapFrame(const D3DXVECTOR3& centre, float width, std::vector<D3DCOLOR>* pixels = nullptr);
+    const FrameCost& lastFrame() const { return cost_; }
+
+    // The effects in the list (the units not counted).
+    int effectsLive() const { return objects_.count() - kUnits; }
+    // Where a world point lands on the screen with the last pose.
+    bool project(const D3DXVECTOR3& world, int* x, int* y) const { return scene_->project(world, x, y); }
+
+    QZCommonLib::AutonomousObjectList& objects() { return objects_; }
+    sceneviewer::SceneViewer& scene() { return *scene_; }
+    StandInUnit& shooter() { return *shooter_; }
+    StandInUnit& target() { return *target_; }
+
+private:
+    static constexpr int kUnits = 2;
+
+    // Times the update (on its thread) and the flush.
+    class TimedList : public QZCommonLib::AutonomousObjectList {
+    public:
+        TimedList() : AutonomousObjectList(kCapacity) {}
+        void update(float dt) override;
+        void flush() override;
+        std::atomic<double> updateMs{0};
+        double flushMs = 0;
+    };
+
+    void tickLogic(float dt);
+    void standUnitsHere(const Place& place);
+    void present(std::vector<D3DCOLOR>* pixels);
+
+    std::unique_ptr<sceneviewer::SceneViewer> scene_;
+    std::vector<Place> places_;
+    std::unique_ptr<QZCommonLib::Object3D> figure_;
+    FakeGameInformation game_;
+    std::unique_ptr<StandInUnit> shooter_, target_;
+    TimedList objects_;
+    QZCommonLib::Draw3DEnvironment::ShadowCasterSet casters_;
+    std::atomic<float> logicTime_{0};
+    std::unique_ptr<UpdateThread> updates_;
+    QZCommonLib::AbstractCamera mapCamera_;
+    FrameCost cost_;
+};
+
+// CPU seconds the calling thread has used.
+double threadCpuSeconds();
+
+}  // namespace effectviewer

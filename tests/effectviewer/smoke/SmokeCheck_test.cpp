@@ -1,0 +1,188 @@
+// The smoke checks over the stage: every registered effect passes them,
+// played in fixed steps and with the update thread running; and effects with
+// a planted fault each fail the check that is meant to catch it.
+#include "EffectStage.h"
+#include "SmokeCheck.h"
+
+#include "tests/support/BoxTriangles.h"
+#include "tests/support/OffscreenFramework.h"
+#include "tests/support/TempDir.h"
+
+#include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/base/AutoTermination.h"
+#include "commonlib/framework/AutonomousObjectList.h"
+#include "commonlib/render/RenderValues.h"
+#include "commonlib/resources/PackFileSystem.h"
+#include "game/3DEffect/EffectRandom.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <messagebox.h>
+
+#include <memory>
+#include <string>
+
+using namespace effectviewer;
+using testing::HasSubstr;
+
+namespace {
+
+class Smoke : public OffscreenFramework {
+protected:
+    void SetUp() override {
+        OffscreenFramework::SetUp();
+        if (HasFatalFailure()) return;
+        sceneviewer::writeSceneFiles(dir.path());
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+        QZCommonLib::DepthBufferTexManager::getInstance()->create();
+        seedEffectRandom(3);
+    }
+    void TearDown() override {
+        stage.reset();
+        QZCommonLib::autoTerminationSweep();
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        OffscreenFramework::TearDown();
+    }
+
+    EffectStage& make(bool threaded) {
+        stage = std::make_unique<EffectStage>(threaded);
+        return *stage;
+    }
+    const Place& open() const { return *findPlace(stage->places(), "open"); }
+
+    // Every registered effect at the place, each checked in turn.
+    void expectEveryEffectPasses(const Place& place, const PlaySettings& settings) {
+        const SpawnerRegistry registry = standardSpawners();
+        ASSERT_GE(registry.all().size(), 12u);
+        for (const Spawner& spawner : registry.all()) {
+            const SmokeResult result = smokeCheck(*stage, spawner, place, settings);
+            EXPECT_TRUE(result.passed()) << testing::PrintToString(result.faults);
+            EXPECT_TRUE(result.play.ended) << spawner.name;
+            EXPECT_EQ(stage->effectsLive(), 0) << spawner.name;
+        }
+    }
+
+    TempDir dir;
+    std::unique_ptr<EffectStage> stage;
+};
+
+PlaySettings quick() {
+    PlaySettings settings;
+    settings.ticksPerFrame = 10;
+    return settings;
+}
+
+}  // namespace
+
+TEST_F(Smoke, EveryRegisteredEffectPassesInFixedSteps) {
+    make(false);
+    expectEveryEffectPasses(open(), quick());
+}
+
+TEST_F(Smoke, EveryRegisteredEffectPassesOverTheRiverAndInTheTown) {
+    make(false);
+    for (const char* name : {"shallows", "town"}) {
+        SCOPED_TRACE(name);
+        expectEveryEffectPasses(*findPlace(stage->places(), name), quick());
+    }
+}
+
+// The suite that the ThreadSanitizer build runs.
+class ThreadedSmoke : public Smoke {};
+
+TEST_F(ThreadedSmoke, EveryRegisteredEffectPassesWithTheUpdateThreadRunning) {
+    make(true);
+    expectEveryEffectPasses(open(), PlaySettings{});
+}
+
+// ---------------------------------------------------------------- planted faults
+
+namespace {
+
+// An effect with its faults chosen: it never finishes, draws a box far from
+// where it happens, leaves the colour writes masked, makes a self-updating
+// object it never hands to the list, or shows a message box.
+struct Plant {
+    bool neverEnds = false;
+    bool drawsFar = false;
+    bool leavesState = false;
+    bool leaksBlock = false;
+    bool showsBox = false;
+};
+
+class PlantedEffect : public QZCommonLib::AutonomousObject {
+public:
+    PlantedEffect(const Plant& plant, const D3DXVECTOR3& at) : plant_(plant), near_(at) {}
+
+    bool isFinished() const override { return !plant_.neverEnds && clock_ >= 0.3f; }
+    void update(QZCommonLib::AutonomousObjectList&, float dt) override {
+        if (clock_ == 0.f) {
+            if (plant_.leaksBlock) lost_ = new PlantedEffect(Plant{}, near_.foot());
+            if (plant_.showsBox) MessageBoxA(nullptr, "planted", "Error", MB_OK);
+        }
+        clock_ += dt;
+    }
+    void draw() override {
+        if (plant_.drawsFar)
+            sceneviewer::ShadowBox(farPoint()).draw();
+        else
+            near_.draw();
+        if (plant_.leavesState)
+            QZCommonLib::AbstractDX9Wrapper::getDevice()->SetRenderState(D3DRS_COLORWRITEENABLE,
+                                                                          D3DCOLORWRITEENABLE_RED);
+    }
+
+private:
+    // 120 ahead of the eye, 25 degrees to its right and 12 up: on the
+    // screen, well away from the place that the camera looks at.
+    static D3DXVECTOR3 farPoint() {
+        const QZCommonLib::AbstractCamera* camera = QZCommonLib::currentRenderCamera;
+        const D3DXMATRIX& view = camera->getViewMatrix();
+        const D3DXVECTOR3 right(view._11, view._21, view._31), up(view._12, view._22, view._32),
+            ahead(view._13, view._23, view._33);
+        return camera->getEye() + ahead * 120.f + right * 55.f + up * 25.f;
+    }
+
+    Plant plant_;
+    sceneviewer::ShadowBox near_;
+    float clock_ = 0;
+    PlantedEffect* lost_ = nullptr;
+};
+
+Spawner planted(const Plant& plant) {
+    return {"planted", [plant](const SpawnSite& site) { site.list.add(new PlantedEffect(plant, site.at)); },
+            [] { return 0.3f; }, 30.f};
+}
+
+}  // namespace
+
+TEST_F(Smoke, PlantedFaultsFailTheCheckMeantForThem) {
+    make(false);
+    struct Case {
+        const char* what;
+        Plant plant;
+        const char* fault;  // "" for none
+    };
+    const Case cases[] = {
+        {"sound", {}, ""},
+        {"never ends", {.neverEnds = true}, "still running after"},
+        {"draws outside its box", {.drawsFar = true}, "pixels changed outside its box"},
+        {"leaves a residue", {.leavesState = true}, "differs from the plain one after the end"},
+        {"keeps a slab block", {.leaksBlock = true}, "1 slab blocks still out"},
+        {"shows a box", {.showsBox = true}, "showed a message box \"Error\": planted"},
+    };
+    PlaySettings settings = quick();
+    settings.margin = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SmokeResult result = smokeCheck(*stage, planted(c.plant), open(), settings);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(result.passed()) << testing::PrintToString(result.faults);
+        } else {
+            EXPECT_THAT(result.faults, testing::Contains(HasSubstr(c.fault)));
+        }
+        // What a fault left behind goes before the next case.
+        stage->removeEffects();
+        QZCommonLib::AbstractDX9Wrapper::getDevice()->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    }
+}

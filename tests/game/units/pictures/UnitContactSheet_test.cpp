@@ -1,0 +1,193 @@
+// The sample units posed on the sample field with their shadows, drawn by
+// the scene renderer: every kind at rest, mid-walk and at the fire frame of
+// each weapon, written as unit_contact_sheet.png in the test's working
+// folder for looking at. The test checks that every tile shows its unit,
+// that the unit casts a shadow, and that at the fire frame the drawn weapon
+// covers the screen box the fire matrix gives for its muzzle.
+#include "tests/support/PosedUnit.h"
+#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SceneFixture.h"
+
+#include <commonlib/framework/AutonomousObjectList.h>
+#include <game/app/Application.h>
+#include <game/app/Preference.h>
+#include <tools/resgen/SampleUnits.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace QZCommonLib;
+using sceneviewer::CameraPose;
+using sceneviewer::SceneViewer;
+
+namespace {
+
+constexpr int kTileWidth = 256, kTileHeight = 320;
+
+// One tile: a pose and what it shows.
+struct Shot {
+    std::string label;
+    int32_t slot;       // the current weapon
+    int32_t legFrame;   // 1 at rest, 36 mid-walk
+    int32_t fireFrame;  // the upper body's frame, 0 when idle
+};
+
+std::vector<Shot> shots(const resgen::SampleUnit& unit) {
+    std::vector<Shot> list = {{"rest", 0, 1, 0}, {"walk", 0, 36, 0}};
+    for (size_t slot = 0; slot < unit.weapons.size(); ++slot)
+        list.push_back({std::string("fire ") + unit.weapons[slot].name, static_cast<int32_t>(slot), 1,
+                        resgen::attackFrames(unit.weapons[slot].attackMotion).fire});
+    return list;
+}
+
+int difference(D3DCOLOR a, D3DCOLOR b) {
+    auto channel = [&](int shift) { return std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)); };
+    return channel(16) + channel(8) + channel(0);
+}
+
+class UnitContactSheet : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        if (HasFatalFailure()) return;
+        preference = std::make_unique<Preference>(dir.path().string());
+        Application::setPreference(preference.get());
+        viewer = std::make_unique<SceneViewer>(Draw3DEnvironment::Options{true, true, false});
+        viewer->setBoxShown(false);
+        foot = {-120, 0, 40};
+        foot.y = viewer->terrain().getHeight(foot);
+        viewer->environment().setDrawTargets(&objects, &casters);
+    }
+    void TearDown() override {
+        objects.clear();
+        casters.clear();
+        units.clear();
+        cache.clear();
+        Application::setPreference(nullptr);
+        SceneFixture::TearDown();
+    }
+
+    // A three-quarter view from the unit's front left, a little above it.
+    CameraPose camera() const { return {"unit", foot + D3DXVECTOR3(24, 17, -38), foot + D3DXVECTOR3(0, 9, 0)}; }
+
+    PosedUnit& place(size_t kind) {
+        units.push_back(std::make_unique<PosedUnit>(specs[kind], cache, foot, 0.0f));
+        return *units.back();
+    }
+    // Shows the unit alone (or nothing), drawn and casting its shadow.
+    void show(PosedUnit* unit) {
+        objects.clear();
+        casters.clear();
+        if (unit != nullptr) {
+            objects.add(unit);
+            casters.insert(unit);
+        }
+        objects.update(0.f);
+    }
+    std::vector<D3DCOLOR> frame(int shadowMode = 0) { return viewer->frame(camera(), shadowMode, 0.f); }
+    D3DCOLOR at(const std::vector<D3DCOLOR>& pixels, int x, int y) const {
+        return pixels[static_cast<size_t>(y) * SceneViewer::kWidth + x];
+    }
+    bool project(const D3DXVECTOR3& world, int* x, int* y) const { return viewer->project(world, x, y); }
+
+    std::unique_ptr<Preference> preference;
+    OndemandSceneCache cache;
+    const SampleUnitSpecs specs;
+    D3DXVECTOR3 foot;
+    AutonomousObjectList objects{16};
+    Draw3DEnvironment::ShadowCasterSet casters;
+    std::vector<std::unique_ptr<PosedUnit>> units;
+};
+
+}  // namespace
+
+TEST_F(UnitContactSheet, EveryKindAtRestMidWalkAndAtEachFireFrame) {
+    show(nullptr);
+    const std::vector<D3DCOLOR> empty = frame();
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(project(foot + D3DXVECTOR3(0, 9, 0), &cx, &cy));
+    const int left = std::clamp(cx - kTileWidth / 2, 0, SceneViewer::kWidth - kTileWidth);
+    const int top = std::clamp(cy - kTileHeight / 2, 0, SceneViewer::kHeight - kTileHeight);
+
+    const std::vector<resgen::SampleUnit>& kinds = resgen::sampleUnits();
+    int columns = 0;  // the most shots of a kind
+    for (const resgen::SampleUnit& kind : kinds) columns = std::max(columns, static_cast<int>(shots(kind).size()));
+    const int rows = static_cast<int>(kinds.size());
+    std::vector<D3DCOLOR> sheet(static_cast<size_t>(columns * kTileWidth) * rows * kTileHeight, 0xFF202020);
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        PosedUnit& unit = place(kind);
+        show(&unit);
+        const std::vector<Shot> list = shots(kinds[kind]);
+        for (size_t column = 0; column < list.size(); ++column) {
+            const Shot& shot = list[column];
+            SCOPED_TRACE(std::string(kinds[kind].label) + ", " + shot.label);
+            unit.model().setCurrentWeaponSlot(shot.slot);
+            unit.pose(shot.legFrame, shot.fireFrame != 0, shot.fireFrame);
+            const std::vector<D3DCOLOR> pixels = frame();
+            int changed = 0;
+            for (int y = 0; y < kTileHeight; ++y)
+                for (int x = 0; x < kTileWidth; ++x) {
+                    const D3DCOLOR p = at(pixels, left + x, top + y);
+                    changed += difference(p, at(empty, left + x, top + y)) > 24;
+                    sheet[(static_cast<size_t>(kind) * kTileHeight + y) * columns * kTileWidth + column * kTileWidth + x] = p;
+                }
+            EXPECT_GT(changed, kTileWidth * kTileHeight / 20) << "the unit shows";
+        }
+    }
+    EXPECT_TRUE(sceneviewer::writePng(dir.previous() / "unit_contact_sheet.png", sheet, columns * kTileWidth, rows * kTileHeight));
+}
+
+TEST_F(UnitContactSheet, AUnitCastsItsShadowOnTheField) {
+    // The pixels a shadow darkens: with the unit, shadows on against off,
+    // beyond what the shadows darken without the unit.
+    auto darkened = [&](PosedUnit* unit) {
+        show(unit);
+        const std::vector<D3DCOLOR> on = frame(0), off = frame(2);
+        int count = 0;
+        for (size_t i = 0; i < on.size(); ++i) {
+            auto brightness = [](D3DCOLOR c) { return static_cast<int>((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)); };
+            count += brightness(on[i]) + 30 < brightness(off[i]);
+        }
+        return count;
+    };
+    const int ground = darkened(nullptr);
+    const int withUnit = darkened(&place(0));
+    EXPECT_GT(withUnit - ground, 400);
+}
+
+TEST_F(UnitContactSheet, TheWeaponAtTheFireFrameCoversTheMuzzleTheFireMatrixGives) {
+    show(nullptr);
+    const std::vector<D3DCOLOR> empty = frame();
+    const std::vector<resgen::SampleUnit>& kinds = resgen::sampleUnits();
+    for (size_t kind = 0; kind < kinds.size(); ++kind) {
+        for (size_t slot = 0; slot < kinds[kind].weapons.size(); ++slot) {
+            const resgen::SampleWeapon& weapon = kinds[kind].weapons[slot];
+            if (weapon.cardGroup == 1) continue;  // blades: no muzzle
+            SCOPED_TRACE(std::string(kinds[kind].label) + ", " + weapon.name);
+            PosedUnit& unit = place(kind);
+            show(&unit);
+            unit.model().setCurrentWeaponSlot(static_cast<int32_t>(slot));
+            unit.pose(1, true, resgen::attackFrames(weapon.attackMotion).fire);
+            const std::vector<D3DCOLOR> pixels = frame();
+            // The box from the muzzle to a point half a unit back along the
+            // barrel (the fire point's +z), two pixels round.
+            D3DXMATRIX fire;
+            unit.model().getFireMatrix(&fire, &unit.unit, 0, static_cast<int32_t>(slot));
+            const D3DXMATRIX placed = fire * unit.world();
+            const D3DXVECTOR3 muzzle(placed._41, placed._42, placed._43);
+            const D3DXVECTOR3 back = muzzle + D3DXVECTOR3(placed._31, placed._32, placed._33) * 0.5f;
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            ASSERT_TRUE(project(muzzle, &x0, &y0));
+            ASSERT_TRUE(project(back, &x1, &y1));
+            int covered = 0, total = 0;
+            for (int y = std::min(y0, y1) - 2; y <= std::max(y0, y1) + 2; ++y)
+                for (int x = std::min(x0, x1) - 2; x <= std::max(x0, x1) + 2; ++x, ++total)
+                    covered += difference(at(pixels, x, y), at(empty, x, y)) > 24;
+            EXPECT_GT(covered * 3, total) << "muzzle at " << x0 << ", " << y0;
+        }
+    }
+}

@@ -1,0 +1,56 @@
+// The spec rows of the sample unit kinds (resgen's SampleUnits.h) with the
+// fields the unit models read, for the tests and benchmarks that build the
+// sample units' models without loading the unit spec table (whose rows the
+// resgen tests compare with these). Their users link the game and resgen
+// libraries.
+#pragma once
+
+#include "game/units/VantorSpec.h"
+#include "tools/resgen/SampleUnits.h"
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+class SampleUnitSpecs {
+public:
+    // One row a kind, in the order of resgen::sampleUnits(), with its VTID.
+    SampleUnitSpecs() {
+        const std::vector<resgen::SampleUnit>& units = resgen::sampleUnits();
+        for (size_t i = 0; i < units.size(); ++i) {
+            auto spec = std::make_unique<VantorSpec>();
+            spec->vtId = units[i].vtId;
+            spec->name = units[i].label;
+            spec->englishName = units[i].label;
+            spec->bodyModel = units[i].body;
+            spec->shieldModel = units[i].shield;
+            for (size_t slot = 0; slot < units[i].weapons.size(); ++slot) {
+                const resgen::SampleWeapon& source = units[i].weapons[slot];
+                auto weapon = std::make_unique<WeaponSpec>();
+                weapon->name = source.name;
+                weapon->cardGroup = source.cardGroup;
+                weapon->maxRange = source.maxRange;
+                weapon->controlNode = source.controlNode;
+                weapon->muzzleNode = source.muzzleNode;
+                weapon->motion = source.motion;
+                const resgen::AttackFrames& frames = resgen::attackFrames(source.attackMotion);
+                weapon->attackMotion = {frames.builtIn, frames.first, frames.last, frames.fire, frames.back};
+                effects_.push_back({nullptr, source.muzzleEffect});
+                weapon->muzzleEffect = &effects_.back();
+                spec->weaponModel[slot] = source.model;
+                spec->weapons[slot] = weapon.get();
+                weapons_.push_back(std::move(weapon));
+            }
+            specs_.push_back(std::move(spec));
+        }
+    }
+
+    size_t size() const { return specs_.size(); }
+    const VantorSpec& operator[](size_t kind) const { return *specs_[kind]; }
+
+private:
+    std::vector<std::unique_ptr<VantorSpec>> specs_;
+    std::vector<std::unique_ptr<WeaponSpec>> weapons_;
+    std::deque<EffectNameHandle> effects_;  // stable addresses
+};
