@@ -8,6 +8,7 @@
 // the same run, one and four unit explosions (core and both fire lines, about
 // a thousand billboards each, one call per billboard) drawn as the battle
 // draws them: snapshot, then the translucent pass.
+#include "bench/support/EffectBenchDevice.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
@@ -21,17 +22,10 @@
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/3DEffect/UnitExplosionResource.h"
 #include "game/3DEffect/UvAnimation.h"
-#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
-#include <d3d9_layer.h>
-#include <messagebox.h>
-#include <windows.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -41,40 +35,14 @@ namespace {
 
 constexpr int kBillboards = 1000;
 
-// The framework on an offscreen window with the alpha-blend effect, the view
-// depth texture, a camera over a field of billboards and their picture.
+// The billboards' animation over the benchmark device's spot, and a 40 x 25
+// grid of billboards round the origin, 2 units apart, size 1.5.
 class Field {
 public:
     Field() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        std::filesystem::create_directories("Resource/effect/fx");
-        std::filesystem::copy_file(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/effect/fx/alphaBlend.fxo",
-                                   "Resource/effect/fx/alphaBlend.fxo");
-        platform::setMainThread();
-        framework_ = std::make_unique<AbstractDX9Wrapper>("billboard benchmark", 107, 109, 0, 32771, 105);
-        if (framework_->create(nullptr) != 0) {
-            framework_.reset();
-            return;
-        }
-        device = AbstractDX9Wrapper::getDevice();
-        DepthBufferTexManager::getInstance()->create();
-        camera_.setPerspective(70.f, 4.f / 3.f, 0.5f, 1000.f);
-        camera_.setLookAt({0, 0, 0}, {0, 60, -120}, {0, 1, 0});
-        camera_.updateView();
-        currentRenderCamera = &camera_;
-        framework_->setViewProjection(camera_.getViewMatrix(), camera_.getProjectionMatrix());
-        // A round orange spot.
-        device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_, nullptr);
-        D3DLOCKED_RECT locked;
-        texture_->LockRect(0, &locked, nullptr, 0);
-        for (int y = 0; y < 64; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-            for (int x = 0; x < 64; ++x) row[x] = (x - 32) * (x - 32) + (y - 32) * (y - 32) < 900 ? 0xFFFFC080u : 0u;
-        }
-        texture_->UnlockRect(0);
-        animation.addSheet(texture_, 1, false);
+        if (!device().ready()) return;
+        animation.addSheet(device().spot, 1, false);
         animation.setFrames({{0, 1000, 0.5f, 1}});
-        // A 40 x 25 grid round the origin, 2 units apart, size 1.5.
         for (int i = 0; i < kBillboards; ++i) {
             BillboardParticle p;
             p.position = {static_cast<float>(i % 40) * 2 - 40, 0, static_cast<float>(i / 40) * 2 - 25};
@@ -82,35 +50,15 @@ public:
             particles.push_back(p);
         }
     }
-    ~Field() {
-        if (texture_ != nullptr) texture_->Release();
-        currentRenderCamera = nullptr;
-        if (framework_ && framework_->getWindow()) {
-            PostMessageA(framework_->getWindow(), WM_CLOSE, 0, 0);
-            framework_->run();
-        }
-    }
-
-    bool ready() const { return framework_ != nullptr; }
-
+    static bench::EffectBenchDevice& device() { return bench::EffectBenchDevice::get(); }
+    bool ready() const { return device().ready(); }
     template <class Draw>
     void frame(Draw draw) {
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF404040, 1.f, 0);
-        device->BeginScene();
-        draw();
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        device().frame(draw);
     }
 
-    IDirect3DDevice9* device = nullptr;
     UvAnimation animation;
     std::vector<BillboardParticle> particles;
-
-private:
-    TempDir dir_;
-    std::unique_ptr<AbstractDX9Wrapper> framework_;
-    AbstractCamera camera_;
-    IDirect3DTexture9* texture_ = nullptr;
 };
 
 Field& field() {
@@ -118,14 +66,9 @@ Field& field() {
     return instance;
 }
 
-void report(benchmark::State& state) {
-    const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field().device);
-    state.counters["draw_calls"] = static_cast<double>(last.drawCalls);
-    state.counters["gl_calls"] = static_cast<double>(last.glCalls);
-    state.SetItemsProcessed(state.iterations() * kBillboards);
-}
+void report(benchmark::State& state) { Field::device().report(state, kBillboards); }
 
-// As the Part has it: the set's quads built, then one call per billboard.
+// As the billboard set draws: its quads built, then one call per billboard.
 void oneCallEach(benchmark::State& state) {
     if (!field().ready()) {
         state.SkipWithError("no offscreen device");
@@ -226,11 +169,8 @@ void unitExplosions(benchmark::State& state) {
             for (auto& part : parts) part->drawTranslucent();
         });
     }
-    const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field().device);
-    state.counters["draw_calls"] = static_cast<double>(last.drawCalls);
-    state.counters["gl_calls"] = static_cast<double>(last.glCalls);
+    Field::device().report(state, static_cast<int>(billboards));
     state.counters["billboards"] = static_cast<double>(billboards);
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(billboards));
     parts.clear();
     resource.release();
 }

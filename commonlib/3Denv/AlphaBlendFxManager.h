@@ -4,9 +4,11 @@
 //   pass 0  a textured quad or ring, g_vAlpha its opacity, blended as the
 //           caller sets it, faded where it nears the scene behind it (soft
 //           contact with the view depth in g_txDepth);
-//   pass 1  a vertex-coloured shell lit from g_vLightDir, alpha from its
-//           vertices times g_vAlpha, back faces only (the inside of a sphere);
-//   pass 2  the same shell, front faces only, drawn after pass 1;
+//   pass 1  a vertex-coloured shell half-lambert lit from g_vLightDir, alpha
+//           from its vertices times g_vAlpha, faded against the view depth
+//           as pass 0; it culls front faces (the inside of a sphere shows);
+//   pass 2  the same shell with a rim term brightening its silhouette,
+//           faded likewise; it culls back faces (the outside shows);
 //   pass 3  pass 0 without the depth fade, for billboards after the first
 //           layer (they lie over the faded one).
 #pragma once

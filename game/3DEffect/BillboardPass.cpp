@@ -27,6 +27,10 @@ void BillboardPass::setPicture(IDirect3DBaseTexture9* picture) {
     if (effect_ != nullptr) effect_->SetTexture(manager_->getScene(), picture);
 }
 
+void BillboardPass::setAlpha(float alpha) {
+    if (effect_ != nullptr) effect_->SetFloat(manager_->getAlpha(), alpha);
+}
+
 void BillboardPass::setAdditive(bool additive) {
     if (effect_ != nullptr) setter_.setAdditive(additive);
 }
@@ -53,4 +57,10 @@ void BillboardPass::draw(const BillboardVertex* vertices, UINT vertexCount, cons
     for (int i = 0; i < repeat; ++i)
         device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, vertexCount, triangles, indices, D3DFMT_INDEX16,
                                        vertices, sizeof(BillboardVertex));
+}
+
+void BillboardPass::drawStrip(const BillboardVertex* vertices, UINT triangles) {
+    if (effect_ == nullptr || triangles == 0) return;
+    AbstractDX9Wrapper::getDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, triangles, vertices,
+                                                     sizeof(BillboardVertex));
 }

@@ -32,6 +32,8 @@ public:
 
     // Takes effect with the next setWorld or setViewProjection.
     void setPicture(IDirect3DBaseTexture9* picture);
+    // "g_vAlpha" for what follows (1 unless set).
+    void setAlpha(float alpha);
     // The destination factor of what follows (AlphaBlendSetter::setAdditive).
     void setAdditive(bool additive);
     // g_mWVP = world x the framework's view-projection; commits it with
@@ -43,6 +45,8 @@ public:
     // times over.
     void draw(const BillboardVertex* vertices, UINT vertexCount, const uint16_t* indices, UINT triangles,
               int repeat);
+    // A triangle strip from user memory.
+    void drawStrip(const BillboardVertex* vertices, UINT triangles);
 
 private:
     void commit(const D3DXMATRIX& worldViewProjection);

@@ -101,20 +101,11 @@ TEST(BasicBillboardQuads, ParticlesBeyondTheSetAreLeftOut) {
 // ---------------------------------------------------------------- drawing
 
 TEST_F(BillboardDraw, ASquareOfSizeTenFacesTheViewerFromEveryDirectionUnmirrored) {
-    struct View {
-        const char* name;
-        D3DXVECTOR3 eye, up;
-    };
-    const View views[] = {
-        {"level", {0, 0, -50}, {0, 1, 0}},
-        {"straight down", {0, 50, 0}, {0, 0, 1}},
-        {"straight up", {0, -50, 0}, {0, 0, 1}},
-    };
     UvAnimation animation;
     animation.addSheet(quadrantPicture(), 1, false);
     animation.setFrames({{0, 1, -1, -1}});
     const D3DXVECTOR3 centre(0, 0, 0);
-    for (const View& view : views) {
+    for (const FacingView& view : kFacingViews) {
         for (bool single : {false, true}) {
             SCOPED_TRACE(std::string(view.name) + (single ? ", single" : ", set"));
             lookAt(view.eye, centre, view.up);

@@ -11,9 +11,11 @@
 
 #include "commonlib/3Denv/AlphaBlendFxManager.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/3Denv/ViewDepthBufferDraw.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AutonomousObjectList.h"
+#include "commonlib/models/Material.h"
 #include "commonlib/render/RenderValues.h"
 #include "commonlib/textures/Texture.h"
 
@@ -83,6 +85,24 @@ protected:
         zBuffer->Release();
     }
 
+    // The ground plane y = 0 in the view depth, as the renderer's depth pass
+    // leaves it; nothing in the picture.
+    void groundInSceneDepth() {
+        installSampleEffect("viewDepth.fxo");
+        drawSceneDepth([this] {
+            QZCommonLib::ViewDepthBufferDraw pass;
+            pass.begin(&camera);
+            const float ground[4][3] = {{-500, 0, 500}, {500, 0, 500}, {-500, 0, -500}, {500, 0, -500}};
+            D3DXMATRIX identity;
+            D3DXMatrixIdentity(&identity);
+            framework->setWorldMatrix(identity);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetFVF(D3DFVF_XYZ);
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
+            pass.end();
+        });
+    }
+
     // Field of view 60 degrees, near 1, far 1001.
     void lookAt(const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up) {
         camera.setPerspective(60.f, 4.f / 3.f, 1.f, 1001.f);
@@ -111,6 +131,11 @@ protected:
     }
     IDirect3DTexture9* solidPicture(D3DCOLOR colour) {
         return picture(4, [colour](UINT, UINT) { return colour; });
+    }
+    // Gives material a white 4 x 4 picture of its own.
+    void setWhitePicture(QZCommonLib::Material& material) {
+        material.setTexture(std::make_unique<AdoptedTexture>(
+            d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; })));
     }
     // Red top left, green top right, white bottom right, blue bottom left.
     IDirect3DTexture9* quadrantPicture() {
@@ -203,6 +228,19 @@ protected:
 
 private:
     std::vector<IDirect3DTexture9*> textures_;
+};
+
+// Eyes 50 away from the origin from which camera-facing quads are looked at:
+// level, straight down and straight up (the view opposite to the quads'
+// own up vector).
+struct FacingView {
+    const char* name;
+    D3DXVECTOR3 eye, up;
+};
+inline const FacingView kFacingViews[] = {
+    {"level", {0, 0, -50}, {0, 1, 0}},
+    {"straight down", {0, 50, 0}, {0, 0, 1}},
+    {"straight up", {0, -50, 0}, {0, 0, 1}},
 };
 
 // The upright four-quadrant picture, clockwise from the top left.

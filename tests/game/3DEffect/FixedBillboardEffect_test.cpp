@@ -26,24 +26,6 @@ protected:
         animation.setFrames({{0, 1, -1, -1}});
         return animation;
     }
-
-    // The ground plane y = 0 in the view depth, as the renderer's depth pass
-    // leaves it; nothing in the picture.
-    void groundInSceneDepth() {
-        installSampleEffect("viewDepth.fxo");
-        drawSceneDepth([this] {
-            QZCommonLib::ViewDepthBufferDraw pass;
-            pass.begin(&camera);
-            const float ground[4][3] = {{-500, 0, 500}, {500, 0, 500}, {-500, 0, -500}, {500, 0, -500}};
-            D3DXMATRIX identity;
-            D3DXMatrixIdentity(&identity);
-            framework->setWorldMatrix(identity);
-            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-            device->SetFVF(D3DFVF_XYZ);
-            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, ground, sizeof(ground[0]));
-            pass.end();
-        });
-    }
 };
 
 int red(D3DCOLOR c) { return static_cast<int>(c >> 16 & 0xFF); }

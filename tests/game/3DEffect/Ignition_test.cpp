@@ -311,8 +311,7 @@ class IgnitionDraw : public EffectScene {
 protected:
     void SetUp() override {
         EffectScene::SetUp();
-        material.setTexture(std::make_unique<AdoptedTexture>(
-            d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; })));
+        setWhitePicture(material);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
     }
     IgnitionParam drawn(uint32_t count, float speed) {

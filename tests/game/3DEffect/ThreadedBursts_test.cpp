@@ -6,6 +6,7 @@
 // object's snapshot copied.
 #include "EffectScene.h"
 #include "HitArt.h"
+#include "UnitWalker.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/SampleTerrain.h"
 
@@ -28,17 +29,6 @@ constexpr int kTicks = 300;
 constexpr int kFrames = 40;
 constexpr float kTick = 0.01f;
 
-// Walks the unit along x on the logic thread, as its command would.
-class Walker : public QZCommonLib::AutonomousObject {
-public:
-    explicit Walker(FakeCommandUnit& unit) : unit_(unit) {}
-    void draw() override {}
-    void update(QZCommonLib::AutonomousObjectList&, float dt) override { unit_.logicPosition().x += 10 * dt; }
-
-private:
-    FakeCommandUnit& unit_;
-};
-
 class ThreadedEffectBursts : public EffectScene {
 protected:
     void SetUp() override {
@@ -60,7 +50,7 @@ protected:
     // The logic thread's first tick: the bursts and the unit's walker.
     void spawn(QZCommonLib::AutonomousObjectList& list) {
         list.add(&unit.getObjectFace());
-        list.add(new Walker(unit));
+        list.add(new UnitWalker(unit));
         for (int i = 0; i < kBursts; ++i) {
             SparkParam p;
             sparkDefaults(p);
