@@ -5,17 +5,6 @@
 #include <bit>
 #include <cstdint>
 
-namespace {
-
-// The framework's low-capability flag (from the device's capabilities) takes
-// this place once the device layer reports it; until then every device counts
-// as capable.
-bool lowCapabilityDevice() {
-    return false;
-}
-
-}  // namespace
-
 Preference::Preference(const std::string& baseDirectory) {
     setDefaults();
     open(QZCommonLib::joinPath(baseDirectory, "Option.ini"), "Tavrenok", false);
@@ -139,7 +128,7 @@ int Preference::getBeginCameraMode() {
 }
 
 int Preference::getBattleMode() {
-    if (lowCapabilityDevice()) return 0;
+    if (lowCapability_) return 0;
     return clamped("BattleMode", 2, 1);
 }
 
@@ -179,13 +168,13 @@ void Preference::setLODMode(int value) {
 }
 
 void Preference::setShadowMapEnable(bool value) {
-    setBool("ShadowMapEnable", lowCapabilityDevice() ? false : value);
+    setBool("ShadowMapEnable", lowCapability_ ? false : value);
 }
 
 void Preference::setBattleMode(int value) {
     QZCommonLib::CriticalSection::Guard guard(lock());
     if (value == getBattleMode()) return;
-    setInt("BattleMode", lowCapabilityDevice() ? 0 : value);
+    setInt("BattleMode", lowCapability_ ? 0 : value);
 }
 
 void Preference::setTextureQuarity(int value) {

@@ -5,6 +5,7 @@
 
 #include "commonlib/resources/PrivateOptionIniFile.h"
 
+#include <atomic>
 #include <string>
 
 // Getters and setters may be called from any thread: each holds the store's
@@ -14,6 +15,11 @@ public:
     // Registers the defaults, then reads baseDirectory\Option.ini over them.
     explicit Preference(const std::string& baseDirectory);
     ~Preference() override;
+
+    // Whether the device is of low capability: the start-up sets it from the
+    // framework once the device exists (so a test may build the settings as
+    // on such a device). Until then every device counts as capable.
+    void setLowCapabilityDevice(bool low) { lowCapability_ = low; }
 
     bool isFullScreen();
     // 0 in battle mode 2; else 0, 1 or 2, anything else reads 2.
@@ -67,4 +73,6 @@ private:
     int clamped(const char* key, unsigned max, int repair);
     // Stores value unless it equals what the getter reads now.
     void storeIfChanged(const char* key, int value, int (Preference::*getter)());
+
+    std::atomic<bool> lowCapability_{false};
 };

@@ -114,7 +114,11 @@ void StartUp::createApplication() {
 
 void StartUp::setPresentationInterval() { application_->setVSync(preference_->isVSync()); }
 
-void StartUp::createWindowAndDevice() { windowMade_ = application_->create(nullptr) == 0; }
+void StartUp::createWindowAndDevice() {
+    windowMade_ = application_->create(nullptr) == 0;
+    // From here the settings read as the device allows.
+    if (windowMade_) preference_->setLowCapabilityDevice(application_->isLowCapability());
+}
 
 void StartUp::addScreenLayers() {
     application_->addScreenLayer();

@@ -134,6 +134,37 @@ TEST(Preference, BattleModeTwoTurnsTheDetailSettingsOff) {
     EXPECT_TRUE(p.isShadowMapEnable());
 }
 
+// On a device of low capability the battle mode reads 0 whatever the store
+// holds, so none of the battle-mode-2 rules applies, and shadows cannot be
+// turned on.
+TEST(Preference, ALowCapabilityDeviceReadsBattleModeZeroAndStoresNoShadows) {
+    TempDir dir;
+    for (const char* stored : {"2", "5"}) {
+        SCOPED_TRACE(std::string("BattleMode=") + stored);
+        writeOptions(dir, std::string("[Tavrenok]\nBattleMode=") + stored +
+                              "\nLODMode=2\nTextureQuarity=1\nParticleQuarity=1\nVTModelQuarity=2\n"
+                              "ShadowMapEnable=True\nDepthOfField=True\n");
+        Preference p(base());
+        p.setLowCapabilityDevice(true);
+        EXPECT_EQ(p.getBattleMode(), 0);
+        EXPECT_EQ(p.getString("BattleMode"), stored) << "the store is not read, nor repaired";
+        EXPECT_EQ(p.getLODMode(), 2);
+        EXPECT_EQ(p.getTextureQuarity(), 1);
+        EXPECT_EQ(p.getParticleQuarity(), 1);
+        EXPECT_EQ(p.getVTModelQuarity(), 2);
+        EXPECT_TRUE(p.isDepthOfField());
+        EXPECT_TRUE(p.isShadowMapEnable());
+        p.setShadowMapEnable(true);
+        EXPECT_EQ(p.getString("ShadowMapEnable"), "False");
+        EXPECT_FALSE(p.isShadowMapEnable());
+        p.setBattleMode(0);  // what it reads already: nothing changes
+        EXPECT_EQ(p.getString("BattleMode"), stored);
+        p.setBattleMode(2);
+        EXPECT_EQ(p.getString("BattleMode"), "0");
+        EXPECT_EQ(p.getBattleMode(), 0);
+    }
+}
+
 TEST(Preference, SettersChangeOnlyTheCopyInMemory) {
     TempDir dir;
     writeOptions(dir, "[Tavrenok]\nBGMVolume=3\n");
