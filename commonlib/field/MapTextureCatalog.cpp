@@ -1,6 +1,15 @@
 #include "commonlib/field/MapTextureCatalog.h"
 
+#include <atomic>
+
 namespace QZCommonLib {
+
+namespace {
+std::atomic<int32_t> quality{2};
+}  // namespace
+
+void setMapTextureQuality(int32_t value) { quality = value; }
+int32_t mapTextureQuality() { return quality; }
 
 MapTextureCatalog::~MapTextureCatalog() = default;
 
@@ -27,7 +36,7 @@ std::string MapTextureCatalog::texturePath(const std::string& name, int quality)
 
 void MapTextureCatalog::loadTexture(int index) {
     if (material(index) == nullptr || loaded_[static_cast<std::size_t>(index)]) return;
-    const std::string path = texturePath(names[static_cast<std::size_t>(index)], textureSizeLevel());
+    const std::string path = texturePath(names[static_cast<std::size_t>(index)], mapTextureQuality());
     materials_[static_cast<std::size_t>(index)]->setTexture(std::make_unique<Texture>(path.c_str(), false, 0));
     loaded_[static_cast<std::size_t>(index)] = true;
 }

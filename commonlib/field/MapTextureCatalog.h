@@ -5,11 +5,17 @@
 #include "commonlib/resources/CatalogProperty.h"
 #include "commonlib/textures/TexturedMaterial.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace QZCommonLib {
+
+// The texture quality the map textures are chosen by, as the settings publish
+// it (the option's value before any repair; 2 until they do).
+void setMapTextureQuality(int32_t quality);
+int32_t mapTextureQuality();
 
 class MapTextureCatalog : public CatalogProperty {
 public:

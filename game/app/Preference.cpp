@@ -1,6 +1,11 @@
 #include "game/app/Preference.h"
 
 #include "commonlib/base/FileUtil.h"
+#include "commonlib/field/MapTextureCatalog.h"
+#include "commonlib/models/Object3D.h"
+#include "commonlib/textures/Texture.h"
+#include "commonlib/textures/TextureManager.h"
+#include "game/app/Application.h"
 
 #include <bit>
 #include <cstdint>
@@ -103,7 +108,12 @@ int Preference::getSEVolume() {
 
 int Preference::getTextureQuarity() {
     QZCommonLib::CriticalSection::Guard guard(lock());
-    return getBattleMode() == 2 ? 0 : clamped("TextureQuarity", 2, 2);
+    if (getBattleMode() == 2) {
+        QZCommonLib::setMapTextureQuality(0);
+        return 0;
+    }
+    QZCommonLib::setMapTextureQuality(getInt("TextureQuarity"));
+    return clamped("TextureQuarity", 2, 2);
 }
 
 int Preference::getParticleQuarity() {
@@ -174,11 +184,25 @@ void Preference::setShadowMapEnable(bool value) {
 void Preference::setBattleMode(int value) {
     QZCommonLib::CriticalSection::Guard guard(lock());
     if (value == getBattleMode()) return;
-    setInt("BattleMode", lowCapability_ ? 0 : value);
+    if (lowCapability_) value = 0;
+    setInt("BattleMode", value);
+    const bool compressed = value == 2;
+    QZCommonLib::setTextureCompression(compressed);
+    Application::getTextureManager()->setCompression(compressed);
+    QZCommonLib::setTextureVariant(compressed);
 }
 
 void Preference::setTextureQuarity(int value) {
     QZCommonLib::CriticalSection::Guard guard(lock());
-    if (getBattleMode() == 2) return;
+    if (getBattleMode() == 2) {
+        publishTextureQuality(0);
+        return;
+    }
     setInt("TextureQuarity", value);
+    publishTextureQuality(value);
+}
+
+void Preference::publishTextureQuality(int quality) {
+    QZCommonLib::setMapTextureQuality(quality);
+    QZCommonLib::setTextureSizeLevel(quality);
 }

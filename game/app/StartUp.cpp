@@ -133,7 +133,7 @@ void StartUp::createDepthTexture() {
 
 void StartUp::handOnDetailAndTextureQuality() {
     QZCommonLib::setLODMode(preference_->getLODMode());
-    QZCommonLib::setTextureSettings(preference_->getBattleMode(), preference_->getTextureQuarity());
+    QZCommonLib::setTextureSizeLevel(preference_->getTextureQuarity());
 }
 
 void StartUp::checkCompressedTextures() {
@@ -141,7 +141,9 @@ void StartUp::checkCompressedTextures() {
 }
 
 void StartUp::publishTextureCompression() {
-    Application::getTextureManager()->setCompression(preference_->getBattleMode() == 2);
+    const bool compressed = preference_->getBattleMode() == 2;
+    QZCommonLib::setTextureCompression(compressed);
+    Application::getTextureManager()->setCompression(compressed);
 }
 
 void StartUp::publishTextureVariant() { QZCommonLib::setTextureVariant(preference_->getBattleMode() == 2); }
