@@ -28,10 +28,9 @@ void MapTextureCatalog::load(const std::string& directory, const std::string& fi
     loaded_.resize(names.size(), false);
 }
 
-std::string MapTextureCatalog::texturePath(const std::string& name, int quality) {
+std::string MapTextureCatalog::texturePath(const std::string& name, int quality) const {
     const char* prefix = quality == 0 ? "L_" : quality == 1 ? "M_" : "";
-    if (*prefix != '\0' && CatalogProperty::accept(prefix + name)) return directory + prefix + name;
-    return directory + name;
+    return directory + prefix + name;
 }
 
 void MapTextureCatalog::loadTexture(int index) {
