@@ -3,6 +3,7 @@
 namespace QZCommonLib {
 
 zlib_exception::zlib_exception(const char* message) : std::runtime_error(message ? message : "") {}
+zlib_exception::zlib_exception(const std::string& message) : std::runtime_error(message) {}
 
 // ---------------------------------------------------------------- zstreambuf
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 #include <zlib.h>
 
 namespace QZCommonLib {
@@ -14,6 +15,7 @@ namespace QZCommonLib {
 class zlib_exception : public std::runtime_error {
 public:
     explicit zlib_exception(const char* message);
+    explicit zlib_exception(const std::string& message);
 };
 
 // Reads the source in 16000-byte blocks and may read past the end of the

@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -162,6 +168,37 @@ TEST(Preference, ALowCapabilityDeviceReadsBattleModeZeroAndStoresNoShadows) {
         p.setBattleMode(2);
         EXPECT_EQ(p.getString("BattleMode"), "0");
         EXPECT_EQ(p.getBattleMode(), 0);
+    }
+}
+
+// An Option.ini that is there but no readable file counts as missing, with a
+// line saying so; a FIFO is never opened (opening it would wait for a writer).
+TEST(Preference, AnOptionFileThatIsNoReadableFileLeavesTheDefaults) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        const std::filesystem::path file = dir.path() / "Option.ini";
+        if (std::string(kind) == "folder") {
+            std::filesystem::create_directory(file);
+        } else {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        }
+        testing::internal::CaptureStderr();
+        auto built = std::async(std::launch::async, [] { return std::make_unique<Preference>(base()); });
+        if (built.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Let the reader go: a writer that opens and closes gives it an end of file.
+            const int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+            ADD_FAILURE() << "the FIFO was opened";
+        }
+        std::unique_ptr<Preference> p;
+        EXPECT_NO_THROW(p = built.get());
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->fileExists());
+        EXPECT_EQ(p->getBGMVolume(), 10);
+        EXPECT_EQ(p->getBattleMode(), 1);
+        EXPECT_NE(said.find("Option.ini is not a readable file"), std::string::npos) << said;
     }
 }
 
