@@ -84,7 +84,11 @@ std::streamsize PackFsAccessor::read(char* buffer, std::streamsize count) {
             failCompressed(e.what());
         }
         delivered_ += static_cast<uint32_t>(got);
-        if (got < want && location_.compressed) failCompressed("the compressed data ends before the entry's size");
+        if (got < want && location_.compressed) {
+            // The bytes before the end of the data arrive; the read after them fails.
+            if (got == 0) failCompressed("the compressed data ends before the entry's size");
+            entry_->clear();
+        }
         if (got == 0) break;
         kept = textMode_ ? dropCarriageReturns(buffer, got) : got;
     }

@@ -35,7 +35,8 @@ public:
     // Always throws arcfs_exception: the streams are read-only.
     virtual std::streamsize write(const char* bytes, std::streamsize count);
     // Up to count bytes; 0 at the end of the entry. Throws zlib_exception,
-    // naming the pack and the entry, on corrupt or truncated compressed data.
+    // naming the pack and the entry, on corrupt compressed data and on the
+    // read after the last bytes of compressed data that end too soon.
     virtual std::streamsize read(char* buffer, std::streamsize count);
     // Moves the pack file (from the entry's start, the file's current place
     // or the entry's end) and returns the place relative to the entry. It

@@ -334,6 +334,32 @@ TEST_F(Pack, BrokenCompressedEntriesThrowZlibException) {
     }
 }
 
+// The bytes inflated before the compressed data stops arrive intact; the read
+// after them fails.
+TEST_F(Pack, ACutShortCompressedEntryDeliversWhatItHoldsThenFails) {
+    const std::string text = bytesOf(30000, 4);
+    PackWriter writer('P', 'Z', 0);
+    writer.add("e", text);
+    std::string image = writer.image();
+    image.resize(image.size() - 100);
+    write("Resource0000.pak", image);
+    mount();
+    iweakstream in("e", std::ios::binary);
+    ASSERT_FALSE(in.fail());
+    std::string got;
+    std::string failure;
+    try {
+        for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) got += *it;
+    } catch (const zlib_exception& e) {
+        failure = e.what();
+    }
+    EXPECT_GT(got.size(), 29000u);
+    EXPECT_LT(got.size(), text.size());
+    EXPECT_EQ(got, text.substr(0, got.size()));
+    EXPECT_NE(failure.find("unexpected end of file"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("Resource0000.pak: entry e"), std::string::npos) << failure;
+}
+
 // ---------------------------------------------------------------- names
 
 TEST_F(Pack, NamesCompareWithoutCaseAndSeparatorsAndByWholeLength) {
