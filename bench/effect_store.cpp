@@ -101,7 +101,7 @@ void loadAll(benchmark::State& state) {
         state.SkipWithError("no offscreen device");
         return;
     }
-    setTextureSettings(1, static_cast<int>(state.range(0)));
+    setTextureSizeLevel(static_cast<int32_t>(state.range(0)));
     platform::installMessageBoxRecorder();
     PowderMagazine* magazine = PowderMagazine::getInstance();
     Upload upload;

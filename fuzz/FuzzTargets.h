@@ -62,7 +62,7 @@ inline void packReader(const uint8_t* data, size_t size) {
     try {
         packs.mount("Resource");
     } catch (const std::runtime_error&) {
-        return;  // an unknown format stops the start-up: an expected outcome
+        return;  // a damaged or unknown pack stops the start-up: an expected outcome
     }
     std::set<std::string> names;
     packs.listWild("*", names);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace QZCommonLib {
 
@@ -85,6 +86,12 @@ std::vector<std::string> splitPath(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
+
+bool isReadableFile(const std::string& path) {
+    const std::optional<std::string> native = platform::nativePath(path);
+    struct stat st;
+    return native && stat(native->c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(native->c_str(), R_OK) == 0;
+}
 
 uint64_t lastWriteTime(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -41,6 +41,10 @@ std::vector<std::string> splitPath(const std::string& path);
 // True when the file or folder exists.
 bool fileExists(const std::string& path);
 
+// True when the path names a regular file that may be read; a folder, a FIFO
+// or a device is none (and is not opened to find out).
+bool isReadableFile(const std::string& path);
+
 // The file's last-write time in FILETIME units (100 ns since 1601); 0 when the
 // file cannot be opened.
 uint64_t lastWriteTime(const std::string& path);

@@ -89,10 +89,11 @@ void readObjects(FieldBytes& in, std::uint32_t version, HeightMap& map) {
             if (version < 5) continue;
             const std::uint32_t index = in.u32("block texture");
             const std::uint32_t rotation = in.u32("block texture");
-            if (index < static_cast<std::uint32_t>(textures) && rotation < 4) {
+            // Any rotation is kept: the drawing turns 0 to 2 and every other value like 3.
+            if (index < static_cast<std::uint32_t>(textures)) {
                 map.getBlock(bx, bz)->setTexture(static_cast<int>(index), static_cast<int>(rotation));
             } else if (textures > 0) {
-                log << "field file: block texture " << index << " rotation " << rotation << " ignored" << std::endl;
+                log << "field file: block texture " << index << " beyond the catalogue, ignored" << std::endl;
             }
         }
     }
@@ -192,12 +193,11 @@ std::unique_ptr<HeightMap> readFieldFile(std::istream& stream, const FieldCatalo
             fieldCatalogNames() = names;
         }
         // Two zero words begin a version-0 file whose block count is the first
-        // word, 0: refused below.
+        // word, 0: a field of no blocks.
         blocks = version >= 1 ? in.u32("header") : 0;
     }
     const std::uint32_t blockVertices = in.u32("header");
     const float cellSize = in.f32("header");
-    if (blocks == 0) damaged("no blocks");
     if (blockVertices < 2 || blockVertices > kMaxFieldBlockVertices)
         damaged("vertices per block side " + std::to_string(blockVertices) + " outside 2.." +
                 std::to_string(kMaxFieldBlockVertices));

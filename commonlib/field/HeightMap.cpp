@@ -283,31 +283,34 @@ int HeightMap::blockIndexOf(float coordinate) const {
     return truncOr((coordinate + fieldWidth_ / 2.0) / blockSize, -1);
 }
 
-float HeightMap::getHeight(const D3DXVECTOR3& position) const {
+const D3DXVECTOR3* HeightMap::groundTriangle(const D3DXVECTOR3& position, D3DXVECTOR3* normal) const {
+    // A field of no blocks has one vertex and no cell.
+    if (verticesPerSide_ < 2) return nullptr;
     const float limit = static_cast<float>(verticesPerSide_ - 1);
     const float fx = static_cast<float>((position.x + fieldWidth_ / 2.0) / cellSize_);
     const float fz = static_cast<float>((position.z + fieldWidth_ / 2.0) / cellSize_);
-    // trunc(f) is in 0..N-2 exactly for f in (-1, N - 1).
-    if (!(fx > -1.0f && fx < limit && fz > -1.0f && fz < limit)) return 0.0f;
+    // trunc(f) is in 0..N-2 exactly for f in (-1, N - 1), N >= 2.
+    if (!(fx > -1.0f && fx < limit && fz > -1.0f && fz < limit)) return nullptr;
     const int ix = static_cast<int>(fx);
     const int iz = static_cast<int>(fz);
     const bool far = (fx - ix) > 1.0f - (fz - iz);
     const D3DXVECTOR3& p = far ? vertex(ix + 1, iz + 1) : vertex(ix, iz);
-    const D3DXVECTOR3 n = triangleNormal(p, vertex(ix + 1, iz), vertex(ix, iz + 1));
-    return p.y + (n.x * (p.x - position.x) + n.z * (p.z - position.z)) / n.y;
+    *normal = triangleNormal(p, vertex(ix + 1, iz), vertex(ix, iz + 1));
+    return &p;
+}
+
+float HeightMap::getHeight(const D3DXVECTOR3& position) const {
+    D3DXVECTOR3 n;
+    const D3DXVECTOR3* p = groundTriangle(position, &n);
+    if (p == nullptr) return 0.0f;
+    return p->y + (n.x * (p->x - position.x) + n.z * (p->z - position.z)) / n.y;
 }
 
 D3DXVECTOR3* HeightMap::getNormal(D3DXVECTOR3* out, const D3DXVECTOR3& position) const {
-    *out = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    const float limit = static_cast<float>(verticesPerSide_ - 1);
-    const float fx = static_cast<float>((position.x + fieldWidth_ / 2.0) / cellSize_);
-    const float fz = static_cast<float>((position.z + fieldWidth_ / 2.0) / cellSize_);
-    if (!(fx > -1.0f && fx < limit && fz > -1.0f && fz < limit)) return out;
-    const int ix = static_cast<int>(fx);
-    const int iz = static_cast<int>(fz);
-    const bool far = (fx - ix) > 1.0f - (fz - iz);
-    const D3DXVECTOR3& p = far ? vertex(ix + 1, iz + 1) : vertex(ix, iz);
-    *out = triangleNormal(p, vertex(ix + 1, iz), vertex(ix, iz + 1));
+    if (groundTriangle(position, out) == nullptr) {
+        *out = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        return out;
+    }
     if (out->y < 0.0f) *out = -*out;
     normalizeSafe(out);
     return out;

@@ -256,6 +256,10 @@ public:
 
 private:
     int blockIndexOf(float coordinate) const;
+    // The corner of the ground triangle under the position that the height is
+    // measured from, with the triangle's (unnormalised) normal in *normal;
+    // null off the grid and on a field without cells.
+    const D3DXVECTOR3* groundTriangle(const D3DXVECTOR3& position, D3DXVECTOR3* normal) const;
     // The neighbour cell of an address moved by (dx, dz) cells; null off the grid.
     Sector* offsetCell(const GridAddress& address, int dx, int dz) const;
     // Calls visit(sector) for every cell of the placement's footprint.

@@ -1,6 +1,15 @@
 #include "commonlib/field/MapTextureCatalog.h"
 
+#include <atomic>
+
 namespace QZCommonLib {
+
+namespace {
+std::atomic<int32_t> quality{2};
+}  // namespace
+
+void setMapTextureQuality(int32_t value) { quality = value; }
+int32_t mapTextureQuality() { return quality; }
 
 MapTextureCatalog::~MapTextureCatalog() = default;
 
@@ -19,15 +28,14 @@ void MapTextureCatalog::load(const std::string& directory, const std::string& fi
     loaded_.resize(names.size(), false);
 }
 
-std::string MapTextureCatalog::texturePath(const std::string& name, int quality) {
+std::string MapTextureCatalog::texturePath(const std::string& name, int quality) const {
     const char* prefix = quality == 0 ? "L_" : quality == 1 ? "M_" : "";
-    if (*prefix != '\0' && CatalogProperty::accept(prefix + name)) return directory + prefix + name;
-    return directory + name;
+    return directory + prefix + name;
 }
 
 void MapTextureCatalog::loadTexture(int index) {
     if (material(index) == nullptr || loaded_[static_cast<std::size_t>(index)]) return;
-    const std::string path = texturePath(names[static_cast<std::size_t>(index)], textureSizeLevel());
+    const std::string path = texturePath(names[static_cast<std::size_t>(index)], mapTextureQuality());
     materials_[static_cast<std::size_t>(index)]->setTexture(std::make_unique<Texture>(path.c_str(), false, 0));
     loaded_[static_cast<std::size_t>(index)] = true;
 }

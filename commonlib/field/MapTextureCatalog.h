@@ -5,11 +5,17 @@
 #include "commonlib/resources/CatalogProperty.h"
 #include "commonlib/textures/TexturedMaterial.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace QZCommonLib {
+
+// The texture quality the map textures are chosen by, as the settings publish
+// it (the option's value before any repair; 2 until they do).
+void setMapTextureQuality(int32_t quality);
+int32_t mapTextureQuality();
 
 class MapTextureCatalog : public CatalogProperty {
 public:
@@ -21,15 +27,14 @@ public:
     void load(const std::string& directory, const std::string& fileName) override;
 
     // Gives the name's material its texture, once: at texture quality 0 the
-    // file "L_" + name, at 1 "M_" + name, else the name itself; a prefixed
-    // file that does not exist falls back to the name itself (the catalogue
-    // admitted that one). A file that cannot be read throws from the texture.
+    // file "L_" + name, at 1 "M_" + name, else the name itself. A file that
+    // is missing or cannot be read throws from the texture, after its box.
     void loadTexture(int index);
     // Null when the index is outside the catalogue.
     TexturedMaterial* material(int index) const;
 
     // The file loadTexture reads for the name at that texture quality.
-    std::string texturePath(const std::string& name, int quality);
+    std::string texturePath(const std::string& name, int quality) const;
 
 private:
     std::vector<std::unique_ptr<TexturedMaterial>> materials_;

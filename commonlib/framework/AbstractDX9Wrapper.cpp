@@ -87,7 +87,7 @@ int AbstractDX9Wrapper::create(HINSTANCE instance) {
     HRESULT result = createMainWindow(instance);
     if (result == 0) {
         step = "the Direct3D device";
-        result = createDevice();
+        result = createDevice(step);
     }
     if (result == 0) {
         step = "the Direct3D device's states";
@@ -197,7 +197,7 @@ void AbstractDX9Wrapper::toggleFullScreen() {
 
 // ---------------------------------------------------------------- device
 
-HRESULT AbstractDX9Wrapper::createDevice() {
+HRESULT AbstractDX9Wrapper::createDevice(const char*& step) {
     d3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     if (d3d_ == nullptr) return E_FAIL;
 
@@ -233,7 +233,7 @@ HRESULT AbstractDX9Wrapper::createDevice() {
     if (FAILED(result = device_->SetViewport(&viewport))) return result;
     addScreenLayer();
     if (FAILED(result = createWhiteTexture())) return result;
-    if (FAILED(result = createSpriteAndFonts())) return result;
+    if (FAILED(result = createSpriteAndFonts(step))) return result;
     // Reported and left off when it does not build: nothing needs it to run.
     createShadowVolumeEffect();
     return D3DXCreateMatrixStack(0, &matrixStack_);
@@ -359,7 +359,7 @@ HRESULT AbstractDX9Wrapper::createWhiteTexture() {
     return whiteTexture_->UnlockRect(0);
 }
 
-HRESULT AbstractDX9Wrapper::createSpriteAndFonts() {
+HRESULT AbstractDX9Wrapper::createSpriteAndFonts(const char*& step) {
     HRESULT result = D3DXCreateSprite(device_, &sprite_);
     if (FAILED(result)) return result;
     childPainter_ = std::make_unique<platform::d3dx::ChildWindowPainter>(device_);
@@ -367,7 +367,11 @@ HRESULT AbstractDX9Wrapper::createSpriteAndFonts() {
     for (int i = 0; i < 3; ++i) {
         result = D3DXCreateFontA(device_, heights[i], static_cast<UINT>(heights[i] / 2), FW_NORMAL, 0, FALSE,
                                  SHIFTJIS_CHARSET, 0, 0, 0, "MS Gothic", &fonts_[i]);
-        if (FAILED(result)) return result;
+        // Fails when no installed font has the face in Japanese (Shift-JIS).
+        if (FAILED(result)) {
+            step = "the font \"MS Gothic\" in the language ja (Japanese): no installed font matches them";
+            return result;
+        }
     }
     return D3D_OK;
 }

@@ -192,14 +192,15 @@ private:
     // Set-up, in the order create runs it.
     HRESULT createMainWindow(HINSTANCE instance);
     void switchDisplayMode(bool fullScreen);
-    HRESULT createDevice();
+    // step names what is being made, for the report of a failure.
+    HRESULT createDevice(const char*& step);
     HRESULT pickBackBufferFormats(const D3DDISPLAYMODE& desktop);
     HRESULT pickDepthStencil(const D3DDISPLAYMODE& desktop);
     HRESULT pickRenderTargetFormats(const D3DDISPLAYMODE& desktop);
     void pickMultiSample();
     HRESULT pickFullScreenMode();
     HRESULT createWhiteTexture();
-    HRESULT createSpriteAndFonts();
+    HRESULT createSpriteAndFonts(const char*& step);
     HRESULT restoreDevice();
     void loseDevice();
     HRESULT resetDevice();

@@ -15,8 +15,9 @@ namespace pf = packformat;
 
 namespace {
 
-[[noreturn]] void fail(const char* utf8) {
-    throw std::runtime_error(platform::utf8ToCp932(utf8));
+// The format's own text (UTF-8 here) after the pack's path.
+[[noreturn]] void fail(const std::string& path, const char* utf8) {
+    throw std::runtime_error(path + ": " + platform::utf8ToCp932(utf8));
 }
 
 char foldPackNameByte(char c) {
@@ -70,7 +71,7 @@ PackArchive::PackArchive(const std::string& path) : path_(path) {
     const std::optional<std::string> native = platform::nativePath(path);
     std::ifstream in;
     if (native) in.open(*native, std::ios::binary);
-    if (!in.is_open()) fail("パッケージファイルが読めません");
+    if (!in.is_open()) fail(path, "パッケージファイルが読めません");
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
     in.seekg(0);
@@ -90,8 +91,8 @@ PackArchive::PackArchive(const std::string& path) : path_(path) {
 
     const bool newer = major_ > pf::currentMajor || (major_ == pf::currentMajor && minor_ > pf::currentMinor);
     if ((magic1_ != pf::plainTables && magic1_ != pf::scrambledTables) || newer)
-        fail("パッケージフォーマットが新しくなっています");
-    if (magic2_ != pf::storedEntries && magic2_ != pf::deflatedEntries) fail("知らないパッケージフォーマット");
+        fail(path, "パッケージフォーマットが新しくなっています");
+    if (magic2_ != pf::storedEntries && magic2_ != pf::deflatedEntries) fail(path, "知らないパッケージフォーマット");
     checkTablesFit(fileSize);
 
     // The tables lie inside the file (checked); the blob read may run short by
@@ -171,12 +172,14 @@ int PackArchive::listWild(const std::string& pattern, std::set<std::string>& nam
     return count;
 }
 
-bool PackArchive::numberMatchesName() const {
-    if (path_.size() <= 8) return false;
-    const std::string digits = path_.substr(path_.size() - 8, 4);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    return std::stoi(digits) == number_;
+std::optional<int> packNumberOfName(const std::string& path) {
+    if (path.size() <= 8) return std::nullopt;
+    const std::string digits = path.substr(path.size() - 8, 4);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return std::stoi(digits);
 }
+
+bool PackArchive::numberMatchesName() const { return packNumberOfName(path_) == number_; }
 
 uint32_t PackArchive::versionWord() const {
     return pf::versionWord(major_, minor_);

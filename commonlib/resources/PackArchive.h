@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,10 @@ namespace QZCommonLib {
 // Negative, zero or positive, as strcmp.
 int comparePackNames(const char* a, const char* b);
 
+// The number that the four digits in front of ".pak" at the end of a pack's
+// path give; none when those four characters are not all digits.
+std::optional<int> packNumberOfName(const std::string& path);
+
 // Where an entry lies. All zero when the name is in no pack.
 struct PackEntryLocation {
     const char* path = nullptr;  // the pack's path text, valid while it is mounted
@@ -26,8 +31,9 @@ struct PackEntryLocation {
     uint8_t spare = 0;
 };
 
-// A pack whose tables, names or entry offsets do not fit its file. The mount
-// leaves such a pack out and says why on stderr; nothing is read outside it.
+// A pack whose tables, names or entry offsets do not fit its file (a file cut
+// short or empty among them); the text is the path and what is wrong. Nothing
+// is read outside the file.
 class corrupt_pack_exception : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -36,10 +42,10 @@ public:
 class PackArchive {
 public:
     // Reads the pack at path (a program name, as the directory listing gives
-    // it: directory, '\', file name). Throws std::runtime_error with the
-    // program's texts when the file cannot be read, its first magic byte or
-    // version is unknown or its second magic byte is unknown, and
-    // corrupt_pack_exception when its tables do not fit the file.
+    // it: directory, '\', file name). Throws std::runtime_error with the path,
+    // ": " and the program's text when the file cannot be read, its first
+    // magic byte or version is unknown or its second magic byte is unknown,
+    // and corrupt_pack_exception when its tables do not fit the file.
     explicit PackArchive(const std::string& path);
     ~PackArchive();
     PackArchive(const PackArchive&) = delete;

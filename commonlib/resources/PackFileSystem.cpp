@@ -2,11 +2,9 @@
 
 #include "commonlib/base/FileUtil.h"
 
-#include <cp932.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace QZCommonLib {
 
@@ -15,13 +13,7 @@ namespace QZCommonLib {
 PackSet::PackSet(const std::string& directory, const std::string& prefix) {
     std::vector<std::unique_ptr<PackArchive>> read;
     for (const std::string& path : listDirectory(directory, prefix + "????.pak")) {
-        std::unique_ptr<PackArchive> pack;
-        try {
-            pack = std::make_unique<PackArchive>(path);
-        } catch (const corrupt_pack_exception& e) {
-            std::fprintf(stderr, "corvantis-bench: pack left out: %s\n", platform::cp932ToUtf8(e.what()).c_str());
-            continue;
-        }
+        auto pack = std::make_unique<PackArchive>(path);
         if (pack->numberMatchesName()) read.push_back(std::move(pack));
     }
     std::stable_sort(read.begin(), read.end(),

@@ -17,9 +17,10 @@ class PackSet {
 public:
     // Reads every pack the listing finds. A pack whose four digits differ from
     // its header's number, or whose format version is lower than that of a
-    // lower-numbered pack kept before it, is left out silently; a corrupt pack
-    // is left out with a line on stderr. Other failures of a pack throw
-    // (std::runtime_error from PackArchive).
+    // lower-numbered pack kept before it, is left out silently. A pack that
+    // cannot be read, is of an unknown format or is damaged throws
+    // (std::runtime_error or corrupt_pack_exception from PackArchive): the
+    // program does not run on part of its resources.
     PackSet(const std::string& directory, const std::string& prefix);
     ~PackSet();
 

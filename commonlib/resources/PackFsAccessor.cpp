@@ -76,14 +76,27 @@ std::streamsize PackFsAccessor::read(char* buffer, std::streamsize count) {
     std::streamsize kept = 0;
     while (kept == 0 && delivered_ < location_.size) {
         const std::streamsize want = std::min<std::streamsize>(count, location_.size - delivered_);
-        entry_->read(buffer, want);
-        const std::streamsize got = entry_->gcount();
+        std::streamsize got = 0;
+        try {
+            entry_->read(buffer, want);
+            got = entry_->gcount();
+        } catch (const zlib_exception& e) {
+            failCompressed(e.what());
+        }
         delivered_ += static_cast<uint32_t>(got);
-        if (got < want && location_.compressed) throw zlib_exception("compressed entry shorter than its size");
+        if (got < want && location_.compressed) {
+            // The bytes before the end of the data arrive; the read after them fails.
+            if (got == 0) failCompressed("the compressed data ends before the entry's size");
+            entry_->clear();
+        }
         if (got == 0) break;
         kept = textMode_ ? dropCarriageReturns(buffer, got) : got;
     }
     return kept;
+}
+
+void PackFsAccessor::failCompressed(const std::string& why) const {
+    throw zlib_exception(std::string(location_.path) + ": entry " + name_ + ": " + why);
 }
 
 std::streamoff PackFsAccessor::seek(std::streamoff offset, std::ios::seekdir whence) {

@@ -34,8 +34,9 @@ public:
 
     // Always throws arcfs_exception: the streams are read-only.
     virtual std::streamsize write(const char* bytes, std::streamsize count);
-    // Up to count bytes; 0 at the end of the entry. Throws zlib_exception on
-    // corrupt or truncated compressed data.
+    // Up to count bytes; 0 at the end of the entry. Throws zlib_exception,
+    // naming the pack and the entry, on corrupt compressed data and on the
+    // read after the last bytes of compressed data that end too soon.
     virtual std::streamsize read(char* buffer, std::streamsize count);
     // Moves the pack file (from the entry's start, the file's current place
     // or the entry's end) and returns the place relative to the entry. It
@@ -66,6 +67,7 @@ protected:
 
 private:
     void openEntry(std::ios::openmode mode);
+    [[noreturn]] void failCompressed(const std::string& why) const;
 };
 
 // The packed entry of a name, quietly (no note for a miss, ':' allowed).

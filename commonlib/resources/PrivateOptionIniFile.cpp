@@ -1,9 +1,13 @@
 #include "commonlib/resources/PrivateOptionIniFile.h"
 
+#include "commonlib/base/FileUtil.h"
+
+#include <cp932.h>
 #include <io.h>
 #include <windows.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -34,6 +38,13 @@ void PrivateOptionIniFile::open(const std::string& fileName, const std::string& 
     if (clear) store_.clear();
     fileName_ = fileName;
     fileExists_ = _access(fileName.c_str(), 0) == 0;
+    // What is there but cannot be read as a file (a folder, a FIFO) counts as
+    // missing: the defaults stand, and nothing waits on it or fails over it.
+    if (fileExists_ && !isReadableFile(fileName)) {
+        std::fprintf(stderr, "corvantis-bench: %s is not a readable file: the defaults stand\n",
+                     platform::cp932ToUtf8(fileName).c_str());
+        fileExists_ = false;
+    }
     sectionName_ = sectionName;
     if (fileExists_)
         readSection();

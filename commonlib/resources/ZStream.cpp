@@ -1,8 +1,15 @@
 #include "commonlib/resources/ZStream.h"
 
+#include <algorithm>
+
 namespace QZCommonLib {
 
+namespace {
+constexpr const char* kTruncated = "unexpected end of file";
+}  // namespace
+
 zlib_exception::zlib_exception(const char* message) : std::runtime_error(message ? message : "") {}
+zlib_exception::zlib_exception(const std::string& message) : std::runtime_error(message) {}
 
 // ---------------------------------------------------------------- zstreambuf
 
@@ -25,7 +32,22 @@ zstreambuf::int_type zstreambuf::underflow() {
     return traits_type::to_int_type(*gptr());
 }
 
+std::streamsize zstreambuf::xsgetn(char* bytes, std::streamsize count) {
+    std::streamsize done = 0;
+    while (done < count) {
+        if (gptr() == egptr() && ((truncated_ && done > 0) || traits_type::eq_int_type(underflow(), traits_type::eof())))
+            break;
+        const std::streamsize step = std::min<std::streamsize>(count - done, egptr() - gptr());
+        traits_type::copy(bytes + done, gptr(), static_cast<size_t>(step));
+        gbump(static_cast<int>(step));
+        done += step;
+    }
+    return done;
+}
+
 void zstreambuf::fill() {
+    // The fill after the one that delivered the last bytes of a cut-short stream.
+    if (truncated_) throw zlib_exception(kTruncated);
     z_.next_out = reinterpret_cast<Bytef*>(out_.get());
     z_.avail_out = bufferSize;
     for (;;) {
@@ -44,10 +66,13 @@ void zstreambuf::fill() {
             break;
         }
         // Z_FINISH reports any unfinished call as a buffer error; with output
-        // room left it means the compressed data stopped before its end.
+        // room left it means the compressed data stopped before its end. What
+        // it produced up to there is delivered first.
         if (result == Z_BUF_ERROR && flush_ == Z_FINISH) {
             if (z_.avail_out == 0) break;
-            throw zlib_exception("unexpected end of file");
+            truncated_ = true;
+            if (z_.avail_out == bufferSize) throw zlib_exception(kTruncated);
+            break;
         }
         if (result != Z_OK) throw zlib_exception(z_.msg);
     }

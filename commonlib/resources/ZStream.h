@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
+#include <string>
 #include <zlib.h>
 
 namespace QZCommonLib {
@@ -14,12 +15,13 @@ namespace QZCommonLib {
 class zlib_exception : public std::runtime_error {
 public:
     explicit zlib_exception(const char* message);
+    explicit zlib_exception(const std::string& message);
 };
 
 // Reads the source in 16000-byte blocks and may read past the end of the
 // compressed data; whoever reads it limits what it takes. Throws
-// zlib_exception from the read that meets corrupt data, or that needs more
-// compressed bytes when the source has ended (a truncated stream).
+// zlib_exception from the read that meets corrupt data. A stream cut short
+// delivers every byte it inflates to and throws at the fill after that.
 class zstreambuf : public std::streambuf {
 public:
     // The source is not owned and must outlive the buffer.
@@ -30,6 +32,9 @@ public:
 
 protected:
     int_type underflow() override;
+    // Stops short at the end of what a cut-short stream delivered, so that a
+    // read returns those bytes and the next one fails.
+    std::streamsize xsgetn(char* bytes, std::streamsize count) override;
 
 private:
     static constexpr size_t bufferSize = 16000;
@@ -42,6 +47,7 @@ private:
     z_stream z_{};
     int flush_ = Z_NO_FLUSH;
     bool ended_ = false;
+    bool truncated_ = false;  // the source ended before the stream did
 };
 
 // Failures of the inflater reach the reader as zlib_exception (badbit is in

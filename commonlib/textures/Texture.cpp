@@ -17,12 +17,11 @@ std::atomic<uint32_t> sizeThreshold{0};
 std::atomic<int32_t> sizeLevel{2};
 }  // namespace
 
-void setTextureSettings(int battleMode, int textureQuality) {
-    const bool allowed = battleMode == 2;
+void setTextureCompression(bool allowed) {
     compressionAllowed = allowed;
     sizeThreshold = allowed ? 256u : 0u;
-    sizeLevel = allowed ? 0 : textureQuality;
 }
+void setTextureSizeLevel(int32_t level) { sizeLevel = level; }
 bool textureCompressionAllowed() { return compressionAllowed; }
 uint32_t textureSizeThreshold() { return sizeThreshold; }
 int32_t textureSizeLevel() { return sizeLevel; }

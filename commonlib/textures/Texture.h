@@ -14,11 +14,12 @@ namespace QZCommonLib {
 
 // ---------------------------------------------------------------- settings
 
-// Written at start-up and when the battle mode changes: compression is
-// allowed exactly in battle mode 2, where the size threshold is 256 (else 0)
-// and the size level 0; elsewhere the size level is the texture quality
-// option (0 quarter, 1 half, 2 full size).
-void setTextureSettings(int battleMode, int textureQuality);
+// Written at start-up and whenever the settings change; every load reads
+// them. Compression is allowed exactly in battle mode 2, and with it the size
+// threshold is 256 (else 0).
+void setTextureCompression(bool allowed);
+// The texture quality setting: 0 quarter, 1 half, 2 full size.
+void setTextureSizeLevel(int32_t level);
 bool textureCompressionAllowed();
 uint32_t textureSizeThreshold();
 int32_t textureSizeLevel();

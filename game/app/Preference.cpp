@@ -1,20 +1,14 @@
 #include "game/app/Preference.h"
 
 #include "commonlib/base/FileUtil.h"
+#include "commonlib/field/MapTextureCatalog.h"
+#include "commonlib/models/Object3D.h"
+#include "commonlib/textures/Texture.h"
+#include "commonlib/textures/TextureManager.h"
+#include "game/app/Application.h"
 
 #include <bit>
 #include <cstdint>
-
-namespace {
-
-// The framework's low-capability flag (from the device's capabilities) takes
-// this place once the device layer reports it; until then every device counts
-// as capable.
-bool lowCapabilityDevice() {
-    return false;
-}
-
-}  // namespace
 
 Preference::Preference(const std::string& baseDirectory) {
     setDefaults();
@@ -114,7 +108,12 @@ int Preference::getSEVolume() {
 
 int Preference::getTextureQuarity() {
     QZCommonLib::CriticalSection::Guard guard(lock());
-    return getBattleMode() == 2 ? 0 : clamped("TextureQuarity", 2, 2);
+    if (getBattleMode() == 2) {
+        QZCommonLib::setMapTextureQuality(0);
+        return 0;
+    }
+    QZCommonLib::setMapTextureQuality(getInt("TextureQuarity"));
+    return clamped("TextureQuarity", 2, 2);
 }
 
 int Preference::getParticleQuarity() {
@@ -139,7 +138,7 @@ int Preference::getBeginCameraMode() {
 }
 
 int Preference::getBattleMode() {
-    if (lowCapabilityDevice()) return 0;
+    if (lowCapability_) return 0;
     return clamped("BattleMode", 2, 1);
 }
 
@@ -179,17 +178,31 @@ void Preference::setLODMode(int value) {
 }
 
 void Preference::setShadowMapEnable(bool value) {
-    setBool("ShadowMapEnable", lowCapabilityDevice() ? false : value);
+    setBool("ShadowMapEnable", lowCapability_ ? false : value);
 }
 
 void Preference::setBattleMode(int value) {
     QZCommonLib::CriticalSection::Guard guard(lock());
     if (value == getBattleMode()) return;
-    setInt("BattleMode", lowCapabilityDevice() ? 0 : value);
+    if (lowCapability_) value = 0;
+    setInt("BattleMode", value);
+    const bool compressed = value == 2;
+    QZCommonLib::setTextureCompression(compressed);
+    Application::getTextureManager()->setCompression(compressed);
+    QZCommonLib::setTextureVariant(compressed);
 }
 
 void Preference::setTextureQuarity(int value) {
     QZCommonLib::CriticalSection::Guard guard(lock());
-    if (getBattleMode() == 2) return;
+    if (getBattleMode() == 2) {
+        publishTextureQuality(0);
+        return;
+    }
     setInt("TextureQuarity", value);
+    publishTextureQuality(value);
+}
+
+void Preference::publishTextureQuality(int quality) {
+    QZCommonLib::setMapTextureQuality(quality);
+    QZCommonLib::setTextureSizeLevel(quality);
 }

@@ -5,6 +5,7 @@
 
 #include "commonlib/resources/PrivateOptionIniFile.h"
 
+#include <atomic>
 #include <string>
 
 // Getters and setters may be called from any thread: each holds the store's
@@ -14,6 +15,11 @@ public:
     // Registers the defaults, then reads baseDirectory\Option.ini over them.
     explicit Preference(const std::string& baseDirectory);
     ~Preference() override;
+
+    // Whether the device is of low capability: the start-up sets it from the
+    // framework once the device exists (so a test may build the settings as
+    // on such a device). Until then every device counts as capable.
+    void setLowCapabilityDevice(bool low) { lowCapability_ = low; }
 
     bool isFullScreen();
     // 0 in battle mode 2; else 0, 1 or 2, anything else reads 2.
@@ -30,7 +36,8 @@ public:
     int getBGMVolume();
     int getSEVolume();
     // 0 in battle mode 2; else 0 to 2, others repaired to 2 (to 1 for the
-    // model quality).
+    // model quality). The texture quality also publishes the map textures'
+    // quality: 0 in battle mode 2, else the value stored before the repair.
     int getTextureQuarity();
     int getParticleQuarity();
     int getVTModelQuarity();
@@ -53,9 +60,13 @@ public:
     void setLODMode(int value);
     // False on a device of low capability.
     void setShadowMapEnable(bool value);
-    // 0 on a device of low capability.
+    // 0 on a device of low capability. A change publishes whether the mode is
+    // 2 to the texture loaders (compression and its size threshold), the
+    // texture manager and the model loader, so the next load follows it.
     void setBattleMode(int value);
-    // Ignored in battle mode 2.
+    // In battle mode 2 the store stays and both published qualities (the
+    // texture size level and the map textures' quality) become 0; else the
+    // value is stored and both become it.
     void setTextureQuarity(int value);
 
 protected:
@@ -67,4 +78,8 @@ private:
     int clamped(const char* key, unsigned max, int repair);
     // Stores value unless it equals what the getter reads now.
     void storeIfChanged(const char* key, int value, int (Preference::*getter)());
+    // Hands both texture qualities to the loaders.
+    static void publishTextureQuality(int quality);
+
+    std::atomic<bool> lowCapability_{false};
 };

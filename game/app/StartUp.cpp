@@ -1,9 +1,11 @@
 #include "game/app/StartUp.h"
 
 #include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/base/FileUtil.h"
 #include "commonlib/textures/CompressTexSupportChecker.h"
 #include "commonlib/models/LODObject3D.h"
 #include "commonlib/models/Object3D.h"
+#include "commonlib/resources/PackArchive.h"
 #include "commonlib/resources/PackFileSystem.h"
 #include "commonlib/render/RenderValues.h"
 #include "commonlib/sound/SoundEffect.h"
@@ -19,6 +21,31 @@
 #include "game/units/BulletFactories.h"
 #include "game/units/VantorSpec.h"
 #include "netlib/PortForward.h"
+
+#include <cstdio>
+#include <optional>
+#include <set>
+
+namespace {
+
+// The packs of the set are numbered from 0 up. One missing below the highest
+// there would leave the program on part of its resources, so it ends the
+// start-up as a pack that cannot be read does. A folder without packs reads
+// loose files only.
+void requireEveryPack(const std::string& prefix) {
+    std::set<int> numbers;
+    for (const std::string& path : QZCommonLib::listDirectory(".", prefix + "????.pak"))
+        if (const std::optional<int> number = QZCommonLib::packNumberOfName(path)) numbers.insert(*number);
+    for (int number = 0; !numbers.empty() && number < *numbers.rbegin(); ++number) {
+        if (numbers.count(number) != 0) continue;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%04d", number);
+        // Throws that the file cannot be read, with its path.
+        const QZCommonLib::PackArchive missing(QZCommonLib::joinPath(".", prefix + digits + ".pak"));
+    }
+}
+
+}  // namespace
 
 StartUp::StartUp(std::string baseDirectory) : baseDirectory_(std::move(baseDirectory)) {}
 
@@ -93,7 +120,10 @@ void StartUp::runSteps(const std::vector<Step>& steps) {
 
 // ---------------------------------------------------------------- start-up
 
-void StartUp::mountResourcePacks() { QZCommonLib::PackFileSystem::instance().mount("Resource"); }
+void StartUp::mountResourcePacks() {
+    requireEveryPack("Resource");
+    QZCommonLib::PackFileSystem::instance().mount("Resource");
+}
 
 void StartUp::readPreferences() {
     preference_ = std::make_unique<Preference>(baseDirectory_);
@@ -114,7 +144,11 @@ void StartUp::createApplication() {
 
 void StartUp::setPresentationInterval() { application_->setVSync(preference_->isVSync()); }
 
-void StartUp::createWindowAndDevice() { windowMade_ = application_->create(nullptr) == 0; }
+void StartUp::createWindowAndDevice() {
+    windowMade_ = application_->create(nullptr) == 0;
+    // From here the settings read as the device allows.
+    if (windowMade_) preference_->setLowCapabilityDevice(application_->isLowCapability());
+}
 
 void StartUp::addScreenLayers() {
     application_->addScreenLayer();
@@ -129,7 +163,7 @@ void StartUp::createDepthTexture() {
 
 void StartUp::handOnDetailAndTextureQuality() {
     QZCommonLib::setLODMode(preference_->getLODMode());
-    QZCommonLib::setTextureSettings(preference_->getBattleMode(), preference_->getTextureQuarity());
+    QZCommonLib::setTextureSizeLevel(preference_->getTextureQuarity());
 }
 
 void StartUp::checkCompressedTextures() {
@@ -137,7 +171,9 @@ void StartUp::checkCompressedTextures() {
 }
 
 void StartUp::publishTextureCompression() {
-    Application::getTextureManager()->setCompression(preference_->getBattleMode() == 2);
+    const bool compressed = preference_->getBattleMode() == 2;
+    QZCommonLib::setTextureCompression(compressed);
+    Application::getTextureManager()->setCompression(compressed);
 }
 
 void StartUp::publishTextureVariant() { QZCommonLib::setTextureVariant(preference_->getBattleMode() == 2); }

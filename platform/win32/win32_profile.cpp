@@ -1,4 +1,4 @@
-// GetPrivateProfileSectionA over std::ifstream.
+// GetPrivateProfileSectionA over stat and std::ifstream.
 #include "win32_profile.h"
 
 #include "nativepath.h"
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,9 +83,17 @@ DWORD profileSection(std::string_view text, std::string_view section, char* buff
 DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR buffer, DWORD size, LPCSTR fileName) {
     std::string text;
     if (fileName && appName) {
-        if (const std::optional<std::string> path = platform::nativePath(fileName)) {
-            std::ifstream in(*path, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // Only a regular file is read: a FIFO would block the open, a folder
+        // fails the read. A file that fails to read counts as empty.
+        const std::optional<std::string> path = platform::nativePath(fileName);
+        struct stat st;
+        if (path && stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            try {
+                std::ifstream in(*path, std::ios::binary);
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            } catch (const std::ios_base::failure&) {
+                text.clear();
+            }
         }
     }
     return platform::profileSection(text, appName ? appName : "", buffer, size);

@@ -59,9 +59,11 @@ void ResourceOutput::write(const std::filesystem::path& directory) const {
         if (platform::matchFilePattern("Resource????.pak", entry.path().filename().string()))
             std::filesystem::remove(entry.path());
 
-    for (int number = 0; number < static_cast<int>(std::size(packKinds)); ++number) {
+    // Every number from 0 to the highest in use, empty ones too: the program
+    // refuses a set with a pack missing.
+    const int highest = packs_.empty() ? 0 : packs_.rbegin()->first;
+    for (int number = 0; number <= highest; ++number) {
         const auto found = packs_.find(number);
-        if (number != 0 && found == packs_.end()) continue;
         QZCommonLib::PackWriter writer(packKinds[number].tables, packKinds[number].entries, number);
         if (found != packs_.end())
             for (const auto& [name, bytes] : found->second) writer.add(name, bytes);

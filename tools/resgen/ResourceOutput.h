@@ -22,10 +22,10 @@ public:
     void packed(int number, const std::string& name, std::string bytes);
 
     // Replaces the packs Resource????.pak of the directory with the ones
-    // collected (pack 0 always, others when they hold entries), writes the
-    // loose files and the user files the directory lacks, and leaves every
-    // other file alone. Throws std::runtime_error when a file cannot be
-    // written.
+    // collected (every number from 0 to the highest that holds entries, the
+    // ones between empty), writes the loose files and the user files the
+    // directory lacks, and leaves every other file alone. Throws
+    // std::runtime_error when a file cannot be written.
     void write(const std::filesystem::path& directory) const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -136,7 +137,6 @@ TEST(FieldFile, RefusesDamagedFiles) {
         const char* name;
         std::string bytes;
     } cases[] = {
-        {"no blocks", withWord(n, 0)},
         {"a huge block count", withWord(n, 0x40000000)},
         {"no vertices", withWord(v, 0)},
         {"one vertex a block side", withWord(v, 1)},
@@ -152,4 +152,50 @@ TEST(FieldFile, RefusesDamagedFiles) {
     field.blocks[3].objects = {{{25.0f, 0.0f, 25.0f}, 7}, {{15.0f, 0.0f, 15.0f}, 1}};
     auto map = read(writeFieldFile(field));
     EXPECT_EQ(map->getBlock(1, 1)->placements().size(), 2u);  // the tree listed under (1, 0) and this one
+}
+
+// A file that begins with two zero words is a version-0 file whose block
+// count is the first word: a field of no blocks, its third and fourth words V
+// and the cell size, then its one vertex. A later version may hold no blocks
+// too.
+TEST(FieldFile, AFieldOfNoBlocksIsNoError) {
+    std::string bytes;
+    auto word = [&](std::uint32_t value) {
+        for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>(value >> (8 * k) & 0xFF));
+    };
+    auto real = [&](float value) { word(std::bit_cast<std::uint32_t>(value)); };
+    word(0), word(0), word(5), real(10.0f);
+    real(1.0f), real(2.0f), real(3.0f);
+    const std::string versionSix = writeFieldFile(makeField(0, 5, [](int, int) { return 2.0f; }));
+    for (const std::string& file : {bytes, versionSix}) {
+        auto map = read(file);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->blocksPerSide(), 0);
+        EXPECT_EQ(map->cellsPerBlockSide(), 4);
+        EXPECT_EQ(map->cellSize(), 10.0f);
+        EXPECT_EQ(map->verticesPerSide(), 1);
+        EXPECT_EQ(map->getBlock(0, 0), nullptr);
+        // The ground queries find no cell, even just before the one vertex.
+        for (const D3DXVECTOR3& at : {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(-1, 0, -1)}) {
+            EXPECT_EQ(map->getHeight(at), 0.0f);
+            D3DXVECTOR3 normal;
+            map->getNormal(&normal, at);
+            EXPECT_EQ(normal, D3DXVECTOR3(0, 1, 0));
+        }
+    }
+}
+
+// A texture pair's rotation is kept whatever its value; the drawing turns
+// 4 and above like 3.
+TEST(FieldFile, KeepsEveryBlockTextureRotation) {
+    FieldFileData field = sampleField();
+    field.blocks[1].rotation = 7;
+    field.blocks[3].texture = 1;
+    field.blocks[3].rotation = 4;
+    auto map = read(writeFieldFile(field));
+    EXPECT_EQ(map->getBlock(0, 1)->textureIndex(), 2);
+    EXPECT_EQ(map->getBlock(0, 1)->textureRotation(), 7);
+    EXPECT_EQ(map->getBlock(1, 1)->textureIndex(), 1);
+    EXPECT_EQ(map->getBlock(1, 1)->textureRotation(), 4);
+    EXPECT_TRUE(map->getBlock(1, 1)->isDirty());
 }

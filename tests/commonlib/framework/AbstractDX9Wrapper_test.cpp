@@ -2,6 +2,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/support/OffscreenFramework.h"
 #include "SceneLog.h"
+#include "tests/support/TempDir.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/framework/IUnManagedDeviceClient.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -567,6 +570,34 @@ TEST(FrameworkCreation, AWindowThatCannotBeMadeIsReportedAndEndsTheRun) {
     platform::uninstallMessageBoxRecorder();
     EXPECT_EQ(AbstractDX9Wrapper::instance(), nullptr);
     UnregisterClassA("Clash", nullptr);
+}
+
+// With no font that fontconfig can match, creation fails naming the face and
+// the language it asked for, not the device. Run in a fresh process, whose
+// fontconfig reads a configuration of one empty font folder.
+TEST(FrameworkCreationDeathTest, AFontThatNoInstalledFontMatchesIsNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir dir;
+    dir.write("fonts/.keep", "");
+    dir.write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + (dir.path() / "fonts").string() +
+                                "</dir><cachedir>" + (dir.path() / "cache").string() + "</cachedir></fontconfig>\n");
+    const std::string config = (dir.path() / "fonts.conf").string();
+    EXPECT_EXIT(
+        {
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            pinGlDriver();
+            platform::setMainThread();
+            platform::installMessageBoxRecorder();
+            int made = 0;
+            {
+                AbstractDX9Wrapper framework("NoFont", 107, 109, 0, 32771, 105);
+                made = framework.create(nullptr);
+            }
+            for (const platform::RecordedMessageBox& box : platform::recordedMessageBoxes())
+                std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+            std::exit(made == 0 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(2), "Error: Could not create the font \"MS Gothic\" in the language ja");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cp932.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -199,7 +200,11 @@ TEST_F(Pack, UnknownFormatsStopTheMount) {
             mount();
             ADD_FAILURE() << "mounted " << c.message;
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(e.what(), platform::utf8ToCp932(c.message));
+            // The format's text, after the path of the pack.
+            const std::string said = e.what();
+            const std::string expected = "Resource0000.pak: " + platform::utf8ToCp932(c.message);
+            EXPECT_GE(said.size(), expected.size()) << said;
+            EXPECT_EQ(said.substr(said.size() - std::min(said.size(), expected.size())), expected) << said;
         }
     }
 }
@@ -238,7 +243,9 @@ void put32(std::string& image, size_t at, uint32_t value) {
 
 }  // namespace
 
-TEST_F(Pack, CorruptPacksAreLeftOutWithAReason) {
+// A damaged pack stops the mount as an unknown format does: the program does
+// not run on part of its resources.
+TEST_F(Pack, CorruptPacksStopTheMountWithTheirPathAndAReason) {
     struct Case {
         const char* what;
         char entries;
@@ -246,7 +253,9 @@ TEST_F(Pack, CorruptPacksAreLeftOutWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
+        {"empty file", 'K', [](std::string& p) { p.clear(); }, "shorter than the 24-byte header"},
         {"header cut short", 'K', [](std::string& p) { p.resize(20); }, "shorter than the 24-byte header"},
+        {"cut short inside the names", 'K', [](std::string& p) { p.resize(50); }, "past the end of the file"},
         {"count past the file", 'K', [](std::string& p) { put32(p, 20, 0x40000000u); }, "tables of"},
         {"base inside the tables", 'K', [](std::string& p) { put32(p, 4, 40); }, "begins inside its tables"},
         {"base past the file", 'K', [](std::string& p) { put32(p, 4, 0x7FFFFFF0u); }, "past the end of the file"},
@@ -264,13 +273,15 @@ TEST_F(Pack, CorruptPacksAreLeftOutWithAReason) {
         good.add("good.txt", "good");
         write("Resource0001.pak", good.image());
 
-        testing::internal::CaptureStderr();
-        mount();
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("Resource0003.pak"), std::string::npos) << c.what << ": " << said;
-        EXPECT_NE(said.find(c.reason), std::string::npos) << c.what << ": " << said;
-        EXPECT_TRUE(iweakstream("a.txt", std::ios::binary).fail()) << c.what;
-        EXPECT_EQ(weak("good.txt"), "good") << c.what;
+        try {
+            mount();
+            ADD_FAILURE() << c.what << ": mounted";
+        } catch (const corrupt_pack_exception& e) {
+            const std::string said = e.what();
+            EXPECT_NE(said.find("Resource0003.pak: "), std::string::npos) << c.what << ": " << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << c.what << ": " << said;
+        }
+        EXPECT_TRUE(iweakstream("good.txt", std::ios::binary).fail()) << c.what << ": nothing of the set is mounted";
     }
 }
 
@@ -312,8 +323,41 @@ TEST_F(Pack, BrokenCompressedEntriesThrowZlibException) {
         mount();
         iweakstream in("e", std::ios::binary);
         ASSERT_FALSE(in.fail()) << c.what;
-        EXPECT_THROW(readAll(in), zlib_exception) << c.what;
+        try {
+            readAll(in);
+            ADD_FAILURE() << c.what << ": read without a failure";
+        } catch (const zlib_exception& e) {
+            // The message names the pack and the entry beside zlib's text.
+            EXPECT_NE(std::string(e.what()).find("Resource0000.pak: entry e: "), std::string::npos)
+                << c.what << ": " << e.what();
+        }
     }
+}
+
+// The bytes inflated before the compressed data stops arrive intact; the read
+// after them fails.
+TEST_F(Pack, ACutShortCompressedEntryDeliversWhatItHoldsThenFails) {
+    const std::string text = bytesOf(30000, 4);
+    PackWriter writer('P', 'Z', 0);
+    writer.add("e", text);
+    std::string image = writer.image();
+    image.resize(image.size() - 100);
+    write("Resource0000.pak", image);
+    mount();
+    iweakstream in("e", std::ios::binary);
+    ASSERT_FALSE(in.fail());
+    std::string got;
+    std::string failure;
+    try {
+        for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) got += *it;
+    } catch (const zlib_exception& e) {
+        failure = e.what();
+    }
+    EXPECT_GT(got.size(), 29000u);
+    EXPECT_LT(got.size(), text.size());
+    EXPECT_EQ(got, text.substr(0, got.size()));
+    EXPECT_NE(failure.find("unexpected end of file"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("Resource0000.pak: entry e"), std::string::npos) << failure;
 }
 
 // ---------------------------------------------------------------- names

@@ -25,6 +25,13 @@ using namespace QZCommonLib;
 
 namespace {
 
+// The texture settings as the preferences publish them for a battle mode and
+// a texture quality.
+void settings(int battleMode, int quality) {
+    setTextureCompression(battleMode == 2);
+    setTextureSizeLevel(battleMode == 2 ? 0 : quality);
+}
+
 std::string bmpFile(uint32_t w, uint32_t h, uint32_t colour = 0xFF808080) {
     const std::vector<uint8_t> bytes =
         platform::d3dx::writeBmp(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, colour), false);
@@ -37,7 +44,7 @@ protected:
     void SetUp() override {
         FrameworkFixture::SetUp();
         CompressTexSupportChecker::getInstance()->check(device);
-        setTextureSettings(1, 2);
+        settings(1, 2);
     }
 
     static D3DSURFACE_DESC descOf(IDirect3DTexture9* texture) {
@@ -78,7 +85,7 @@ TEST_F(TextureTest, FileTexturesCompressOnlyInBattleModeTwoAtLargePowerOfTwoSize
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " in battle mode " + std::to_string(c.battleMode));
-        setTextureSettings(c.battleMode, 2);
+        settings(c.battleMode, 2);
         const Texture plain(c.file, false, 0);
         EXPECT_EQ(descOf(plain.texture()).Format, c.format);
         const VariableSizeTexture variable(c.file, false, 0);
@@ -106,7 +113,7 @@ TEST_F(TextureTest, ModelTexturesFollowTheBattleModeRule) {
     } cases[] = {{1, 1, 512, D3DFMT_X8R8G8B8}, {1, 0, 512, D3DFMT_X8R8G8B8}, {2, 2, 128, D3DFMT_DXT5}};
     for (const auto& c : cases) {
         SCOPED_TRACE("battle mode " + std::to_string(c.battleMode) + ", quality " + std::to_string(c.quality));
-        setTextureSettings(c.battleMode, c.quality);
+        settings(c.battleMode, c.quality);
         setTextureVariant(c.battleMode == 2);
         Object3D model("textured.gdt");
         auto* made = dynamic_cast<Material*>(model.material(0));
@@ -169,16 +176,16 @@ TEST_F(TextureTest, MissingFileShowsTheLoadBoxAndThrows) {
 TEST_F(TextureTest, SizeLevelAndThresholdReduceVariableTextures) {
     dir.write("wide.bmp", bmpFile(512, 256));
     dir.write("tiny.bmp", bmpFile(2, 2));
-    setTextureSettings(1, 1);  // threshold 0, half size
+    settings(1, 1);  // threshold 0, half size
     VariableSizeTexture half("wide.bmp", false, 0);
     EXPECT_EQ(half.width(), 256u);
     EXPECT_EQ(half.height(), 128u);
-    setTextureSettings(2, 1);  // threshold 256: the height does not exceed it
+    settings(2, 1);  // threshold 256: the height does not exceed it
     VariableSizeTexture kept("wide.bmp", false, 0);
     EXPECT_EQ(kept.width(), 512u);
     EXPECT_EQ(kept.height(), 256u);
     // An explicit level overrides the global one; a quarter of 2 is clamped to 1.
-    setTextureSettings(1, 2);
+    settings(1, 2);
     VariableSizeTexture quarter("tiny.bmp", false, 0, 0);
     EXPECT_EQ(quarter.width(), 1u);
     EXPECT_EQ(quarter.height(), 1u);

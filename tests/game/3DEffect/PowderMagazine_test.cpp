@@ -26,7 +26,7 @@ class Magazine : public OffscreenFramework {
 protected:
     void SetUp() override {
         OffscreenFramework::SetUp();
-        QZCommonLib::setTextureSettings(1, 2);
+        QZCommonLib::setTextureSizeLevel(2);
         magazine = PowderMagazine::getInstance();
     }
     void TearDown() override {

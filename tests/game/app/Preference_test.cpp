@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -132,6 +138,68 @@ TEST(Preference, BattleModeTwoTurnsTheDetailSettingsOff) {
     EXPECT_EQ(p.getTextureQuarity(), 1);
     EXPECT_EQ(p.getVTModelQuarity(), 2);
     EXPECT_TRUE(p.isShadowMapEnable());
+}
+
+// On a device of low capability the battle mode reads 0 whatever the store
+// holds, so none of the battle-mode-2 rules applies, and shadows cannot be
+// turned on.
+TEST(Preference, ALowCapabilityDeviceReadsBattleModeZeroAndStoresNoShadows) {
+    TempDir dir;
+    for (const char* stored : {"2", "5"}) {
+        SCOPED_TRACE(std::string("BattleMode=") + stored);
+        writeOptions(dir, std::string("[Tavrenok]\nBattleMode=") + stored +
+                              "\nLODMode=2\nTextureQuarity=1\nParticleQuarity=1\nVTModelQuarity=2\n"
+                              "ShadowMapEnable=True\nDepthOfField=True\n");
+        Preference p(base());
+        p.setLowCapabilityDevice(true);
+        EXPECT_EQ(p.getBattleMode(), 0);
+        EXPECT_EQ(p.getString("BattleMode"), stored) << "the store is not read, nor repaired";
+        EXPECT_EQ(p.getLODMode(), 2);
+        EXPECT_EQ(p.getTextureQuarity(), 1);
+        EXPECT_EQ(p.getParticleQuarity(), 1);
+        EXPECT_EQ(p.getVTModelQuarity(), 2);
+        EXPECT_TRUE(p.isDepthOfField());
+        EXPECT_TRUE(p.isShadowMapEnable());
+        p.setShadowMapEnable(true);
+        EXPECT_EQ(p.getString("ShadowMapEnable"), "False");
+        EXPECT_FALSE(p.isShadowMapEnable());
+        p.setBattleMode(0);  // what it reads already: nothing changes
+        EXPECT_EQ(p.getString("BattleMode"), stored);
+        p.setBattleMode(2);
+        EXPECT_EQ(p.getString("BattleMode"), "0");
+        EXPECT_EQ(p.getBattleMode(), 0);
+    }
+}
+
+// An Option.ini that is there but no readable file counts as missing, with a
+// line saying so; a FIFO is never opened (opening it would wait for a writer).
+TEST(Preference, AnOptionFileThatIsNoReadableFileLeavesTheDefaults) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        const std::filesystem::path file = dir.path() / "Option.ini";
+        if (std::string(kind) == "folder") {
+            std::filesystem::create_directory(file);
+        } else {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        }
+        testing::internal::CaptureStderr();
+        auto built = std::async(std::launch::async, [] { return std::make_unique<Preference>(base()); });
+        if (built.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            // Let the reader go: a writer that opens and closes gives it an end of file.
+            const int writer = open(file.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+            ADD_FAILURE() << "the FIFO was opened";
+        }
+        std::unique_ptr<Preference> p;
+        EXPECT_NO_THROW(p = built.get());
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->fileExists());
+        EXPECT_EQ(p->getBGMVolume(), 10);
+        EXPECT_EQ(p->getBattleMode(), 1);
+        EXPECT_NE(said.find("Option.ini is not a readable file"), std::string::npos) << said;
+    }
 }
 
 TEST(Preference, SettersChangeOnlyTheCopyInMemory) {

@@ -8,6 +8,7 @@
 #include <commonlib/models/LODObject3D.h>
 #include <commonlib/models/Object3D.h>
 #include <commonlib/render/RenderValues.h>
+#include <commonlib/resources/PackWriter.h>
 #include <commonlib/sound/SoundEffect.h>
 #include <commonlib/sound/SoundVolume.h>
 #include <commonlib/gui/TextConsole.h>
@@ -29,8 +30,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -221,6 +224,48 @@ TEST_F(StartUpTest, TheBattleCursorsLoadFromTheSamplePacksAsArrowsPointingAtThei
     for (size_t i = 0; i < pictures.size(); ++i)
         for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " " << j;
     startUp.tearDown();
+}
+
+// The program does not run on part of its resources: a damaged or missing
+// pack ends the start-up with exit code 1 and a box naming the pack and what
+// is wrong with it.
+TEST_F(StartUpTest, ADamagedOrMissingPackEndsTheStartUpNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        const char* says;  // a pattern of the line on stderr
+    };
+    const Case cases[] = {
+        {"empty", [](const fs::path& p) { fs::resize_file(p, 0); },
+         "Resource0000\\.pak: the file is shorter than the 24-byte header"},
+        {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); },
+         "Resource0000\\.pak: the data of entry [0-9]+ lies outside the file"},
+        {"of random bytes", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(4096, '\xA5'); },
+         "Resource0000\\.pak: パッケージフォーマットが新しくなっています"},
+        {"missing", [](const fs::path& p) { fs::remove(p); }, "Resource0000\\.pak: パッケージファイルが読めません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resgen::ResourceOutput output;
+        resgen::generateCursors({CORVANTIS_SAMPLE_DATA}, output);
+        output.write(dir.path());
+        QZCommonLib::PackWriter later('P', 'K', 1);
+        later.add("later.txt", "later");
+        later.write(dir.path() / "Resource0001.pak");
+        c.damage(dir.path() / "Resource0000.pak");
+        EXPECT_EXIT(
+            {
+                // The box's text reaches stderr: with no display named it is
+                // written there and not shown.
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                platform::uninstallMessageBoxRecorder();
+                runGuarded([&] { StartUp(base()).start(); });
+            },
+            ::testing::ExitedWithCode(1), c.says);
+    }
 }
 
 TEST(CardEffectLock, TheHoldingThreadMayTakeItAgain) {

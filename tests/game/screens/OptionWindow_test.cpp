@@ -3,10 +3,16 @@
 // enabling rules, the volumes applied at once, cancel and OK.
 #include "tests/support/WindowSceneFixture.h"
 
+#include "commonlib/field/MapTextureCatalog.h"
+#include "commonlib/models/Object3D.h"
 #include "commonlib/sound/BackgroundMusic.h"
 #include "commonlib/layout/CGuiParts.h"
 #include "commonlib/sound/SoundEffect.h"
 #include "commonlib/sound/SoundVolume.h"
+#include "commonlib/textures/CompressTexSupportChecker.h"
+#include "commonlib/textures/Texture.h"
+#include "commonlib/textures/TextureManager.h"
+#include "platform/d3dx9/image_data.h"
 #include "game/app/Application.h"
 #include "game/app/NullScene.h"
 #include "game/app/Preference.h"
@@ -15,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <d3dx9.h>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +57,10 @@ protected:
     void TearDown() override {
         WindowSceneFixture::TearDown();
         Application::setPreference(nullptr);
+        QZCommonLib::setTextureCompression(false);
+        QZCommonLib::setTextureSizeLevel(2);
+        QZCommonLib::setMapTextureQuality(2);
+        QZCommonLib::setTextureVariant(false);
     }
 
     // The option window over an opener, with settings of these lines, drawn.
@@ -140,4 +153,36 @@ TEST_F(OptionWindowTest, WithoutItsLayoutEscapeClosesIt) {
     layer(0).keyReleased(&escape);
     step();
     EXPECT_EQ(framework->layerTopScene(0), opener);
+}
+
+// OK hands the texture settings to the loaders at once: the next texture
+// loaded follows them, not only the next start.
+TEST_F(OptionWindowTest, OkPublishesTheTextureSettingsToTheLoaders) {
+    open("BattleMode=1\r\nTextureQuarity=2\r\n");
+    press(button(5, 0));
+    press(kOk);
+    EXPECT_EQ(QZCommonLib::textureSizeLevel(), 0);
+    EXPECT_EQ(QZCommonLib::mapTextureQuality(), 0);
+    EXPECT_FALSE(QZCommonLib::textureCompressionAllowed());
+    step();
+
+    open("BattleMode=1\r\nTextureQuarity=1\r\n");
+    press(button(7, 2));
+    press(kOk);
+    EXPECT_TRUE(QZCommonLib::textureCompressionAllowed());
+    EXPECT_EQ(QZCommonLib::textureSizeThreshold(), 256u);
+    EXPECT_EQ(QZCommonLib::textureSizeLevel(), 0);
+    EXPECT_EQ(QZCommonLib::mapTextureQuality(), 0);
+    EXPECT_TRUE(QZCommonLib::textureVariant());
+    // The texture manager compresses what it loads from now on.
+    QZCommonLib::CompressTexSupportChecker::getInstance()->check(device);
+    const std::vector<uint8_t> bmp =
+        platform::d3dx::writeBmp(128, 128, std::vector<uint32_t>(128 * 128, 0xFF336699u), false);
+    dir.write("Resource/a128.bmp", std::string(bmp.begin(), bmp.end()));
+    IDirect3DTexture9* texture = Application::getTextureManager()->get("Resource\\a128.bmp", device);
+    ASSERT_NE(texture, nullptr);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Format, D3DFMT_DXT5);
+    Application::getTextureManager()->release("Resource\\a128.bmp");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ TEST(ProfileSection, MissingFilesAndSectionsGiveNothing) {
     EXPECT_EQ(GetPrivateProfileSectionA("A", buffer, sizeof buffer, "none.ini"), 0u);
     // Names outside the program directory are not read.
     EXPECT_EQ(GetPrivateProfileSectionA("A", buffer, sizeof buffer, "..\\Option.ini"), 0u);
+    // Nor is a folder of that name: its read fails, and the call gives nothing.
+    std::filesystem::create_directory(dir.path() / "Folder.ini");
+    EXPECT_EQ(GetPrivateProfileSectionA("A", buffer, sizeof buffer, "Folder.ini"), 0u);
 }
 
 TEST(ProfileSection, CutsAtTheBufferSizeAndEndsWithTwoZeros) {

@@ -2,10 +2,14 @@
 
 #include <commonlib/field/FieldCatalogs.h>
 #include <commonlib/field/FieldFile.h>
+#include <commonlib/field/MapTextureCatalog.h>
 #include <commonlib/models/LODObject3D.h>
+#include <commonlib/resources/ArcStream.h>
 #include <commonlib/resources/PackFileSystem.h>
 #include <tools/resgen/Modeller.h>
+#include <tools/resgen/Generators.h>
 #include <tools/resgen/ModelWriter.h>
+#include <tools/resgen/ResourceOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -101,4 +105,25 @@ TEST_F(FieldCatalogsTest, AFieldLoadsWithTheMapsOwnCatalogues) {
     EXPECT_EQ(catalogs->objects().names, (std::vector<std::string>{"crate", "stone"}));
     EXPECT_TRUE(map->cellAt(0, 0).isImpassable());  // under the crate
     fieldCatalogNames() = {};
+}
+
+// Each map texture of the sample data has the file every texture quality asks
+// for: the loader does not fall back to another quality's file.
+TEST(ResgenMapTextures, ShipEveryQualitysFile) {
+    TempDir dir;
+    PackFileSystem::instance().unmountAll();
+    resgen::ResourceOutput output;
+    resgen::generateMapTextures({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    MapTextureCatalog catalog;
+    catalog.load(MapTextureCatalog::kDirectory, "catalog.txt");
+    ASSERT_FALSE(catalog.names.empty());
+    for (const std::string& name : catalog.names) {
+        for (int quality = 0; quality <= 2; ++quality) {
+            iweakstream file(catalog.texturePath(name, quality), std::ios::in | std::ios::binary);
+            EXPECT_FALSE(file.fail()) << name << " at quality " << quality;
+        }
+    }
+    PackFileSystem::instance().unmountAll();
 }

@@ -63,6 +63,17 @@ TEST_F(Resgen, WritesEveryPackKindAndReplacesOldPacks) {
     EXPECT_THROW(output.packed(4, "x", ""), std::invalid_argument);
 }
 
+// The set has no gap (the program refuses one): the numbers below the highest
+// in use are written empty, none above it.
+TEST_F(Resgen, WritesEveryPackBelowTheHighestInUse) {
+    resgen::ResourceOutput output;
+    output.packed(2, "Resource\\two.txt", "two");
+    output.write(dir.path());
+    for (const char* file : {"Resource0000.pak", "Resource0001.pak", "Resource0002.pak"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_FALSE(std::filesystem::exists("Resource0003.pak"));
+}
+
 TEST_F(Resgen, ShippedOptionFileTurnsVSyncOffAndKeepsEveryDefault) {
     resgen::ResourceOutput output;
     resgen::generateOptions({CORVANTIS_SAMPLE_DATA}, output);

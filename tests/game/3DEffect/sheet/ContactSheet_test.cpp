@@ -196,7 +196,7 @@ TEST_F(ContactSheet, EveryAnimationShowsAtFullAndAtLowestQuality) {
     MountedPacks packs(MountedPacks::generatedArt());
     for (int level : {2, 0}) {
         SCOPED_TRACE("texture quality " + std::to_string(level));
-        QZCommonLib::setTextureSettings(1, level);
+        QZCommonLib::setTextureSizeLevel(level);
         PowderMagazine* magazine = PowderMagazine::getInstance();
         EXPECT_TRUE(magazine->loadAll());
         int height = 0;
@@ -208,5 +208,5 @@ TEST_F(ContactSheet, EveryAnimationShowsAtFullAndAtLowestQuality) {
         EXPECT_TRUE(sceneviewer::writePng(file, pixels, 1024, height));
         std::printf("contact sheet: %s\n", file.c_str());
     }
-    QZCommonLib::setTextureSettings(1, 2);
+    QZCommonLib::setTextureSizeLevel(2);
 }
