@@ -8,11 +8,11 @@ namespace QZCommonLib {
 
 class AnimationControler;
 
-// The still motion and the base of the family. There is no virtual
-// destructor: owners delete motions through their exact type.
+// The still motion and the base of the family.
 class Motion {
 public:
     Motion(int32_t id, int32_t frame);
+    virtual ~Motion() = default;
 
     // A speed above 0.001 is kept; the rate is always speed x scale + added.
     virtual void setSpeed(float speed, int32_t addedRate);

@@ -68,7 +68,7 @@ private:
 
     QZCommonLib::Motion* slots_[kSlotCount] = {};
     float weaponTimes_[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
-    // Motions have no virtual destructor: each kind is kept with its own type.
+    // Each kind of motion is kept in a list of its own type.
     std::vector<std::unique_ptr<QZCommonLib::Motion>> stills_;
     std::vector<std::unique_ptr<QZCommonLib::LoopMotion>> loops_;
     std::vector<std::unique_ptr<QZCommonLib::TermMotion>> onces_;
