@@ -47,7 +47,7 @@ const std::string& syntheticCards() {
     return text;
 }
 
-// The unit cards find their units in the unit spec table, loaded first as at
+// The unit cards find their units in the unit table, loaded first as at
 // start-up; without it each would show its two boxes.
 void loadTable(benchmark::State& state, const std::string& text) {
     registerFireEffectNames();

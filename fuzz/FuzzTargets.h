@@ -328,7 +328,7 @@ inline void pilotTable(const uint8_t* data, size_t size) {
     }
 }
 
-// The input as the unit spec table (LF line ends, as the packs hand it out):
+// The input as the unit table (LF line ends, as the packs hand it out):
 // read, then the record of every row that starts with a VTID visited with its
 // weapons, and freed.
 inline void vtSpecTable(const uint8_t* data, size_t size) {

@@ -138,7 +138,7 @@ struct BulletSize {
     float size;
 };
 
-// "BEAM-MG_BULET" is spelled as the unit spec table spells it.
+// "BEAM-MG_BULET" is spelled as the unit table spells it.
 const BulletSize kBulletSizes[] = {
     {"MG_BULLET", 10},          {"BAZ_BULLET", 20},        {"MIS_BULLET", 20},          {"CAN_BULLET", 25},
     {"L-CAN_BULLET", 30},       {"GRN_BULLET", 20},        {"BEAM-PIN_BULLET", 20},     {"BEAM-YEL_BULLET", 20},

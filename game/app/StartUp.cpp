@@ -72,7 +72,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"publish the models' texture variant", &StartUp::publishTextureVariant},
         {"exclude the menu data from compression", &StartUp::excludeMenuDataFromCompression},
         {"register the fire-effect names with the bullet factories", &StartUp::registerFireEffectNames},
-        {"load the unit spec table", &StartUp::loadUnitSpecTable},
+        {"load the unit table", &StartUp::loadUnitTable},
         {"load the bullet factories' sounds", &StartUp::loadBulletFactorySounds},
         {"set the sound-effect volume", &StartUp::setSoundEffectVolume},
         {"create the debug console", &StartUp::createDebugConsole},
@@ -184,7 +184,7 @@ void StartUp::excludeMenuDataFromCompression() {
 
 void StartUp::registerFireEffectNames() { ::registerFireEffectNames(); }
 
-void StartUp::loadUnitSpecTable() { loadVantorSpecs(kVantorSpecFile); }
+void StartUp::loadUnitTable() { loadVantorSpecs(kVantorSpecFile); }
 
 void StartUp::loadBulletFactorySounds() { initBulletFactories(); }
 

@@ -68,7 +68,7 @@ private:
     void publishTextureVariant();
     void excludeMenuDataFromCompression();
     void registerFireEffectNames();
-    void loadUnitSpecTable();
+    void loadUnitTable();
     void loadBulletFactorySounds();
     void setSoundEffectVolume();
     void createDebugConsole();

@@ -11,7 +11,7 @@ struct WeaponSpec;
 
 class VTCard : public AbstractCard {
 public:
-    // One weapon of the unit: its record in the unit spec table and the
+    // One weapon of the unit: its record in the unit table and the
     // unit's slot (0-3) that holds it.
     struct WeaponEntry {
         const WeaponSpec* weapon;
@@ -20,7 +20,7 @@ public:
     };
 
     // Reads the formation cost, unit id, tech level and second name, then
-    // lists the unit's weapons from the unit spec table. For an id the table
+    // lists the unit's weapons from the unit table. For an id the table
     // lacks, the table's box is followed by one of the card's own and the
     // card keeps no weapons.
     explicit VTCard(const CardRow& row);
@@ -31,7 +31,7 @@ public:
     const std::string& getSecondName() const override { return secondName_; }
 
     // Every filled slot of the unit, lowest optimal range first; equal ranges
-    // keep slot order. The records are the unit spec table's: valid until
+    // keep slot order. The records are the unit table's: valid until
     // that table is cleared.
     const std::vector<WeaponEntry>& getWeapons() const { return weapons_; }
 

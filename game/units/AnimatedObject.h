@@ -56,7 +56,7 @@ public:
     float drawnHeading = 0;
 
 protected:
-    // Set while the torso is turned past the spec's torso turn limit.
+    // Set while the torso is turned past the unit's torso turn limit.
     bool torsoReversed = false;
     // The rotation by pi about the vertical axis.
     D3DXMATRIX reverseRoot;

@@ -1,4 +1,4 @@
-// One combat unit of a battle: its copy of its spec, hit points, shield and
+// One combat unit of a battle: its copy of its unit record, hit points, shield and
 // weapons, its command, its three animation channels over its motion set, and
 // its model. Updated on the battle logic thread (the object face's update),
 // drawn on the main thread from the copies the snapshot takes.
@@ -53,7 +53,7 @@ public:
     bool isInWalkMotion() override;
     float getRangePenalty() override { return 50; }
     const VantorSpec& getSpec() override { return spec_; }
-    // 0 for a spec of no hit points.
+    // 0 for a unit record of no hit points.
     float getHpRatio() override;
     float getHp() override { return hp_; }
     float getAmmoRatio() override;
@@ -73,7 +73,7 @@ public:
     float getArmPitch() override;
     void setArmPitch(float radians) override;
     float getTorsoYaw() override;
-    // Wrapped into -pi..pi; past the spec's torso turn limit the torso counts
+    // Wrapped into -pi..pi; past the unit's torso turn limit the torso counts
     // as reversed.
     void setTorsoYaw(float radians) override;
     ICommandUnit* getBestTarget() override { return nullptr; }

@@ -1,6 +1,6 @@
 // The fire-effect registry: a weapon's muzzle-effect name to the bullet
 // factory that fires it. Filled once at start-up on the main thread, before
-// the unit spec table binds its effect names to it; read-only after.
+// the unit table binds its effect names to it; read-only after.
 #pragma once
 
 #include <map>

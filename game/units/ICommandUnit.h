@@ -103,7 +103,7 @@ public:
     virtual bool isInWalkMotion() = 0;
     // 50 (the platoon evaluation).
     virtual float getRangePenalty() = 0;
-    // The unit's copy of its spec.
+    // The unit's copy of its unit record.
     virtual const VantorSpec& getSpec() = 0;
     virtual float getHpRatio() = 0;
     virtual float getHp() = 0;

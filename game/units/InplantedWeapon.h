@@ -1,4 +1,4 @@
-// A weapon built into the body: its fire points are body nodes (the spec's
+// A weapon built into the body: its fire points are body nodes (the weapon record's
 // fire node name and that name with "_1" to "_7", or for a melee weapon
 // without one "b_start", "b_goal", "b_mid"), and it may carry a model of its
 // own drawn at the grip. A heat-rod weapon also looks for the body's

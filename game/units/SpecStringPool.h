@@ -1,5 +1,5 @@
-// The texts of the unit spec table, kept for the whole run: every text field
-// of the spec records points into this pool.
+// The texts of the unit table, kept for the whole run: every text field
+// of the unit records points into this pool.
 #pragma once
 
 #include <cstdint>

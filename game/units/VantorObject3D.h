@@ -1,4 +1,4 @@
-// The drawable model of one battle unit, built from its unit spec row: the
+// The drawable model of one battle unit, built from its unit table row: the
 // body model (with its "L_" low-detail twin when two levels are loaded), an
 // optional shield, up to four weapon objects per level, and the named body
 // nodes that hold the shield ("s_grip1"), the weapon ("w_grip1"), extra
@@ -54,7 +54,7 @@ public:
     //   has a maximum range above 0;
     //   "VTID:<id> <name> <path>: the body has no node b_body_angl" for a
     //   loaded body without the upper-body root.
-    // spec outlives the model.
+    // unit record outlives the model.
     VantorObject3D(const VantorSpec& spec, QZCommonLib::OndemandSceneCache& cache);
     ~VantorObject3D() override;
     VantorObject3D(const VantorObject3D&) = delete;

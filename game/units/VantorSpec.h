@@ -1,4 +1,4 @@
-// The unit spec table "Resource\Scripts\vt_spec.csv": one record per kind of
+// The unit table "Resource\Scripts\vt_spec.csv": one record per kind of
 // combat unit with up to three weapon records, keyed by the unit id (VTID).
 //
 // Loaded once at start-up on the main thread, after the bullet factories have

@@ -1,5 +1,5 @@
 // The per-weapon record of a battle unit: ammunition, magazines, reload
-// timer and the firing count, built from the unit's weapon spec. The torso
+// timer and the firing count, built from the unit's weapon record. The torso
 // states spend rounds and reload through it.
 #pragma once
 

@@ -1,6 +1,6 @@
-// The spec rows of the sample unit kinds (resgen's SampleUnits.h) with the
+// The unit table rows of the sample unit kinds (resgen's SampleUnits.h) with the
 // fields the unit models read, for the tests and benchmarks that build the
-// sample units' models without loading the unit spec table (whose rows the
+// sample units' models without loading the unit table (whose rows the
 // resgen tests compare with these). Their users link the game and resgen
 // libraries.
 #pragma once

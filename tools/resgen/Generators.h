@@ -84,7 +84,7 @@ std::vector<std::pair<std::string, std::string>> effectArtFiles();
 // The windows' text tables, every .csv below sample-data/Resource/MenuData,
 // as cp932 CRLF text into pack 0.
 void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output);
-// The unit spec table "Resource\Scripts\vt_spec.csv" of sample-data as cp932
+// The unit table "Resource\Scripts\vt_spec.csv" of sample-data as cp932
 // CRLF text into pack 0.
 void generateUnitTable(const GeneratorContext& context, ResourceOutput& output);
 

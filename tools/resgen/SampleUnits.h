@@ -13,7 +13,7 @@
 
 namespace resgen {
 
-// A weapon's frames in the unit's motion file, by the unit spec table's
+// A weapon's frames in the unit's motion file, by the unit table's
 // attack-motion keys.
 struct AttackFrames {
     const char* key;

@@ -57,7 +57,7 @@ protected:
         platform::setMainThread();
         platform::installMessageBoxRecorder();
         reached.clear();
-        // The start-up stops without the unit spec table.
+        // The start-up stops without the unit table.
         resgen::generateUnitTable({CORVANTIS_SAMPLE_DATA}, packs);
         resgen::generateBulletSounds({CORVANTIS_SAMPLE_DATA}, packs);
         packs.write(dir.path());
@@ -101,7 +101,7 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     for (const BattleCursor cursor : {BattleCursor::kMove, BattleCursor::kAdd, BattleCursor::kAttack, BattleCursor::kEdit})
         EXPECT_NE(getBattleCursor(cursor), nullptr);
     ASSERT_NE(getCardEffectLock(), nullptr);
-    // The game data: the fire-effect names, the unit spec table bound to them
+    // The game data: the fire-effect names, the unit table bound to them
     // and the factories' sounds in the application's bank.
     ASSERT_NE(getStraightMissileBulletFactory(), nullptr);
     ASSERT_NE(getTsubazeriHitEffectFactory(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(StartUpTest, StepsKeepTheirOrderWithTheUnbuiltOnesInPlace) {
     EXPECT_LT(at("load the pilot table and hand it to the card modules"), at("create the application"));
     EXPECT_LT(at("create the window, the device and layer 0"), at("check compressed-texture support"));
     EXPECT_LT(at("check compressed-texture support"), at("exclude the menu data from compression"));
-    EXPECT_LT(at("load the unit spec table"), at("set the sound-effect volume"));
+    EXPECT_LT(at("load the unit table"), at("set the sound-effect volume"));
     EXPECT_LT(at("push the maker-logo window"), at("build the port-mapping object"));
     EXPECT_EQ(start.back(), "build the port-mapping object");
 

@@ -1,6 +1,6 @@
 // The card table read from text of the test, or from the shipped file packed
 // as the program reads it. Each test starts and ends with no table and no
-// unit spec table; message boxes are recorded, not shown.
+// unit table; message boxes are recorded, not shown.
 #pragma once
 
 #include "tests/support/TempDir.h"
@@ -49,8 +49,8 @@ protected:
 
     using Generate = void (*)(const resgen::GeneratorContext&, resgen::ResourceOutput&);
 
-    // The shipped card, pilot and unit spec tables, and what the other
-    // generators make, in the packs of the test's folder. The unit spec table
+    // The shipped card, pilot and unit tables, and what the other
+    // generators make, in the packs of the test's folder. The unit table
     // is loaded, as the start-up loads it before any card is looked up.
     void mountShippedTables(std::initializer_list<Generate> others = {}) {
         const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};

@@ -1,4 +1,4 @@
-// Unit cards: the unit's weapons from the unit spec table in range order, and
+// Unit cards: the unit's weapons from the unit table in range order, and
 // the boxes for a unit the table lacks.
 #include "CardTableFixture.h"
 

@@ -1,6 +1,6 @@
 // Unit models over node trees that the test builds: body, shield and weapon
 // models written as binary model files into a temporary folder (no sample
-// data), the preferences that choose the detail levels, a spec row with its
+// data), the preferences that choose the detail levels, a unit table row with its
 // weapon records and a unit double.
 #pragma once
 
@@ -74,7 +74,7 @@ inline ModelNode testBody(float s) {
                        node("b_body_angl", {0, 2 * s, 0}, std::move(upper))})});
 }
 
-// The attack motions of the spec table (flag, first, last, fire, return),
+// The attack motions of the unit table (flag, first, last, fire, return),
 // which the table's load builds.
 inline AttackMotion attackMotion(const std::string& key) {
     if (key == "HAND_FIRE") return {false, 301, 369, 330, 349};

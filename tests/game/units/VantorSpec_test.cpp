@@ -38,7 +38,7 @@ const std::string kMarkers = "区分,,,,武器１性能,,,,,,武器２性能,,,�
 
 // A table (UTF-8 here) packed as the program reads it, cp932 with CRLF line
 // ends, and mounted.
-class SpecTable : public ::testing::Test {
+class UnitTable : public ::testing::Test {
 protected:
     void SetUp() override {
         PackFileSystem::instance().unmountAll();
@@ -79,7 +79,7 @@ std::string cp932(const char* utf8) { return platform::utf8ToCp932(utf8); }
 
 }  // namespace
 
-TEST_F(SpecTable, ReadsUnitAndWeaponColumnsByName) {
+TEST_F(UnitTable, ReadsUnitAndWeaponColumnsByName) {
     const std::string log = load(kHeader + kMarkers +
                                  "1206,アルバ,1100.5,VT1206.GDS,ライフル,4,MG_FIRE,FIX_A,1,2,サーベル,SABER-PIN_FIRE,1,,,,7\n");
     EXPECT_EQ(log, "");
@@ -112,7 +112,7 @@ TEST_F(SpecTable, ReadsUnitAndWeaponColumnsByName) {
 
 // The cases of the table's format: each loads its rows below the standard
 // header and marker rows and checks what came of them.
-TEST_F(SpecTable, FormatCases) {
+TEST_F(UnitTable, FormatCases) {
     const struct {
         const char* what;
         std::string rows;
@@ -184,7 +184,7 @@ TEST_F(SpecTable, FormatCases) {
     }
 }
 
-TEST_F(SpecTable, ASlotWrittenTwiceKeepsTheLaterWeaponAndSaysSo) {
+TEST_F(UnitTable, ASlotWrittenTwiceKeepsTheLaterWeaponAndSaysSo) {
     const std::string log = load(
         "＃,名称,名称,カード対応,名称,カード対応,名称,カード対応,名称,カード対応\n"
         "区分,,武器１性能,,,,武器２性能,,武器３性能,\n"
@@ -197,7 +197,7 @@ TEST_F(SpecTable, ASlotWrittenTwiceKeepsTheLaterWeaponAndSaysSo) {
     EXPECT_EQ(spec->weapons[0]->index, 1);
 }
 
-TEST_F(SpecTable, ABlockWithoutItsCardGroupColumnIsDiscardedAtTheNextName) {
+TEST_F(UnitTable, ABlockWithoutItsCardGroupColumnIsDiscardedAtTheNextName) {
     const std::string log = load(
         "＃,名称,名称,タイプ,名称,カード対応,名称,カード対応\n"
         "区分,,武器１性能,,武器２性能,,武器３性能,\n"
@@ -210,7 +210,7 @@ TEST_F(SpecTable, ABlockWithoutItsCardGroupColumnIsDiscardedAtTheNextName) {
     EXPECT_EQ(spec->weapons[1]->type, 0);  // the discarded weapon's type cell stayed with it
 }
 
-TEST_F(SpecTable, AUnitRowBeforeTheMarkersStopsTheLoad) {
+TEST_F(UnitTable, AUnitRowBeforeTheMarkersStopsTheLoad) {
     pack(kHeader + "40,A,1,,一,1,MG_FIRE,,,0,,,,,,,\n" + kMarkers);
     std::ostringstream log;
     try {
@@ -223,7 +223,7 @@ TEST_F(SpecTable, AUnitRowBeforeTheMarkersStopsTheLoad) {
     }
 }
 
-TEST_F(SpecTable, AMissingTableIsABadStreamAndLeavesNoRecords) {
+TEST_F(UnitTable, AMissingTableIsABadStreamAndLeavesNoRecords) {
     load(kHeader + kMarkers + "50,A,1,,,,,,,,,,,,,,\n");
     ASSERT_NE(findVantorSpec(50), nullptr);
     PackFileSystem::instance().unmountAll();
@@ -233,7 +233,7 @@ TEST_F(SpecTable, AMissingTableIsABadStreamAndLeavesNoRecords) {
     EXPECT_EQ(findVantorSpec(50), nullptr);
 }
 
-TEST_F(SpecTable, AMissingIdShowsItsBoxAndAnswersNull) {
+TEST_F(UnitTable, AMissingIdShowsItsBoxAndAnswersNull) {
     load(kHeader + kMarkers);
     EXPECT_EQ(findVantorSpec(4711), nullptr);
     const std::vector<platform::RecordedMessageBox> boxes = platform::recordedMessageBoxes();
@@ -241,7 +241,7 @@ TEST_F(SpecTable, AMissingIdShowsItsBoxAndAnswersNull) {
     EXPECT_EQ(boxes[0], (platform::RecordedMessageBox{"Error", "VT_Specに存在しないVTIDが渡された 4711", MB_OK}));
 }
 
-TEST_F(SpecTable, FromTheLogicThreadTheBoxWaitsForTheMainThread) {
+TEST_F(UnitTable, FromTheLogicThreadTheBoxWaitsForTheMainThread) {
     load(kHeader + kMarkers);
     VantorSpec sentinel;
     const VantorSpec* found = &sentinel;

@@ -1,4 +1,4 @@
-// The unit spec table's load beside a plain CsvReader pass over the same
+// The unit table's load beside a plain CsvReader pass over the same
 // bytes: the shipped table, and a synthetic one of 2,000 rows under the same
 // header and marker rows (the shipped unit rows over and over under fresh
 // VTIDs, so every weapon kind comes in the shipped proportions).
@@ -50,13 +50,13 @@ void loadSpecs(benchmark::State& state, const std::string& text) {
 }
 
 void BM_VantorSpecsShipped(benchmark::State& state) { loadSpecs(state, shippedSpecs()); }
-void BM_CsvCellsShippedSpecs(benchmark::State& state) { bench::scanCsvCells(state, shippedSpecs()); }
+void BM_CsvCellsShippedUnitTable(benchmark::State& state) { bench::scanCsvCells(state, shippedSpecs()); }
 void BM_VantorSpecsSynthetic(benchmark::State& state) { loadSpecs(state, syntheticSpecs()); }
-void BM_CsvCellsSyntheticSpecs(benchmark::State& state) { bench::scanCsvCells(state, syntheticSpecs()); }
+void BM_CsvCellsSyntheticUnitTable(benchmark::State& state) { bench::scanCsvCells(state, syntheticSpecs()); }
 
 }  // namespace
 
 BENCHMARK(BM_VantorSpecsShipped);
-BENCHMARK(BM_CsvCellsShippedSpecs);
+BENCHMARK(BM_CsvCellsShippedUnitTable);
 BENCHMARK(BM_VantorSpecsSynthetic);
-BENCHMARK(BM_CsvCellsSyntheticSpecs);
+BENCHMARK(BM_CsvCellsSyntheticUnitTable);
