@@ -2,6 +2,9 @@
 // this suite under xvfb-run with SDL's x11 driver; elsewhere it skips. A
 // thread plays the user: it waits for the box, looks at it and presses OK
 // (Return, or a click with xdotool) while the main thread waits in MessageBoxA.
+// SDL shows an X box from a child process that it forks, so the user keeps
+// still until the child exists: a lock that this thread held at the fork (the
+// allocator's, Xlib's) would stay taken in the child and hang the box.
 #include <SDL.h>
 #include <cp932.h>
 #include <gtest/gtest.h>
@@ -11,10 +14,16 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,6 +98,34 @@ private:
     Display* display_;
 };
 
+// The file that lists the child processes of the calling thread.
+struct ChildrenFile {
+    char path[64];
+    ChildrenFile() {
+        std::snprintf(path, sizeof path, "/proc/self/task/%ld/children", static_cast<long>(syscall(SYS_gettid)));
+    }
+};
+
+// Waits (at most 20 s) for the first child process listed in the file and
+// returns its id, 0 when none came. Takes no lock: open, read and nanosleep.
+pid_t waitForChild(const ChildrenFile& file) {
+    for (int i = 0; i < 400; ++i) {
+        const int fd = open(file.path, O_RDONLY);
+        if (fd >= 0) {
+            char listed[32] = {};
+            const ssize_t length = read(fd, listed, sizeof listed - 1);
+            close(fd);
+            pid_t child = 0;
+            for (ssize_t c = 0; c < length && listed[c] >= '0' && listed[c] <= '9'; ++c)
+                child = child * 10 + (listed[c] - '0');
+            if (child > 0) return child;
+        }
+        const timespec pause{0, 50'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return 0;
+}
+
 enum class Ok { Return, Click };
 
 // xdotool presses a key in the window, or clicks in it at (x, y).
@@ -108,17 +145,21 @@ void askAndAnswer(const std::string& captionUtf8, const std::string& textUtf8, O
     const std::string text = platform::utf8ToCp932(textUtf8);
     std::optional<SeenBox> seen;
     bool closedByOk = false;
+    const ChildrenFile children;
     std::thread user([&] {
+        const pid_t boxProcess = waitForChild(children);
         UserDisplay display;
         if (display) seen = display.waitForBox(captionUtf8);
-        if (!seen) return;
-        press(seen->window, ok, seen->buttonX, seen->buttonY);
-        for (int i = 0; i < 100 && !closedByOk; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            closedByOk = !display.showsBox(captionUtf8);
+        if (seen) {
+            press(seen->window, ok, seen->buttonX, seen->buttonY);
+            for (int i = 0; i < 100 && !closedByOk; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                closedByOk = !display.showsBox(captionUtf8);
+            }
         }
-        // A box that OK left open is closed all the same, so the test ends.
-        if (!closedByOk) press(seen->window, Ok::Return);
+        // A box that did not come up or that OK left open is ended all the
+        // same, so the test fails instead of hanging.
+        if (!closedByOk && boxProcess > 0) kill(boxProcess, SIGKILL);
     });
     testing::internal::CaptureStderr();
     const int answer = MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
