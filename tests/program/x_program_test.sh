@@ -81,12 +81,14 @@ shot() {
 }
 
 # The first logo ended as soon as it allows: clicks until the second logo
-# shows.
+# shows. Each click is given a second to show its effect: on a loaded machine
+# a frame can take longer than a quick retry, and a second click sent before
+# the program drew the second logo would end that logo too.
 clickThroughFirstLogo() {
     tries=0
-    until xdotool mousemove 512 600 click 1 && shows 0.15 $secondLogo >/dev/null 2>&1; do
+    until xdotool mousemove 512 600 click 1 && shows 1 $secondLogo >/dev/null 2>&1; do
         tries=$((tries + 1))
-        [ "$tries" -lt 100 ] || return 1
+        [ "$tries" -lt 40 ] || return 1
     done
 }
 
