@@ -1,38 +1,21 @@
 // The offscreen framework with the sample data's head-up art packed and
-// mounted (the HUD texture and its sprite table, the number digits, the card
-// pictures and the card table), for tests of the battle screen's panels:
-// a component is drawn over black as a layer draws it and read back.
+// mounted (SampleHudPacks.h), for tests of the battle screen's panels: a
+// component is drawn over black as a layer draws it and read back.
 #pragma once
 
 #include "tests/support/DeviceFixture.h"
 #include "tests/support/OffscreenFramework.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SampleHudPacks.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/gui/QZComponent.h"
-#include "commonlib/resources/PackFileSystem.h"
-#include "tools/resgen/Generators.h"
 
-#include <string>
-#include <utility>
 #include <vector>
 
 class HudFixture : public OffscreenFramework {
 protected:
-    void SetUp() override {
-        OffscreenFramework::SetUp();
-        resgen::ResourceOutput output;
-        const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
-        resgen::generateMenuTexts(context, output);
-        resgen::generateHudArt(context, output);
-        resgen::generateCardPictures(context, output);
-        output.write(dir.path());
-        QZCommonLib::PackFileSystem::instance().unmountAll();
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
-    }
     void TearDown() override {
         OffscreenFramework::TearDown();
-        QZCommonLib::PackFileSystem::instance().unmountAll();
         QZCommonLib::autoTerminationSweep();  // the texture cache among the singletons
     }
 
@@ -70,6 +53,6 @@ protected:
         return out;
     }
 
-    TempDir dir;
+    SampleHudPacks packs;
     UINT width = 0;
 };

@@ -1,9 +1,6 @@
 #include "game/screens/SpriteRegionTable.h"
 
-#include "tests/support/TempDir.h"
-
-#include "commonlib/resources/PackFileSystem.h"
-#include "tools/resgen/Generators.h"
+#include "tests/support/SampleHudPacks.h"
 
 #include <gtest/gtest.h>
 
@@ -84,16 +81,7 @@ TEST(SpriteRegionTable, AMissingNameIsReportedOnceAndGivesAnEmptyPieceAtTheOrigi
 
 class SampleSpriteTable : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resgen::ResourceOutput output;
-        resgen::generateMenuTexts({CORVANTIS_SAMPLE_DATA}, output);
-        output.write(dir.path());
-        QZCommonLib::PackFileSystem::instance().unmountAll();
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
-    }
-    void TearDown() override { QZCommonLib::PackFileSystem::instance().unmountAll(); }
-
-    TempDir dir;
+    SampleHudPacks packs;
 };
 
 const char* const kHudNames[] = {
@@ -132,7 +120,7 @@ TEST_F(SampleSpriteTable, HoldsEveryPieceThePanelsLookUp) {
 }
 
 TEST_F(SampleSpriteTable, IsReadFromThePacksOnly) {
-    dir.write("loose.csv", "a,1,2,3,4,5,6,0,loose\n");
+    packs.dir.write("loose.csv", "a,1,2,3,4,5,6,0,loose\n");
     std::ostringstream report;
     EXPECT_EQ(loadSpriteRegionTable("loose.csv", report)->size(), 0u);
     EXPECT_EQ(report.str(), "HUD sprite table: no pack holds loose.csv\n");

@@ -1,12 +1,10 @@
 // The HUD texture and the digit texture as the panels cut them: ink inside
 // every rectangle that is cut, and nothing anywhere else.
-#include "tests/support/TempDir.h"
+#include "tests/support/SampleHudPacks.h"
 
 #include "commonlib/resources/ArcStream.h"
-#include "commonlib/resources/PackFileSystem.h"
 #include "game/screens/CNumberPanel.h"
 #include "game/screens/SpriteRegionTable.h"
-#include "tools/resgen/Generators.h"
 
 #include <image_data.h>
 #include <gtest/gtest.h>
@@ -23,17 +21,6 @@ struct Rect {
 
 class HudArt : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resgen::ResourceOutput output;
-        const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
-        resgen::generateMenuTexts(context, output);
-        resgen::generateHudArt(context, output);
-        output.write(dir.path());
-        QZCommonLib::PackFileSystem::instance().unmountAll();
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
-    }
-    void TearDown() override { QZCommonLib::PackFileSystem::instance().unmountAll(); }
-
     static platform::d3dx::Image image(const std::string& name) {
         QZCommonLib::iarcstream in(name, std::ios::in | std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -62,7 +49,7 @@ protected:
         return stray;
     }
 
-    TempDir dir;
+    SampleHudPacks packs;
 };
 
 TEST_F(HudArt, PaintsEveryPieceOfTheSpriteTableAndTheFixedPicturesAndNothingElse) {
