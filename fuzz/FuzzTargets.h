@@ -24,6 +24,7 @@
 #include "game/cards/AbstractCard.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
+#include "game/screens/SpriteRegionTable.h"
 #include "game/units/VantorSpec.h"
 #include "platform/d3dx9/image_readers.h"
 #include "tests/support/FakeFieldCatalogs.h"
@@ -326,6 +327,28 @@ inline void pilotTable(const uint8_t* data, size_t size) {
             if (id == 0 || spec.id != id) std::abort();
     } catch (const std::runtime_error&) {
     }
+}
+
+// The input as the HUD sprite table: every record it kept is found again
+// under its name, with its position in both forms.
+inline void spriteTable(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    std::ostringstream report;
+    const std::unique_ptr<SpriteRegionTable> table = readSpriteRegionTable(in, "w_battle.csv", report);
+    std::istringstream again(text(data, size));
+    size_t found = 0;
+    for (std::string line; std::getline(again, line) && !line.empty() && line != "\r";) {
+        std::vector<std::string> fields;
+        std::stringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            if (!cell.empty()) fields.push_back(cell);
+        if (fields.size() < 9) continue;
+        if (fields[8].back() == '\r' && fields.size() == 9) fields[8].pop_back();
+        const SpriteRegion& r = table->find(fields[8]);
+        if (r.position.x != static_cast<std::int16_t>(r.x) || r.position.y != static_cast<std::int16_t>(r.y)) std::abort();
+        ++found;
+    }
+    if (table->size() > found) std::abort();
 }
 
 // The input as the unit table (LF line ends, as the packs hand it out):

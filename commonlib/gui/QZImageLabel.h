@@ -20,6 +20,9 @@ public:
     // Consumed unless click-through; never takes the focus.
     bool mousePressed(const QZMouseEvent* event) override;
 
+    // Replaces the texture (not owned); null draws nothing.
+    void setTexture(IDirect3DTexture9* texture) { texture_ = texture; }
+
     bool clickThrough = false;
 
 protected:

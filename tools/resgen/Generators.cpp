@@ -26,6 +26,8 @@ const std::vector<Generator>& generators() {
         {"effect art", generateEffectArt},
         {"unit table", generateUnitTable},
         {"unit models", generateUnitModels},
+        {"hud art", generateHudArt},
+        {"card pictures", generateCardPictures},
     };
     return list;
 }

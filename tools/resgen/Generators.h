@@ -106,4 +106,14 @@ void generateLayouts(const GeneratorContext& context, ResourceOutput& output);
 // "Resource\Scripts\PilotSpec.csv" from sample-data, cp932 with LF, into pack 2.
 void generateCardTables(const GeneratorContext& context, ResourceOutput& output);
 
+// The battle screen's HUD texture "Resource\MenuData\Combatting\w_battle.dds"
+// (1024 x 512), its pieces at the rectangles of the hand-written
+// w_battle.csv, and the number panel's digits "Resource\MenuData\Number\nb.dds"
+// (512 x 256), into pack 0.
+void generateHudArt(const GeneratorContext& context, ResourceOutput& output);
+// The card pictures "Resource\cardImage\card_NNNN.bmp" (160 x 240) of every
+// unit, pilot and item card of CardDB.csv, and card_0000.bmp for a card
+// without one, into pack 1.
+void generateCardPictures(const GeneratorContext& context, ResourceOutput& output);
+
 }  // namespace resgen

@@ -1,7 +1,8 @@
 #include "tools/resgen/LayoutWriter.h"
 
+#include "tools/resgen/TextPainting.h"
+
 #include <cp932.h>
-#include <font_face.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -101,21 +102,6 @@ void gradient(Picture& atlas, Fields& f) {
     });
 }
 
-// Puts colour over the atlas texel with the coverage (0 to 255) as its alpha.
-void blend(uint32_t& texel, uint32_t colour, unsigned coverage) {
-    const unsigned a = ((colour >> 24) * coverage + 127) / 255;
-    if (a == 0) return;
-    const unsigned da = texel >> 24;
-    const unsigned outA = a + (da * (255 - a) + 127) / 255;
-    uint32_t out = outA << 24;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned s = (colour >> shift) & 0xFF, d = (texel >> shift) & 0xFF;
-        const unsigned v = (s * a * 255 + d * da * (255 - a) + outA * 255 / 2) / (outA * 255);
-        out |= std::min(v, 255u) << shift;
-    }
-    texel = out;
-}
-
 // text <x> <y> <width> <L|C|R> <size> <AARRGGBB> <words...>: the rest of the
 // line in the proportional Japanese gothic face, size pixels high,
 // its cell top at y, aligned in the width from x.
@@ -125,27 +111,12 @@ void drawText(Picture& atlas, Fields& f) {
     const int size = f.number<int>();
     const uint32_t colour = colourField(f);
     const std::string line = platform::utf8ToCp932(f.rest());
-    const std::unique_ptr<platform::d3dx::FontFace> face =
-        platform::d3dx::FontFace::open("IPAPGothic", size, 0);
-    if (face == nullptr) f.fail("no Japanese gothic font");
-    const std::vector<platform::d3dx::Cp932Char> chars = platform::d3dx::splitCp932(line);
-    int extent = 0;
-    for (const auto c : chars) extent += face->advance(c);
-    int pen = x;
-    if (align == "C") pen += (width - extent) / 2;
-    else if (align == "R") pen += width - extent;
-    else if (align != "L") f.fail("alignment is L, C or R");
-    for (const auto c : chars) {
-        const platform::d3dx::GlyphBitmap glyph = face->render(c);
-        for (int row = 0; row < glyph.height; ++row)
-            for (int column = 0; column < glyph.width; ++column) {
-                const int ax = pen + glyph.left + column, ay = y + glyph.top + row;
-                if (ax < 0 || ay < 0 || ax >= static_cast<int>(atlas.width) || ay >= static_cast<int>(atlas.height))
-                    f.fail("text outside the atlas");
-                blend(atlas.argb[static_cast<size_t>(ay) * atlas.width + ax], colour,
-                      glyph.coverage[static_cast<size_t>(row) * glyph.width + column]);
-            }
-        pen += face->advance(c);
+    if (align != "L" && align != "C" && align != "R") f.fail("alignment is L, C or R");
+    const TextAlign how = align == "C" ? TextAlign::centre : align == "R" ? TextAlign::right : TextAlign::left;
+    try {
+        paintText(atlas, x, y, width, how, size, colour, line);
+    } catch (const std::runtime_error& e) {
+        f.fail(e.what());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "commonlib/gui/QZButton.h"
 #include "commonlib/gui/QZButtonGroup.h"
 #include "commonlib/gui/QZGraduallyHorizontalProgressBar.h"
+#include "commonlib/gui/QZInvisibleToggleButton.h"
 #include "commonlib/gui/QZPanel.h"
 #include "commonlib/gui/QZTextField.h"
 #include "commonlib/gui/QZTextMenu.h"
@@ -264,6 +265,32 @@ TEST_F(ButtonInput, AGroupKeepsAtMostOneMemberOn) {
     EXPECT_FALSE(a->getValue());
     EXPECT_EQ(b->removeListener(&group), &group);
     EXPECT_EQ(b->removeListener(&group), nullptr);
+}
+
+// Each press flips the value and tells the listeners; within a panel the
+// area is found like any child, and it draws nothing.
+TEST_F(WidgetInput, AnInvisibleToggleButtonFlipsItsValueOnEveryPress) {
+    struct Told : IButtonValueChangeListener {
+        void valueChanged(IButtonValue*, bool value) override { values.push_back(value); }
+        std::vector<bool> values;
+    } told;
+    QZPanel panel(100, 100);
+    auto* area = new QZInvisibleToggleButton(10, 10, 20, 30);
+    area->addListener(&told);
+    panel.add(area);
+    EXPECT_FALSE(area->getValue());
+    for (const bool expected : {true, false, true}) {
+        QZMouseEvent press = mouse(1, 115, 125);
+        EXPECT_TRUE(panel.mousePressed(&press));
+        EXPECT_EQ(area->getValue(), expected);
+    }
+    QZMouseEvent outside = mouse(1, 135, 125);
+    EXPECT_FALSE(panel.mousePressed(&outside));
+    EXPECT_THAT(told.values, ElementsAre(true, false, true));
+    RecordingSprite sprite;
+    area->backgroundColor = 0xFFFFFFFF;
+    panel.draw(&sprite, identity());
+    EXPECT_THAT(sprite.calls, IsEmpty());
 }
 
 // Feeds the bytes to the field as the framework does: characters, and keys
