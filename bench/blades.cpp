@@ -1,6 +1,6 @@
 // The melee weapons' glow on the sample field's device (SampleField.h), per
 // presented frame. Reported: the time, and as counters the last frame's draw
-// calls and GL calls.
+// calls, GL calls and program switches.
 //
 //   Blades/on    ten sabre duels: twenty beam-sabre units at their strike,
 //                each drawn solid and then its blades in the translucent pass
@@ -19,13 +19,13 @@
 #include "tools/resgen/SampleUnits.h"
 
 #include <benchmark/benchmark.h>
-#include <d3d9_layer.h>
 
 #include <memory>
 #include <vector>
 
 using namespace QZCommonLib;
 using bench::SampleField;
+using bench::fieldReady;
 
 namespace {
 
@@ -82,18 +82,6 @@ void look() {
     AbstractDX9Wrapper::instance()->setViewProjection(view, projection);
 }
 
-void report(benchmark::State& state, IDirect3DDevice9* device) {
-    const platform::d3d9::DeviceCounters counters = platform::d3d9::lastFrameCounters(device);
-    state.counters["draw calls"] = static_cast<double>(counters.drawCalls);
-    state.counters["GL calls"] = static_cast<double>(counters.glCalls);
-}
-
-bool fieldReady(benchmark::State& state) {
-    SampleField& field = SampleField::instance();
-    if (!field.ready()) state.SkipWithError(field.error().c_str());
-    return field.ready();
-}
-
 void duels(benchmark::State& state, bool blades) {
     if (!fieldReady(state)) return;
     SampleField& field = SampleField::instance();
@@ -107,7 +95,7 @@ void duels(benchmark::State& state, bool blades) {
                 for (const auto& unit : melee.duellists) unit->drawTranslucent();
         });
     }
-    report(state, field.device());
+    bench::reportFrameCounters(state, field.device());
 }
 
 void whip(benchmark::State& state, float distance) {
@@ -125,7 +113,7 @@ void whip(benchmark::State& state, float distance) {
             unit.draw();
         });
     }
-    report(state, field.device());
+    bench::reportFrameCounters(state, field.device());
     auto* rod = dynamic_cast<InplantedWeapon*>(unit.model().getCurrentWeapon());
     state.counters["links"] = rod != nullptr && rod->whip() != nullptr ? static_cast<double>(rod->whip()->curve().size()) - 1 : 0;
 }
