@@ -47,6 +47,14 @@ D3DXVECTOR3 beamPerpendicular(const D3DXVECTOR3& direction) {
     return out;
 }
 
+std::array<D3DXVECTOR3, kBeamRimVertices> beamRim(const D3DXVECTOR3& direction) {
+    const D3DXVECTOR3 perpendicular = beamPerpendicular(direction);
+    std::array<D3DXVECTOR3, kBeamRimVertices> rim;
+    for (int32_t i = 0; i < kBeamRimVertices; ++i)
+        rim[static_cast<size_t>(i)] = turnedAbout(perpendicular, direction, static_cast<float>(i + 1) * 0.62831855f);
+    return rim;
+}
+
 D3DXVECTOR3 turnedAbout(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle) {
     if (D3DXVec3Length(&axis) <= QZCommonLib::kMinNormalizeLength) return v;
     D3DXMATRIX turn;

@@ -7,6 +7,7 @@
 #include <d3d9.h>
 #include <d3dx9math.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,10 @@ float distanceBetween(const D3DXVECTOR3& start, const D3DXVECTOR3& end);
 // A vector at right angles to a beam: its direction turned 90 degrees about
 // the x axis.
 D3DXVECTOR3 beamPerpendicular(const D3DXVECTOR3& direction);
+// The rim of a beam's cones and tubes: its perpendicular turned about its
+// direction by i x 0.62831855 radians for i = 1 to 11.
+inline constexpr int32_t kBeamRimVertices = 11;
+std::array<D3DXVECTOR3, kBeamRimVertices> beamRim(const D3DXVECTOR3& direction);
 // v turned by angle radians about axis; v itself about a zero axis.
 D3DXVECTOR3 turnedAbout(const D3DXVECTOR3& v, const D3DXVECTOR3& axis, float angle);
 

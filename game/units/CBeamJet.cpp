@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int32_t kCones = 10;
-constexpr int32_t kRimVertices = 11;
-constexpr float kRimStep = 0.62831855f;  // a tenth of a turn
 
 }  // namespace
 
@@ -28,14 +26,13 @@ void CBeamJet::onResetDevice() {
 
 void CBeamJet::update() {
     vertices_.clear();
-    const D3DXVECTOR3 perpendicular = beamPerpendicular(direction_);
+    const std::array<D3DXVECTOR3, kBeamRimVertices> rims = beamRim(direction_);
     const D3DCOLOR apex = withAlpha(colour_, static_cast<int32_t>(204 * intensity_));
     for (int32_t e = 1; e <= kCones; ++e) {
         const float fe = static_cast<float>(e);
         vertices_.push_back(bladeVertex(start_, apex));
-        for (int32_t i = 1; i <= kRimVertices; ++i) {
+        for (const D3DXVECTOR3& rim : rims) {
             const float j = static_cast<float>(bladeRandom(10)) * 0.02f - 0.1f;
-            const D3DXVECTOR3 rim = turnedAbout(perpendicular, direction_, static_cast<float>(i) * kRimStep);
             const D3DXVECTOR3 at = start_ - fe * radius_ * direction_ + (length_ / fe) * (1 + j) * direction_ +
                                    2.7f * fe * radius_ * rim;
             vertices_.push_back(bladeVertex(at, withAlpha(colour_, 0)));

@@ -7,8 +7,7 @@
 namespace {
 
 constexpr int32_t kTubes = 10;
-constexpr int32_t kRimVertices = 11;
-constexpr float kRimStep = 0.62831855f;
+constexpr int32_t kRimVertices = kBeamRimVertices;
 constexpr float kInnerRadius = 0.005f;
 
 }  // namespace
@@ -30,19 +29,16 @@ void CBeamSaber::onResetDevice() {
 
 void CBeamSaber::update() {
     vertices_.clear();
-    const D3DXVECTOR3 perpendicular = beamPerpendicular(direction_);
+    const std::array<D3DXVECTOR3, kRimVertices> rims = beamRim(direction_);
     // The alpha byte less int(-24 x intensity): 14 at 0.6.
     const D3DCOLOR colour = withAlpha(colour_, -static_cast<int32_t>(-24 * intensity_));
-    D3DXVECTOR3 rims[kRimVertices];
-    for (int32_t i = 0; i < kRimVertices; ++i)
-        rims[i] = turnedAbout(perpendicular, direction_, static_cast<float>(i + 1) * kRimStep);
     for (int32_t a = 1; a <= kTubes; ++a) {
         const float fa = static_cast<float>(a);
         const float t = static_cast<float>(bladeRandom(10)) * 0.001f;
         D3DXVECTOR3 tip[kRimVertices], base[kRimVertices];
         for (int32_t i = 0; i < kRimVertices; ++i) {
-            tip[i] = end_ + fa * (t + kInnerRadius) * rims[i];
-            base[i] = start_ + 10 * radius_ * direction_ + fa * (t + radius_) * rims[i];
+            tip[i] = end_ + fa * (t + kInnerRadius) * rims[static_cast<size_t>(i)];
+            base[i] = start_ + 10 * radius_ * direction_ + fa * (t + radius_) * rims[static_cast<size_t>(i)];
         }
         vertices_.push_back(bladeVertex(end_ + fa * radius_ * direction_, colour));
         for (const D3DXVECTOR3& p : tip) vertices_.push_back(bladeVertex(p, colour));
