@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -128,4 +130,35 @@ TEST(HeatRodSegment, TheSegmentModelsMinusZRunsAlongTheStep) {
     D3DXMATRIX expected;
     D3DXMatrixTranslation(&expected, 1, 2, 3);
     EXPECT_TRUE(matrixNear(straight, expected));
+}
+
+TEST(ThreadedHeatRod, TheLogicThreadsUpdatesLeaveTheDrawnCurveWhole) {
+    // The unit's update reshapes the whip on the logic thread while the main
+    // thread copies its curve for a draw: every copy is one update's curve,
+    // its points finite and as many as that update's reach samples.
+    FakeCommandUnit owner, enemy{1};
+    owner.bestTarget = &enemy;
+    CHeatRod whip;
+    whip.setOwner(&owner);
+    std::atomic<bool> done{false};
+    std::thread logic([&] {
+        for (int i = 0; i < 2000; ++i) {
+            owner.weaponMotionFrame = 215360 + (i * 37) % 4200;
+            enemy.position = D3DXVECTOR3(0, 0, static_cast<float>(10 + i % 90));
+            whip.update(0.016f);
+        }
+        done = true;
+    });
+    int copies = 0;
+    while (!done) {
+        const std::vector<D3DXVECTOR3> curve = whip.curve();
+        EXPECT_TRUE(allFinite(curve));
+        EXPECT_LE(curve.size(), static_cast<size_t>(100 * 0.90909094f + 1));
+        D3DXVECTOR3 end;
+        whip.getPointB(&end);
+        EXPECT_TRUE(std::isfinite(end.y) && std::isfinite(whip.getReach()));
+        ++copies;
+    }
+    logic.join();
+    EXPECT_GT(copies, 0);
 }
