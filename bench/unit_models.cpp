@@ -23,13 +23,13 @@
 #include "game/units/AttachableWeaponObject3D.h"
 
 #include <benchmark/benchmark.h>
-#include <d3d9_layer.h>
 
 #include <memory>
 #include <vector>
 
 using namespace QZCommonLib;
 using bench::SampleField;
+using bench::fieldReady;
 
 namespace {
 
@@ -61,19 +61,6 @@ private:
     Lineup() : units(std::make_unique<UnitLineup>(kUnits, cache)) {}
 };
 
-void report(benchmark::State& state, IDirect3DDevice9* device) {
-    const platform::d3d9::DeviceCounters counters = platform::d3d9::lastFrameCounters(device);
-    state.counters["draw calls"] = static_cast<double>(counters.drawCalls);
-    state.counters["GL calls"] = static_cast<double>(counters.glCalls);
-    state.counters["program switches"] = static_cast<double>(counters.programSwitches);
-}
-
-bool fieldReady(benchmark::State& state) {
-    SampleField& field = SampleField::instance();
-    if (!field.ready()) state.SkipWithError(field.error().c_str());
-    return field.ready();
-}
-
 // Presented frames of the lineup, each drawn by draw after the poses advance.
 template <class Draw>
 void lineupFrames(benchmark::State& state, Draw draw) {
@@ -85,7 +72,7 @@ void lineupFrames(benchmark::State& state, Draw draw) {
         lineup.advance();
         field.frame([&] { lineup.units->frame(draw); });
     }
-    report(state, field.device());
+    bench::reportFrameCounters(state, field.device());
 }
 
 void posedUnits(benchmark::State& state) {

@@ -9,6 +9,8 @@
 #include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 
+#include <d3d9_layer.h>
+
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -101,5 +103,18 @@ SampleField::SampleField() {
 }
 
 SampleField::~SampleField() = default;
+
+bool fieldReady(benchmark::State& state) {
+    SampleField& field = SampleField::instance();
+    if (!field.ready()) state.SkipWithError(field.error().c_str());
+    return field.ready();
+}
+
+void reportFrameCounters(benchmark::State& state, IDirect3DDevice9* device) {
+    const platform::d3d9::DeviceCounters counters = platform::d3d9::lastFrameCounters(device);
+    state.counters["draw calls"] = static_cast<double>(counters.drawCalls);
+    state.counters["GL calls"] = static_cast<double>(counters.glCalls);
+    state.counters["program switches"] = static_cast<double>(counters.programSwitches);
+}
 
 }  // namespace bench

@@ -14,6 +14,7 @@
 
 #include "commonlib/framework/AbstractCamera.h"
 
+#include <benchmark/benchmark.h>
 #include <d3d9.h>
 
 #include <memory>
@@ -63,5 +64,12 @@ private:
     std::unique_ptr<QZCommonLib::HeightMap> map_;
     QZCommonLib::AbstractCamera camera_;
 };
+
+// Whether the process's field is ready; when it is not, the benchmark is
+// skipped with the field's error.
+bool fieldReady(benchmark::State& state);
+// The last presented frame's draw calls, GL calls and program switches as
+// the benchmark's counters.
+void reportFrameCounters(benchmark::State& state, IDirect3DDevice9* device);
 
 }  // namespace bench

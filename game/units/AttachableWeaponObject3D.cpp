@@ -1,9 +1,12 @@
 #include "game/units/AttachableWeaponObject3D.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "game/units/BladeTable.h"
+#include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/ModelNodes.h"
 #include "game/units/VantorObject3D.h"
+#include "game/units/VantorSpec.h"
 
 namespace {
 
@@ -81,6 +84,24 @@ D3DXMATRIX* AttachableWeaponObject3D::getCt1Matrix(D3DXMATRIX* out) {
 }
 
 // ---------------------------------------------------------------- blades
+
+void AttachableWeaponObject3D::createBlades(const WeaponSpec& spec) {
+    const EffectNameHandle* effect = spec.muzzleEffect;
+    if (getBladeNodeCount() < 2 || effect == nullptr || effect->factory == nullptr || !effect->factory->isBlade())
+        return;
+    QZCommonLib::LinkedMesh* root = modelRoot(model_);
+    D3DXVECTOR3 places[3];
+    const D3DXVECTOR3* found[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        QZCommonLib::LinkedMesh* node = findModelNode(root, kBladeNodeNames[i]);
+        if (node == nullptr) continue;
+        D3DXMATRIX rest;
+        restNodeMatrix(&rest, node);
+        places[i] = D3DXVECTOR3(rest._41, rest._42, rest._43);
+        found[i] = &places[i];
+    }
+    makeBlades(bladeKindOf(effect->name), BladePoints{found[0], found[2], found[1]}, blades_);
+}
 
 void AttachableWeaponObject3D::drawBlades(ICommandUnit* unit) {
     QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance();

@@ -51,9 +51,12 @@ public:
     int32_t getCt1Count() override { return static_cast<int32_t>(ct1Nodes_.size()); }
     D3DXMATRIX* getCt1Matrix(D3DXMATRIX* out) override;
 
-    // The blade kinds come with the melee blade models; until then a weapon
-    // has none, whatever its nodes.
-    void createBlades(const WeaponSpec&) override {}
+    // With at least two blade nodes and a muzzle effect bound to a blade
+    // factory, the blades of the effect's kind (BladeTable.h) on the nodes'
+    // points at the model's rest; else none.
+    void createBlades(const WeaponSpec& spec) override;
+    // The blade in slot 0 or 1; null for none.
+    IBeamCutlery* blade(int32_t slot) const { return blades_[slot & 1].get(); }
     void drawBlades(ICommandUnit* unit) override;
 
     int32_t getBladeNodeCount() const { return static_cast<int32_t>(bladeNodes_.size()); }

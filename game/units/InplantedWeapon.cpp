@@ -42,7 +42,23 @@ InplantedWeapon::InplantedWeapon(bool lowDetail, VantorObject3D& owner, QZCommon
     if (isHeatRodEffect(spec.muzzleEffect)) createWhip(lowDetail);
 }
 
+// The whip (a member) goes before the blades (the base's).
 InplantedWeapon::~InplantedWeapon() = default;
+
+void InplantedWeapon::drawPosed(QZCommonLib::IPoseControle* pose) {
+    if (whip_) whip_->drawPosed(pose);
+    AttachableWeaponObject3D::drawPosed(pose);
+}
+
+void InplantedWeapon::drawShadowVolumes(QZCommonLib::IPoseControle* pose) {
+    if (whip_) whip_->drawShadowVolume(pose);
+    AttachableWeaponObject3D::drawShadowVolumes(pose);
+}
+
+void InplantedWeapon::drawPosedKeepMaterial(QZCommonLib::IPoseControle* pose) {
+    if (whip_) whip_->drawKeepMaterial(pose);
+    AttachableWeaponObject3D::drawPosedKeepMaterial(pose);
+}
 
 const QZCommonLib::BoundingBox* InplantedWeapon::boundingBox() {
     return model_ ? model_->boundingBox() : owner_.boundingBox();
@@ -57,4 +73,23 @@ void InplantedWeapon::createWhip(bool lowDetail) {
     whipNodes_.clear();
     QZCommonLib::LinkedMesh* body = owner_.getBodyRoot(lowDetail);
     for (const char* name : kWhipNodeNames) appendFoundNode(&whipNodes_, body, name);
+    if (!whipNodes_.empty()) whip_ = std::make_unique<CHeatRod>();
+}
+
+void InplantedWeapon::updateWhip(float value) {
+    if (whip_) whip_->update(value);
+}
+
+void InplantedWeapon::setWhipOwner(ICommandUnit* unit) {
+    if (whip_) whip_->setOwner(unit);
+}
+
+float InplantedWeapon::getWhipValue() { return whip_ ? whip_->getReach() : 0; }
+
+D3DXVECTOR3* InplantedWeapon::getWhipPointA(D3DXVECTOR3* out) {
+    return whip_ ? whip_->getPointA(out) : AttachableWeaponObject3D::getWhipPointA(out);
+}
+
+D3DXVECTOR3* InplantedWeapon::getWhipPointB(D3DXVECTOR3* out) {
+    return whip_ ? whip_->getPointB(out) : AttachableWeaponObject3D::getWhipPointB(out);
 }

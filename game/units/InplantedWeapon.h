@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/units/AttachableWeaponObject3D.h"
+#include "game/units/CHeatRod.h"
 
 class InplantedWeapon : public AttachableWeaponObject3D {
 public:
@@ -15,16 +16,31 @@ public:
     InplantedWeapon(bool lowDetail, VantorObject3D& owner, QZCommonLib::IObject3D* model, const WeaponSpec& spec);
     ~InplantedWeapon() override;
 
+    // The whip (when there is one), then the weapon's own model (when there
+    // is one).
+    void drawPosed(QZCommonLib::IPoseControle* pose) override;
+    void drawShadowVolumes(QZCommonLib::IPoseControle* pose) override;
+    void drawPosedKeepMaterial(QZCommonLib::IPoseControle* pose) override;
     // Its own model's box, or the unit model's without model.
     const QZCommonLib::BoundingBox* boundingBox() override;
     // The fire point posed with the body (already in the body's space).
     D3DXMATRIX* getFireMatrix(D3DXMATRIX* out, int32_t index, QZCommonLib::IPoseControle* bodyPose) override;
 
+    // The whip's operations; without whip nothing, 0 and the origin.
+    void updateWhip(float value) override;
+    void setWhipOwner(ICommandUnit* unit) override;
+    bool hasWhip() override { return whip_ != nullptr; }
+    float getWhipValue() override;
+    D3DXVECTOR3* getWhipPointA(D3DXVECTOR3* out) override;
+    D3DXVECTOR3* getWhipPointB(D3DXVECTOR3* out) override;
+
     // Looks up the whip node in the owner's first body level with lowDetail,
-    // else its last. The whip that hangs on it comes with the heat-rod whip.
+    // else its last; when it is found, a new whip replaces the old one.
     void createWhip(bool lowDetail);
     int32_t getWhipNodeCount() const { return static_cast<int32_t>(whipNodes_.size()); }
+    CHeatRod* whip() const { return whip_.get(); }
 
 private:
     std::vector<QZCommonLib::LinkedMesh*> whipNodes_;  // at most 1
+    std::unique_ptr<CHeatRod> whip_;
 };

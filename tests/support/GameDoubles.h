@@ -30,6 +30,7 @@ public:
     bool shield = false;
     bool commandBusy = false;
     int32_t upperMotionFrame = 0;
+    int32_t weaponMotionFrame = 0;  // key units, with the weapon's offset
     float hp = 100;
     float maxHp = 100;
     float shieldHp = 0;
@@ -143,7 +144,7 @@ public:
     void playShieldMotion() override {}
     void queueShieldEndMotion() override {}
     void playIdleUpperMotion() override {}
-    int32_t getWeaponMotionFrame() override { return 0; }
+    int32_t getWeaponMotionFrame() override { return weaponMotionFrame; }
     bool hasSpareFlag() override { return false; }
     void setVisible(bool value) override { visible = value; }
     void setDeckBound(bool) override {}

@@ -2,7 +2,8 @@
 // battle unit will do with its model, for the tests and benchmarks that draw
 // models. Its solid pass and its shadow-caster face draw the posed model the
 // ordinary way, inside the unit's place and heading, so that the renderer's
-// installed shadow hook captures the same draw.
+// installed shadow hook captures the same draw; its translucent pass draws
+// the blades.
 #pragma once
 
 #include "tests/support/GameDoubles.h"
@@ -51,6 +52,13 @@ public:
 
     bool isListOwned() const override { return false; }
     void draw() override { drawModel(); }
+    // The blades of the held weapon, as the battle unit's translucent pass
+    // draws them.
+    void drawTranslucent() override {
+        model_->setPosition(foot_.x, foot_.y, foot_.z);
+        model_->setHeading(heading_);
+        model_->drawTranslucent(&unit);
+    }
     void update(QZCommonLib::AutonomousObjectList&, float) override {}
 
     void position(float out[3]) const override {

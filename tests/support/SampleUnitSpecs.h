@@ -1,10 +1,14 @@
 // The unit table rows of the sample unit kinds (resgen's SampleUnits.h) with the
 // fields the unit models read, for the tests and benchmarks that build the
 // sample units' models without loading the unit table (whose rows the
-// resgen tests compare with these). Their users link the game and resgen
-// libraries.
+// resgen tests compare with these). Each muzzle effect is bound to the
+// bullet factory registered under its name, as the table's load binds it, so
+// that the melee weapons make their blades. Their users link the game and
+// resgen libraries.
 #pragma once
 
+#include "game/units/BulletFactories.h"
+#include "game/units/FireEffectRegistry.h"
 #include "game/units/VantorSpec.h"
 #include "tools/resgen/SampleUnits.h"
 
@@ -17,6 +21,7 @@ class SampleUnitSpecs {
 public:
     // One row a kind, in the order of resgen::sampleUnits(), with its VTID.
     SampleUnitSpecs() {
+        registerFireEffectNames();
         const std::vector<resgen::SampleUnit>& units = resgen::sampleUnits();
         for (size_t i = 0; i < units.size(); ++i) {
             auto spec = std::make_unique<VantorSpec>();
@@ -36,7 +41,8 @@ public:
                 weapon->motion = source.motion;
                 const resgen::AttackFrames& frames = resgen::attackFrames(source.attackMotion);
                 weapon->attackMotion = {frames.builtIn, frames.first, frames.last, frames.fire, frames.back};
-                effects_.push_back({nullptr, source.muzzleEffect});
+                const auto bound = fireEffectRegistry().find(source.muzzleEffect);
+                effects_.push_back({bound != fireEffectRegistry().end() ? bound->second : nullptr, source.muzzleEffect});
                 weapon->muzzleEffect = &effects_.back();
                 spec->weaponModel[slot] = source.model;
                 spec->weapons[slot] = weapon.get();

@@ -38,6 +38,13 @@ void generateUnitModels(const GeneratorContext&, ResourceOutput& output) {
                           writeGds(prefix + prototype, {{textureName("vt", unit.side), 0}}));
         }
     }
+    // The heat rod's links, one level each (the whip loads them by name).
+    for (const bool tip : {true, false}) {
+        const std::string script = tip ? "HG41200_HR0.GDS" : "HG41200_HR1.GDS";
+        const std::string prototype = withExtension(script, ".GDT");
+        output.packed(kModelPack, kWeaponFolder + prototype, writeGdt(whipLinkModel(tip)));
+        output.packed(kModelPack, kWeaponFolder + script, writeGds(prototype, {{textureName("wp", 0), 0}}));
+    }
     for (const SampleWeaponModel& weapon : sampleWeaponModels()) {
         const std::string prototype = weaponPrototype(weapon.shape);
         for (const bool low : {false, true}) {

@@ -485,6 +485,20 @@ void collectNodes(ModelNode& node, std::map<std::string, ModelNode*>* byName) {
 
 // ---------------------------------------------------------------- weapons
 
+// The heat blades are drawn in the hand's frame along -z with their edge
+// towards -y; their hilts are modelled upright (along +y) and turned: y to
+// -z, and for the hawk its head (+x) to -y, for the sword its flat (z) to y.
+D3DXMATRIX heatBladeFrame(bool sword) {
+    return sword ? D3DXMATRIX(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1)
+                 : D3DXMATRIX(0, -1, 0, 0, 0, 0, -1, 0, 1, 0, 0, 0, 0, 0, 0, 1);
+}
+
+ModelNode turnedJoint(const std::string& name, const D3DXVECTOR3& position, const D3DXMATRIX& turn) {
+    D3DXVECTOR3 turned;
+    D3DXVec3TransformCoord(&turned, &position, &turn);
+    return joint(name, turned);
+}
+
 ModelNode weaponTree(WeaponShape shape, bool low) {
     Parts p(low);
     std::vector<ModelNode> points;
@@ -533,19 +547,28 @@ ModelNode weaponTree(WeaponShape shape, bool low) {
             .detail([](Parts& d) { d.box({-0.05f, -0.3f, -0.24f}, {0.05f, 0.3f, -0.16f}, kAccent); });
         points = {joint("B_start", {0, 0.72f, 0}), joint("B_goal", {0, 6.8f, 0}), joint("B_mid", {0, 3.8f, 0})};
         break;
-    case WeaponShape::heatHawk:
-        p.cylinder(0.15f, 3.6f, place({0, -0.9f, 0}), kFrame)
-            .wedge({-0.12f, 0, 0}, {0.12f, 1.3f, 1.8f}, place({0, 0, 0}, 0, -kPi / 2) * place({0, 1.9f, 0}), kMetal)
-            .detail([](Parts& d) { d.box({-0.2f, 2.5f, -0.2f}, {0.2f, 2.9f, 0.2f}, kAccent); });
-        points = {joint("B_start", {0.05f, 1.95f, 0}), joint("B_goal", {0.05f, 3.2f, 0}), joint("B_mid", {1.25f, 2.55f, 0})};
+    case WeaponShape::heatHawk: {
+        // The heated edge runs in the hand's y-z plane towards -z and cuts
+        // towards -y: the shaft lies along -z and the head juts out below it.
+        const D3DXMATRIX turn = heatBladeFrame(false);
+        p.cylinder(0.15f, 3.6f, place({0, -0.9f, 0}) * turn, kFrame)
+            .wedge({-0.12f, 0, 0}, {0.12f, 1.3f, 1.8f}, place({0, 0, 0}, 0, -kPi / 2) * place({0, 1.9f, 0}) * turn, kMetal)
+            .detail([&turn](Parts& d) { d.turnedBox({-0.2f, 2.5f, -0.2f}, {0.2f, 2.9f, 0.2f}, turn, kAccent); });
+        points = {turnedJoint("B_start", {0.05f, 1.95f, 0}, turn), turnedJoint("B_goal", {0.05f, 3.2f, 0}, turn),
+                  turnedJoint("B_mid", {1.25f, 2.55f, 0}, turn)};
         break;
-    case WeaponShape::heatSword:
-        p.cylinder(0.17f, 1.2f, place({0, -0.7f, 0}), kDark)
-            .box({-0.7f, 0.5f, -0.25f}, {0.7f, 0.75f, 0.25f}, kAccent)
-            .box({-0.16f, 0.75f, -0.4f}, {0.16f, 6.8f, 0.4f}, kMetal)
-            .detail([](Parts& d) { d.wedge({-0.16f, 6.8f, -0.4f}, {0.16f, 7.4f, 0.4f}, place({0, 0, 0}), kMetal); });
-        points = {joint("B_start", {0, 0.8f, 0}), joint("B_goal", {0, 7.3f, 0}), joint("B_mid", {0, 4.0f, 0})};
+    }
+    case WeaponShape::heatSword: {
+        // The blade along -z, its flat in the y-z plane, the edge below.
+        const D3DXMATRIX turn = heatBladeFrame(true);
+        p.cylinder(0.17f, 1.2f, place({0, -0.7f, 0}) * turn, kDark)
+            .turnedBox({-0.7f, 0.5f, -0.25f}, {0.7f, 0.75f, 0.25f}, turn, kAccent)
+            .turnedBox({-0.16f, 0.75f, -0.4f}, {0.16f, 6.8f, 0.4f}, turn, kMetal)
+            .detail([&turn](Parts& d) { d.wedge({-0.16f, 6.8f, -0.4f}, {0.16f, 7.4f, 0.4f}, turn, kMetal); });
+        points = {turnedJoint("B_start", {0, 0.8f, 0}, turn), turnedJoint("B_goal", {0, 7.3f, 0}, turn),
+                  turnedJoint("B_mid", {0, 4.0f, 0}, turn)};
         break;
+    }
     case WeaponShape::twinSpear:
         // A staff through the grip with a spearhead at each end; the blade
         // nodes run along the upper one.
@@ -625,6 +648,17 @@ ModelFile weaponModel(WeaponShape shape, bool lowDetail) {
     ModelFile model;
     model.materials.push_back(plainMaterial());
     model.root = weaponTree(shape, lowDetail);
+    return model;
+}
+
+ModelFile whipLinkModel(bool tip) {
+    const D3DXMATRIX forward = place({0, 0, 0}, -kPi / 2);
+    Parts p(false);
+    if (tip) p.lathe({{0.16f, 0}, {0.2f, 0.35f}, {0.1f, 0.8f}, {0, 1.15f}}, forward, kGlow);
+    else p.cylinder(0.15f, 1.15f, forward, kGlow).cylinder(0.2f, 0.2f, forward * place({0, 0, -0.45f}), kMetal);
+    ModelFile model;
+    model.materials.push_back(plainMaterial());
+    model.root = joint("whip", {0, 0, 0}, {p.node("mesh")});
     return model;
 }
 

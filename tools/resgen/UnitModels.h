@@ -35,6 +35,10 @@ ModelFile unitBody(const SampleUnit& unit, bool lowDetail);
 ModelFile weaponModel(WeaponShape shape, bool lowDetail);
 // The prototype file of a weapon shape's scripts ("WP_MG.GDT").
 std::string weaponPrototype(WeaponShape shape);
+// A link of the heat rod's whip as the whip draws it: from its origin 1.1
+// along -z (the spacing of the whip's curve points), the tip link tapering
+// to a point.
+ModelFile whipLinkModel(bool tip);
 
 // The atlases: eight bands of the side's colours (UnitModels.cpp lists them).
 Picture bodyTexture(int32_t side);

@@ -220,15 +220,18 @@ UnitPose swingStruck(const char* key) {
     return p;
 }
 
+// The whip hangs from the right hand along the hand's -y: with the arm raised
+// overhead that points to the front, where the whip lies at full reach; the
+// lash brings the arm down to the front.
 UnitPose whipRaised() {
     UnitPose p = standing();
-    p.shoulder[1] = 2.3f, p.shoulderOut[1] = 0.7f, p.elbow[1] = 1.1f, p.waistYaw = -0.45f;
+    p.shoulder[0] = 2.85f, p.shoulderOut[0] = 0.05f, p.elbow[0] = 0.1f, p.waistYaw = -0.2f;
     return p;
 }
 
 UnitPose whipLashed() {
     UnitPose p = standing();
-    p.shoulder[1] = 0.9f, p.shoulderOut[1] = 0.1f, p.elbow[1] = 0.15f, p.waistYaw = 0.35f;
+    p.shoulder[0] = 1.7f, p.shoulderOut[0] = 0.05f, p.elbow[0] = 0.15f, p.waistYaw = 0.2f;
     return p;
 }
 

@@ -4,6 +4,14 @@
 #include "tests/support/MathsMatchers.h"
 
 #include <game/units/AttachableWeaponObject3D.h>
+#include <game/units/BulletFactories.h>
+#include <game/units/CBeamNaginata.h>
+#include <game/units/CBeamSaber.h>
+#include <game/units/CHeatSaber2.h>
+#include <game/units/CHeatSword.h>
+#include <game/units/CLargeHeatHawk.h>
+
+#include <typeinfo>
 
 using namespace unitmodeltest;
 
@@ -96,4 +104,78 @@ TEST_F(AttachableWeaponTest, AGunWithBladeNodesMakesNoBlades) {
     auto model = holding({node("weapon1", {0, 0, -5}), node("B_start", {0, 1, 0}), node("B_goal", {0, 9, 0})});
     EXPECT_EQ(held(*model).getBladeNodeCount(), 2);
     held(*model).drawBlades(&unit);  // no framework needed: nothing to draw
+}
+
+TEST_F(AttachableWeaponTest, TheMuzzleEffectChoosesTheBlades) {
+    SaberTrackFakeBulletFactory bladeFactory;
+    MachineGunBulletFactory2 gunFactory;
+    const std::vector<ModelNode> hilt = {node("B_start", {0, 1, 0}), node("B_goal", {0, 1, -9}), node("B_mid", {0, 0, -5})};
+    struct Case {
+        const char* effect;
+        IBulletFactory* factory;
+        std::vector<ModelNode> nodes;
+        const std::type_info* first;   // null: no blade
+        const std::type_info* second;  // null: none
+    };
+    const Case cases[] = {
+        {"SABER-PIN_FIRE", &bladeFactory, hilt, &typeid(CBeamSaber), nullptr},
+        {"SABER-YEL_FIRE", &bladeFactory, hilt, &typeid(CBeamSaber), nullptr},
+        // In the table, but no factory is registered under it.
+        {"BEAMPICK_FIRE", &bladeFactory, hilt, &typeid(CBeamSaber), nullptr},
+        {"SLASH-V_NOW", &bladeFactory, hilt, &typeid(CHeatHawk), nullptr},
+        {"SLASH-BRG_NOW", &bladeFactory, hilt, &typeid(CLargeHeatHawk), nullptr},
+        {"SLASH-DNV_NOW", &bladeFactory, hilt, &typeid(CHeatSword), nullptr},
+        {"SLASH-HLK_NOW", &bladeFactory, hilt, &typeid(CHeatSaber2), nullptr},
+        {"NAGINATA-YEL_FIRE", &bladeFactory, hilt, &typeid(CBeamNaginata), &typeid(CBeamNaginata)},
+        // Registered as a blade effect, but it makes none.
+        {"PICK-PIN_FIRE", &bladeFactory, hilt, nullptr, nullptr},
+        {"SLASH-MRT_NOW", &bladeFactory, hilt, nullptr, nullptr},
+        // Only a blade factory makes blades, whatever the name.
+        {"SABER-PIN_FIRE", &gunFactory, hilt, nullptr, nullptr},
+        {"SABER-PIN_FIRE", nullptr, hilt, nullptr, nullptr},
+        // Two nodes: a beam, but no heat blade; one node: nothing.
+        {"SABER-PIN_FIRE", &bladeFactory, {node("B_start", {0, 1, 0}), node("B_goal", {0, 9, 0})}, &typeid(CBeamSaber), nullptr},
+        {"SLASH-V_NOW", &bladeFactory, {node("B_start", {0, 1, 0}), node("B_goal", {0, 9, 0})}, nullptr, nullptr},
+        {"SABER-PIN_FIRE", &bladeFactory, {node("B_start", {0, 1, 0})}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.effect << " with " << c.nodes.size() << " blade nodes");
+        cache.clear();
+        writeWeapon("TSWORD.GDT", c.nodes);
+        weapon(0, "S", "HAND_CC_S", 30, c.effect).cardGroup = 1;
+        effects[0].factory = c.factory;
+        spec.weaponModel[0] = "TSWORD.GDT";
+        auto model = build();
+        AttachableWeaponObject3D& sword = held(*model);
+        for (int slot = 0; slot < 2; ++slot) {
+            const std::type_info* want = slot == 0 ? c.first : c.second;
+            IBeamCutlery* blade = sword.blade(slot);
+            if (want == nullptr) EXPECT_EQ(blade, nullptr) << "slot " << slot;
+            else ASSERT_TRUE(blade != nullptr && typeid(*blade) == *want) << "slot " << slot;
+        }
+    }
+}
+
+TEST_F(AttachableWeaponTest, TheBladesStandOnTheHiltsNodes) {
+    SaberTrackFakeBulletFactory bladeFactory;
+    writeWeapon("TSWORD.GDT", {node("B_start", {0, 1, 0}), node("B_goal", {0, 2, -9}), node("B_mid", {0, 0, -5})});
+    weapon(0, "S", "HAND_CC_G", 30, "SLASH-DNV_NOW").cardGroup = 1;
+    effects[0].factory = &bladeFactory;
+    spec.weaponModel[0] = "TSWORD.GDT";
+    auto model = build();
+    auto* sword = dynamic_cast<CHeatHawk*>(held(*model).blade(0));
+    ASSERT_NE(sword, nullptr);
+    sword->update();
+    EXPECT_TRUE(vectorNear(sword->centreLine().front(), {0, 1, 0}));
+    EXPECT_TRUE(vectorNear(sword->centreLine().back(), {0, 2, -9}));
+
+    cache.clear();
+    writeWeapon("TSWORD.GDT", {node("B_start", {0, 1, 0}), node("B_goal", {0, 7, 0})});
+    effects[0].name = "SABER-YEL_FIRE";
+    auto beamModel = build();
+    auto* beam = dynamic_cast<CBeamSaber*>(held(*beamModel).blade(0));
+    ASSERT_NE(beam, nullptr);
+    beam->update();
+    const BladeVertex& tipCentre = beam->vertices()[0];  // the goal, one radius on
+    EXPECT_TRUE(vectorNear({tipCentre.x, tipCentre.y, tipCentre.z}, {0, 7.05f, 0}));
 }

@@ -94,8 +94,29 @@ TEST_F(InplantedWeaponTest, AHeatRodWeaponFindsTheWhipNode) {
         weapon(0, "W", "HAND_WHIP", 40, c.effect).cardGroup = 1;
         auto model = build();
         EXPECT_EQ(builtIn(*model).getWhipNodeCount(), c.whipNodes);
-        EXPECT_FALSE(builtIn(*model).hasWhip());
+        EXPECT_EQ(builtIn(*model).hasWhip(), c.whipNodes == 1);
     }
+}
+
+TEST_F(InplantedWeaponTest, TheUnitModelPassesOwnerUpdatesAndReachToTheWhip) {
+    writeBody();
+    weapon(0, "W", "HAND_WHIP", 40, "HEATROD-GRM_FIRE").cardGroup = 1;
+    auto model = build();
+    InplantedWeapon& rod = builtIn(*model);
+    ASSERT_TRUE(rod.hasWhip());
+    // The whip's links are not in this folder: the whip works, undrawn.
+    EXPECT_FALSE(rod.whip()->hasModels());
+    EXPECT_FLOAT_EQ(model->getWhipValue(), 300);
+    model->setOwnerUnit(&unit);
+    unit.weaponMotionFrame = 100;  // outside the lash: coiled
+    model->updateWhips(0.016f);
+    EXPECT_FLOAT_EQ(model->getWhipValue(), 0.1f);
+    unit.weaponMotionFrame = 217000;
+    model->updateWhips(0.016f);
+    EXPECT_FLOAT_EQ(model->getWhipValue(), 300);
+    D3DXVECTOR3 a, b;
+    EXPECT_TRUE(vectorNear(*rod.getWhipPointA(&a), {0, 0, 0}));
+    EXPECT_TRUE(vectorNear(*rod.getWhipPointB(&b), {0, -300, 0}, 1e-3f));
 }
 
 TEST_F(InplantedWeaponTest, ABuiltInWeaponsBoxIsItsModelsOrTheUnits) {

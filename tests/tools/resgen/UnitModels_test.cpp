@@ -275,6 +275,29 @@ TEST_F(SampleUnitModels, TheRaisedArmHoldsTheWeaponForwardAtTheFireFrame) {
     }
 }
 
+TEST_F(SampleUnitModels, TheWhipHandPointsTheWhipToTheFrontAtFullReach) {
+    // The whip lies along the right hand's -y; at the fire frame of the heat
+    // rod (its full reach) that axis points forward and nearly level.
+    const SampleUnitSpecs specs;
+    int whips = 0;
+    for (size_t kind = 0; kind < specs.size(); ++kind) {
+        const resgen::SampleUnit& unit = resgen::sampleUnits()[kind];
+        for (const resgen::SampleWeapon& weapon : unit.weapons) {
+            if (std::string(weapon.attackMotion) != "HAND_WHIP") continue;
+            SCOPED_TRACE(unit.label);
+            ++whips;
+            VantorObject3D model(specs[kind], cache);
+            const LinkedMesh* grip = model.getBodyRoot(false)->findNode("w_grip1");
+            D3DXMATRIX fire;
+            grip->getWorldMatrix(&fire, (weapon.motion + resgen::attackFrames(weapon.attackMotion).fire) * 160);
+            D3DXVECTOR3 along(-fire._21, -fire._22, -fire._23);
+            D3DXVec3Normalize(&along, &along);
+            EXPECT_LT(along.z, -0.85f) << "forward (-z)";
+        }
+    }
+    EXPECT_EQ(whips, 1);
+}
+
 TEST(UnitModels, JointRotationsTurnAsTheMatrixRotations) {
     TempDir dir;
     resgen::ModelFile file;

@@ -191,3 +191,75 @@ TEST_F(UnitContactSheet, TheWeaponAtTheFireFrameCoversTheMuzzleTheFireMatrixGive
         }
     }
 }
+
+// The melee weapons at their strike: each blade kind of the sample units
+// glowing on its hilt, and the heat rod's whip lashed out to a target, each
+// against the same pose without them (the unit inactive, the whip coiled).
+// Written as blade_contact_sheet.png.
+TEST_F(UnitContactSheet, EveryBladeGlowsOnItsHiltAndTheWhipLashesOut) {
+    struct Strike {
+        const char* label;
+        int32_t vtId;
+        int32_t slot;
+        bool whip;
+    };
+    const Strike strikes[] = {
+        {"beam sabre", 1206, 1, false},
+        {"heat hawk", 1405, 0, false},
+        {"large heat hawk", 902, 0, false},
+        {"heat rod", 1405, 1, true},
+    };
+    const std::vector<resgen::SampleUnit>& kinds = resgen::sampleUnits();
+    // Wider tiles, with room on the left where the strikes reach.
+    constexpr int kWide = 2 * kTileWidth;
+    std::vector<D3DCOLOR> sheet(static_cast<size_t>(std::size(strikes)) * kWide * kTileHeight, 0xFF202020);
+    int column = 0;
+    for (const Strike& strike : strikes) {
+        SCOPED_TRACE(strike.label);
+        const size_t kind = static_cast<size_t>(
+            std::find_if(kinds.begin(), kinds.end(), [&](const resgen::SampleUnit& u) { return u.vtId == strike.vtId; }) -
+            kinds.begin());
+        ASSERT_LT(kind, kinds.size());
+        const resgen::SampleWeapon& weapon = kinds[kind].weapons[static_cast<size_t>(strike.slot)];
+        PosedUnit& unit = place(kind);
+        show(&unit);
+        unit.model().setCurrentWeaponSlot(strike.slot);
+        unit.pose(1, true, resgen::attackFrames(weapon.attackMotion).fire);
+        FakeCommandUnit target(1);
+        target.position = foot + D3DXVECTOR3(0, 0, -30);
+        unit.unit.position = foot;
+        unit.unit.bestTarget = &target;
+        unit.model().setOwnerUnit(&unit.unit);
+        const auto lash = [&](bool out) {
+            // The whip's table at the fire frame of its block, or coiled.
+            unit.unit.weaponMotionFrame = out ? (weapon.motion + resgen::attackFrames(weapon.attackMotion).fire) * 160 : 0;
+            unit.model().updateWhips(0.016f);
+        };
+        if (strike.whip) lash(false);
+        else unit.unit.active = false;
+        const std::vector<D3DCOLOR> without = frame();
+        if (strike.whip) {
+            lash(true);
+            EXPECT_NEAR(unit.model().getWhipValue(), 30, 1e-3f) << "full reach to the target";
+        } else {
+            unit.unit.active = true;
+        }
+        const std::vector<D3DCOLOR> with = frame();
+        int cx = 0, cy = 0;
+        ASSERT_TRUE(project(foot + D3DXVECTOR3(0, 9, 0), &cx, &cy));
+        const int left = std::clamp(cx - 3 * kWide / 4, 0, SceneViewer::kWidth - kWide);
+        const int top = std::clamp(cy - kTileHeight / 2, 0, SceneViewer::kHeight - kTileHeight);
+        int changed = 0;
+        for (size_t i = 0; i < with.size(); ++i) changed += difference(with[i], without[i]) > 24;
+        EXPECT_GT(changed, 300) << "the blade or whip shows";
+        for (int y = 0; y < kTileHeight; ++y)
+            for (int x = 0; x < kWide; ++x)
+                sheet[static_cast<size_t>(y) * std::size(strikes) * kWide + static_cast<size_t>(column * kWide + x)] =
+                    at(with, left + x, top + y);
+        ++column;
+        unit.unit.bestTarget = nullptr;
+        unit.model().setOwnerUnit(nullptr);
+    }
+    EXPECT_TRUE(sceneviewer::writePng(dir.previous() / "blade_contact_sheet.png", sheet,
+                                      static_cast<int>(std::size(strikes)) * kWide, kTileHeight));
+}
