@@ -319,7 +319,8 @@ void Crawler::init(const QZCommonLib::HeightMap* map) {
 // ---------------------------------------------------------------- the terrain
 
 float Crawler::stoneLift(float x, float z) const {
-    if (stones_.empty()) return 0;
+    // Off any ground a unit stands on (and beyond what int holds): no stone.
+    if (stones_.empty() || !(std::fabs(x) < 1e9f && std::fabs(z) < 1e9f)) return 0;
     const float cell = 100.0f / static_cast<float>(stoneGrid_);
     const int a = std::abs(static_cast<int>(x) % 100), b = std::abs(static_cast<int>(z) % 100);
     const int i = static_cast<int>(static_cast<float>(a) / cell), j = static_cast<int>(static_cast<float>(b) / cell);
@@ -522,7 +523,10 @@ void Crawler::placeLinks(int sideIndex) {
         const float length = lengthOf(run);
         const D3DXVECTOR3 direction = normalised(run);
         if (i == 0) firstDirection = direction;
-        const int more = static_cast<int>((length - (step - carry)) / step);
+        // Kept to what fits (and to 0 for a run that is no number): a run
+        // past the room left writes no more than the room anyway.
+        const float steps = (length - (step - carry)) / step;
+        const int more = steps > 0 ? static_cast<int>(std::min(steps, static_cast<float>(capacity))) : 0;
         if (more > 0 || length > step) {
             for (int k = 0; k <= more; ++k) write(from + direction * (step - carry + static_cast<float>(k) * step));
             carry = length - (step - carry) - static_cast<float>(more) * step;

@@ -46,3 +46,4 @@ TEST(FuzzRegressions, MapReader) { replay("mapReader", fuzz::mapReader); }
 TEST(FuzzRegressions, CardTable) { replay("cardTable", fuzz::cardTable); }
 TEST(FuzzRegressions, PilotTable) { replay("pilotTable", fuzz::pilotTable); }
 TEST(FuzzRegressions, VtSpecTable) { replay("vtSpecTable", fuzz::vtSpecTable); }
+TEST(FuzzRegressions, CrawlerDescription) { replay("crawlerDescription", fuzz::crawlerDescription); }

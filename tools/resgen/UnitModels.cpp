@@ -276,7 +276,9 @@ constexpr float kRoadWheelY = kGrouser + kBelt + kRoadWheelRadius;  // 0.9
 constexpr float kSprocketRadius = 0.52f, kSprocketY = 1.75f, kSprocketZ = 3.7f;
 constexpr float kRollerRadius = 0.2f;
 constexpr float kRunTop = kSprocketY + kSprocketRadius + kBelt / 2;  // the top run's path line
-const D3DXVECTOR3 kArm{0, 0.3f, -0.85f};  // from a road wheel to its axle
+// From a road wheel to its axle: a long arm, level at rest, so that the
+// wheel rises and falls by nearly what its lift asks.
+const D3DXVECTOR3 kArm{0, 0.05f, -1.1f};
 
 float roadWheelZ(int k, int count) {
     const float span = count > 4 ? 5.6f : 5.25f;

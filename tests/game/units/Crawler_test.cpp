@@ -328,3 +328,37 @@ TEST_F(CrawlerTest, TheBeltOverACombOfRidgesStaysOnItsTrack) {
         }
     }
 }
+
+TEST_F(CrawlerTest, ALiftIsClampedToTheWheelsReachAndTwoWheelsFollowNoGround) {
+    // Wheels that reach 2 down, the front one over a block 3 high, the rear
+    // one over a pit 3 deep; the middle one gives the hull its level.
+    useBody(trackBody(3, 2, 2, 1));
+    build(trackDescription(3, 2));
+    QZCommonLib::HeightMap ground(2, 16);
+    ground.setCellSize(0.5f);
+    for (int j = 0; j < ground.verticesPerSide(); ++j)
+        for (int i = 0; i < ground.verticesPerSide(); ++i) {
+            D3DXVECTOR3& v = ground.vertex(i, j);
+            v.y = v.z < -1.25f ? 3.f : v.z > 1.25f ? -3.f : 0.f;
+        }
+    ground.computeNormals();
+    crawler->init(&ground);
+    crawler->setOwnerUnit(&unit);
+    crawler->updateTerrain();
+    for (int s = 0; s < 2; ++s) {
+        const std::deque<CrawlerWheel>& wheels = crawler->side(s).roadWheels;
+        EXPECT_FLOAT_EQ(wheels[0].lift, 2);
+        EXPECT_NEAR(wheels[1].lift, 0, 1e-5f);
+        EXPECT_FLOAT_EQ(wheels[2].lift, -2);
+    }
+
+    useBody(trackBody(2, 2, 2, 1));
+    build(trackDescription(2, 2));
+    crawler->init(&ground);
+    crawler->setOwnerUnit(&unit);
+    unit.drawnPosition = {0, 0, -1};
+    crawler->updateTerrain();
+    EXPECT_EQ(crawler->side(0).roadWheels[0].lift, 0);
+    EXPECT_EQ(crawler->tiltAngle(), 0);
+    EXPECT_EQ(crawler->side(0).speed, 0);
+}
