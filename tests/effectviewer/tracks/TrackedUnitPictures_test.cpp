@@ -6,15 +6,11 @@
 // down to the ground and that the belt wraps the road wheels.
 #include "EffectStage.h"
 
-#include "tests/support/OffscreenFramework.h"
 #include "tests/support/PosedUnit.h"
 #include "tests/support/SampleUnitSpecs.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SceneFixture.h"
 
-#include "commonlib/3Denv/DepthBufferTexManager.h"
-#include "commonlib/base/AutoTermination.h"
 #include "commonlib/field/HeightMap.h"
-#include "commonlib/resources/PackFileSystem.h"
 #include "game/3DEffect/EffectRandom.h"
 #include "game/units/Crawler.h"
 #include "game/units/ModelNodes.h"
@@ -80,14 +76,11 @@ D3DXVECTOR3 bestPoint(const HeightMap& terrain, const std::function<float(float,
     return best;
 }
 
-class TrackedUnitPictures : public OffscreenFramework {
+class TrackedUnitPictures : public SceneFixture {
 protected:
     void SetUp() override {
-        OffscreenFramework::SetUp();
+        SceneFixture::SetUp();
         if (HasFatalFailure()) return;
-        sceneviewer::writeSceneFiles(dir.path());
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
-        QZCommonLib::DepthBufferTexManager::getInstance()->create();
         seedEffectRandom(5);
         stage = std::make_unique<EffectStage>(false);
     }
@@ -96,9 +89,7 @@ protected:
         unit.reset();
         cache.clear();
         stage.reset();
-        QZCommonLib::autoTerminationSweep();
-        QZCommonLib::PackFileSystem::instance().unmountAll();
-        OffscreenFramework::TearDown();
+        SceneFixture::TearDown();
     }
 
     HeightMap& terrain() { return stage->scene().terrain(); }
@@ -189,7 +180,6 @@ protected:
         EXPECT_LT(worstBelt, kTolerance + 0.06f) << where << ": the belt misses a road wheel";
     }
 
-    TempDir dir;
     std::unique_ptr<EffectStage> stage;
     QZCommonLib::OndemandSceneCache cache;
     const SampleUnitSpecs specs;

@@ -114,6 +114,17 @@ protected:
     std::unique_ptr<Crawler> crawler;
 };
 
+// Ground of that cell size whose height varies along z only.
+void shape(QZCommonLib::HeightMap& ground, float cellSize, float (*height)(float z)) {
+    ground.setCellSize(cellSize);
+    for (int j = 0; j < ground.verticesPerSide(); ++j)
+        for (int i = 0; i < ground.verticesPerSide(); ++i) {
+            D3DXVECTOR3& v = ground.vertex(i, j);
+            v.y = height(v.z);
+        }
+    ground.computeNormals();
+}
+
 // The walk's path line of a side: the points moved in y and z only.
 std::vector<D3DXVECTOR3> beltLine(const CrawlerSide& side) {
     std::vector<D3DXVECTOR3> line;
@@ -298,13 +309,7 @@ TEST_F(CrawlerTest, TheBeltOverACombOfRidgesStaysOnItsTrack) {
     useBody(trackBody(7, 1, 3, 4));
     build(trackDescription(7, 3));
     QZCommonLib::HeightMap ground(2, 32);
-    ground.setCellSize(0.25f);
-    for (int j = 0; j < ground.verticesPerSide(); ++j)
-        for (int i = 0; i < ground.verticesPerSide(); ++i) {
-            D3DXVECTOR3& v = ground.vertex(i, j);
-            v.y = static_cast<int>(std::floor(v.z + 0.5f)) % 2 != 0 ? 5.f : 0.f;
-        }
-    ground.computeNormals();
+    shape(ground, 0.25f, [](float z) { return static_cast<int>(std::floor(z + 0.5f)) % 2 != 0 ? 5.f : 0.f; });
     crawler->init(&ground);
     unit.drawnPosition = {0, 0, 0};
     crawler->setOwnerUnit(&unit);
@@ -335,13 +340,7 @@ TEST_F(CrawlerTest, ALiftIsClampedToTheWheelsReachAndTwoWheelsFollowNoGround) {
     useBody(trackBody(3, 2, 2, 1));
     build(trackDescription(3, 2));
     QZCommonLib::HeightMap ground(2, 16);
-    ground.setCellSize(0.5f);
-    for (int j = 0; j < ground.verticesPerSide(); ++j)
-        for (int i = 0; i < ground.verticesPerSide(); ++i) {
-            D3DXVECTOR3& v = ground.vertex(i, j);
-            v.y = v.z < -1.25f ? 3.f : v.z > 1.25f ? -3.f : 0.f;
-        }
-    ground.computeNormals();
+    shape(ground, 0.5f, [](float z) { return z < -1.25f ? 3.f : z > 1.25f ? -3.f : 0.f; });
     crawler->init(&ground);
     crawler->setOwnerUnit(&unit);
     crawler->updateTerrain();
