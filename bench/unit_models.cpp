@@ -23,7 +23,6 @@
 #include "game/units/AttachableWeaponObject3D.h"
 
 #include <benchmark/benchmark.h>
-#include <d3d9_layer.h>
 
 #include <memory>
 #include <vector>
@@ -61,23 +60,10 @@ private:
     Lineup() : units(std::make_unique<UnitLineup>(kUnits, cache)) {}
 };
 
-void report(benchmark::State& state, IDirect3DDevice9* device) {
-    const platform::d3d9::DeviceCounters counters = platform::d3d9::lastFrameCounters(device);
-    state.counters["draw calls"] = static_cast<double>(counters.drawCalls);
-    state.counters["GL calls"] = static_cast<double>(counters.glCalls);
-    state.counters["program switches"] = static_cast<double>(counters.programSwitches);
-}
-
-bool fieldReady(benchmark::State& state) {
-    SampleField& field = SampleField::instance();
-    if (!field.ready()) state.SkipWithError(field.error().c_str());
-    return field.ready();
-}
-
 // Presented frames of the lineup, each drawn by draw after the poses advance.
 template <class Draw>
 void lineupFrames(benchmark::State& state, Draw draw) {
-    if (!fieldReady(state)) return;
+    if (!SampleField::readyFor(state)) return;
     SampleField& field = SampleField::instance();
     Lineup& lineup = Lineup::instance();
     lineup.units->look();
@@ -85,7 +71,7 @@ void lineupFrames(benchmark::State& state, Draw draw) {
         lineup.advance();
         field.frame([&] { lineup.units->frame(draw); });
     }
-    report(state, field.device());
+    field.reportFrameCounters(state);
 }
 
 void posedUnits(benchmark::State& state) {
@@ -132,7 +118,7 @@ PosedUnit& firingUnit() {
 }
 
 void fireMatrixCallLocal(benchmark::State& state) {
-    if (!fieldReady(state)) return;
+    if (!SampleField::readyFor(state)) return;
     PosedUnit& unit = firingUnit();
     D3DXMATRIX fire;
     for (auto _ : state) {
@@ -142,7 +128,7 @@ void fireMatrixCallLocal(benchmark::State& state) {
 }
 
 void fireMatrixFullPose(benchmark::State& state) {
-    if (!fieldReady(state)) return;
+    if (!SampleField::readyFor(state)) return;
     PosedUnit& unit = firingUnit();
     struct Nodes : INodeFunction {
         void visit(LinkedMesh* node) override { list.push_back(node); }

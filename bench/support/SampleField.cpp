@@ -9,6 +9,9 @@
 #include "commonlib/resources/PackFileSystem.h"
 #include "tools/resgen/Generators.h"
 
+#include <benchmark/benchmark.h>
+#include <d3d9_layer.h>
+
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -101,5 +104,18 @@ SampleField::SampleField() {
 }
 
 SampleField::~SampleField() = default;
+
+bool SampleField::readyFor(benchmark::State& state) {
+    SampleField& field = instance();
+    if (!field.ready()) state.SkipWithError(field.error().c_str());
+    return field.ready();
+}
+
+void SampleField::reportFrameCounters(benchmark::State& state) const {
+    const platform::d3d9::DeviceCounters counters = platform::d3d9::lastFrameCounters(device_);
+    state.counters["draw calls"] = static_cast<double>(counters.drawCalls);
+    state.counters["GL calls"] = static_cast<double>(counters.glCalls);
+    state.counters["program switches"] = static_cast<double>(counters.programSwitches);
+}
 
 }  // namespace bench

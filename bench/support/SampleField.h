@@ -19,6 +19,9 @@
 #include <memory>
 #include <string>
 
+namespace benchmark {
+class State;
+}
 namespace QZCommonLib {
 class AbstractDX9Wrapper;
 class HeightMap;
@@ -36,6 +39,12 @@ public:
     // error() says which.
     bool ready() const { return map_ != nullptr; }
     const std::string& error() const { return error_; }
+    // The process's field is ready; when not, the benchmark is skipped with
+    // the reason.
+    static bool readyFor(benchmark::State& state);
+    // The last presented frame's draw calls, GL calls and program switches
+    // as the benchmark's counters.
+    void reportFrameCounters(benchmark::State& state) const;
 
     QZCommonLib::HeightMap& map() { return *map_; }
     IDirect3DDevice9* device() const { return device_; }
