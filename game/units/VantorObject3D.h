@@ -71,7 +71,9 @@ public:
     // Each sets the frames from the unit (see setUpFrames), then draws the
     // body, the shield at "s_grip1" while the unit has its shield, the
     // current weapon at "w_grip1" while it is drawn, and the extra model at
-    // "etc_grip1", each part posed through this model's pose face.
+    // "etc_grip1", each part posed through this model's pose face. A
+    // tracked unit draws every part inside its hull's tilt; its ordinary
+    // draw lets the crawler follow the ground and draw the belts and body.
     void draw(ICommandUnit* unit) override;
     using IVantorObject3D::drawShadowVolumes;
     void drawShadowVolumes(ICommandUnit* unit) override;

@@ -343,12 +343,21 @@ TEST_F(CrawlerTest, ALiftIsClampedToTheWheelsReachAndTwoWheelsFollowNoGround) {
     shape(ground, 0.5f, [](float z) { return z < -1.25f ? 3.f : z > 1.25f ? -3.f : 0.f; });
     crawler->init(&ground);
     crawler->setOwnerUnit(&unit);
+    // The crawler follows where the unit is drawn, not where its logic is.
+    unit.logicPosition() = {0, 0, 6};
     crawler->updateTerrain();
     for (int s = 0; s < 2; ++s) {
         const std::deque<CrawlerWheel>& wheels = crawler->side(s).roadWheels;
         EXPECT_FLOAT_EQ(wheels[0].lift, 2);
         EXPECT_NEAR(wheels[1].lift, 0, 1e-5f);
         EXPECT_FLOAT_EQ(wheels[2].lift, -2);
+    }
+    // Driven forward (-z) by 0.25: both sides roll forward that far.
+    unit.drawnPosition = {0, 0, -0.25f};
+    crawler->updateTerrain();
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(crawler->side(s).direction, 1);
+        EXPECT_FLOAT_EQ(crawler->side(s).speed, 0.25f);
     }
 
     useBody(trackBody(2, 2, 2, 1));
