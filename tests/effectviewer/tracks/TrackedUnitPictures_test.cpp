@@ -3,7 +3,8 @@
 // has where nothing stands, each seen from the side and from three quarters,
 // written as tracked_unit_sheet.png in the test's working folder for looking
 // at. Each shot checks that the unit shows, that every road wheel reaches
-// down to the ground and that the belt wraps the road wheels.
+// down to the ground and that the belt wraps the road wheels; driven on,
+// the unit's links and wheels turn and its tracks stay on the ground.
 #include "EffectStage.h"
 
 #include "tests/support/PosedUnit.h"
@@ -225,4 +226,26 @@ TEST_F(TrackedUnitPictures, OnLevelGroundAstrideARidgeAndOnASlope) {
     }
     EXPECT_TRUE(sceneviewer::writePng(dir.previous() / "tracked_unit_sheet.png", sheet, 2 * kTileWidth,
                                       static_cast<int>(all.size()) * kTileHeight));
+}
+
+TEST_F(TrackedUnitPictures, DrivingOnTurnsTheTracksAndKeepsThemOnTheGround) {
+    const Spot level = spots().front();
+    place(level);
+    // Forward is -z at heading 0: a third of a unit a frame.
+    std::vector<D3DCOLOR> pixels;
+    const sceneviewer::CameraPose pose = camera(level, true);
+    stage->frame(pose, 0.f, 0, &pixels);
+    const CrawlerSide& right = unit->model().getCrawler()->side(0);
+    const float phase = right.phase, spin = right.spinAngle;
+    for (int frame = 1; frame <= 12; ++frame) {
+        D3DXVECTOR3 at = level.foot - D3DXVECTOR3(0, 0, 0.33f * static_cast<float>(frame));
+        at.y = height(at.x, at.z);
+        unit->unit.drawnPosition = at;
+        stage->frame(pose, 0.f, 0, &pixels);
+    }
+    // (A frame draws the unit more than once, in its passes: the later
+    // draws of a frame find it where the first left it, and still.)
+    EXPECT_NE(right.phase, phase);
+    EXPECT_NE(right.spinAngle, spin);
+    expectTheTracksHugTheGround("driven");
 }
