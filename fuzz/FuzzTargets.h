@@ -12,8 +12,10 @@
 #include "commonlib/layout/CScrollBarManager.h"
 #include "commonlib/resources/CsvReader.h"
 #include "commonlib/field/FieldFile.h"
+#include "commonlib/field/HeightMap.h"
 #include "commonlib/models/LODObject3D.h"
 #include "commonlib/models/Object3D.h"
+#include "commonlib/models/OndemandSceneCache.h"
 #include "commonlib/resources/PackFileSystem.h"
 #include "commonlib/resources/PackWriter.h"
 #include "commonlib/models/ShadowVolumeGeometry.h"
@@ -25,13 +27,17 @@
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
 #include "game/screens/SpriteRegionTable.h"
+#include "game/units/Crawler.h"
 #include "game/units/VantorSpec.h"
 #include "platform/d3dx9/image_readers.h"
 #include "tests/support/FakeFieldCatalogs.h"
+#include "tests/support/GameDoubles.h"
+#include "tools/resgen/ModelWriter.h"
 
 #include <messagebox.h>
 #include <windows.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -381,6 +387,75 @@ inline void vtSpecTable(const uint8_t* data, size_t size) {
     }
     clearVantorSpecs();
     platform::uninstallMessageBoxRecorder();
+}
+
+// A tracked body for crawler descriptions: three road wheels a side on
+// axles ("tenrin_00_r" to "tenrin_02_r", "_l"), a drive wheel "kudourin_00",
+// a return roller "sijirin_00" and belt points "ritai_00" to "ritai_19"
+// round an oval; and the link model "Resource/VT/L.GDS".
+inline void writeTrackBody() {
+    auto node = [](std::string name, D3DXVECTOR3 position, std::vector<resgen::ModelNode> children = {}) {
+        resgen::ModelNode n;
+        n.name = std::move(name);
+        n.position = position;
+        n.children = std::move(children);
+        return n;
+    };
+    std::vector<resgen::ModelNode> gear;
+    for (const auto& [side, x] : {std::pair<const char*, float>{"_r", -2.f}, {"_l", 2.f}}) {
+        for (int k = 0; k < 3; ++k) {
+            const std::string wheel = "tenrin_0" + std::to_string(k) + side;
+            gear.push_back(node(wheel + "_jiku", {x, 1, 2.f * static_cast<float>(k) - 3}, {node(wheel, {0, 0, 1})}));
+        }
+        gear.push_back(node(std::string("kudourin_00") + side, {x, 1.5f, -3.5f}));
+        gear.push_back(node(std::string("sijirin_00") + side, {x, 2, 0}));
+        for (int k = 0; k < 20; ++k) {
+            const float a = 0.314159f * static_cast<float>(k);
+            gear.push_back(node("ritai_" + std::string(k < 10 ? "0" : "") + std::to_string(k) + side,
+                                D3DXVECTOR3(x, 1.2f - std::cos(a), 4 * std::sin(a))));
+        }
+    }
+    resgen::ModelFile body;
+    body.root = node("body", {0, 0, 0}, {node("b_main", {0, 3, 0}, {node("b_body_angl", {0, 1, 0})}), node("gear", {0, 0, 0}, gear)});
+    const std::string model = resgen::writeGdt(body);
+    writeFile("body.gdt", reinterpret_cast<const uint8_t*>(model.data()), model.size());
+    std::filesystem::create_directories("Resource/VT");
+    writeBareModel("Resource/VT/L.gdt");
+    const std::string script = resgen::writeGds("L.gdt", {});
+    writeFile("Resource/VT/L.GDS", reinterpret_cast<const uint8_t*>(script.data()), script.size());
+}
+
+// The input as that body's crawler description; a crawler that builds
+// follows a bumpy ground for a few frames while its owner drives on.
+inline void crawlerDescription(const uint8_t* data, size_t size) {
+    writeTrackBody();
+    QZCommonLib::OndemandSceneCache cache;
+    QZCommonLib::HeightMap ground(2, 8);
+    ground.setCellSize(1);
+    for (int j = 0; j < ground.verticesPerSide(); ++j)
+        for (int i = 0; i < ground.verticesPerSide(); ++i) ground.vertex(i, j).y = static_cast<float>((i * 7 + j * 3) % 5) * 0.6f;
+    ground.computeNormals();
+    FakeCommandUnit owner;
+    std::istringstream in(text(data, size));
+    try {
+        Crawler crawler(cache.get("body.gdt"), cache, in, "fuzz.csv");
+        crawler.init(&ground);
+        crawler.setOwnerUnit(&owner);
+        for (int frame = 0; frame < 4; ++frame) {
+            owner.drawnPosition = D3DXVECTOR3(0.3f, 1, -0.7f * static_cast<float>(frame));
+            owner.drawnHeading = 0.4f * static_cast<float>(frame);
+            crawler.updateTerrain();
+            D3DXMATRIX m;
+            for (int32_t index = -1; index < 80; ++index) {
+                crawler.getNodeMatrix(&m, index);
+                crawler.getBodyAngleMatrix(&m, index, 0.5f);
+            }
+            crawler.placeLinks(0);
+            crawler.placeLinks(1);
+        }
+    } catch (const char*) {
+    } catch (const std::runtime_error&) {
+    }
 }
 
 }  // namespace fuzz

@@ -20,6 +20,9 @@
 #include <memory>
 #include <string>
 
+namespace benchmark {
+class State;
+}
 namespace QZCommonLib {
 class AbstractDX9Wrapper;
 class HeightMap;

@@ -3,9 +3,11 @@
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/models/LinkedMesh.h"
 #include "commonlib/models/OndemandSceneCache.h"
+#include "commonlib/resources/ArcStream.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/units/AttachableWeaponObject3D.h"
+#include "game/units/Crawler.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/InplantedWeapon.h"
 #include "game/units/ModelNodes.h"
@@ -89,7 +91,7 @@ VantorObject3D::VantorObject3D(const VantorSpec& spec, QZCommonLib::OndemandScen
     for (const std::string& path : bodyPaths) bodies_.push_back(cache.get(path.c_str()));
     detailMode_ = settings.quality != 0 ? 2 : 1;
     const std::string& lastBody = bodyPaths.back();
-    attachCrawler(lastBody.substr(0, lastBody.size() - 4) + ".csv");
+    attachCrawler(lastBody.substr(0, lastBody.size() - 4) + ".csv", cache);
     rows_.resize(bodies_.size());
 
     // The first slot that shoots at all; later ones with larger ranges do
@@ -180,8 +182,16 @@ void VantorObject3D::findNodes(const std::vector<std::string>& bodyPaths) {
     }
 }
 
-void VantorObject3D::attachCrawler(const std::string& description) {
+void VantorObject3D::attachCrawler(const std::string& description, QZCommonLib::OndemandSceneCache& cache) {
     crawlerDescription_ = description;
+    QZCommonLib::iarcstream in(description, std::ios::in | std::ios::binary);
+    if (!in || modelRoot(getBodyModel()) == nullptr) return;
+    crawler_ = std::make_unique<Crawler>(getBodyModel(), cache, in, description);
+    in.close();
+}
+
+void VantorObject3D::setHeightMap(const QZCommonLib::HeightMap* map) {
+    if (crawler_) crawler_->init(map);
 }
 
 // ---------------------------------------------------------------- selection
@@ -200,6 +210,7 @@ void VantorObject3D::setDetailMode(int32_t mode) {
     if (mode == detailMode_.load()) return;
     Guard guard(*this);
     detailMode_ = mode;
+    if (crawler_) crawler_->setBody(getBodyModel());
 }
 
 IWeapon* VantorObject3D::getCurrentWeapon() const {
@@ -228,17 +239,23 @@ bool VantorObject3D::hitTest(QZCommonLib::Segment* query, const D3DXMATRIX& matr
 // ---------------------------------------------------------------- the pose face
 
 const D3DXMATRIX* VantorObject3D::localMatrixWith(const LinkedMesh* node, IPoseControle* unitPose,
-                                                  D3DXMATRIX* scratch) const {
+                                                  D3DXMATRIX* scratch, Crawler* crawler) const {
     const D3DXMATRIX* poseLocal = unitPose->localMatrix(node);
     const int32_t slot = currentSlot_.load();
     const LinkedMesh* control = slot >= 0 && slot < kSlotCount ? selected(controlNodes_[slot]) : nullptr;
     D3DXMATRIX own;
-    if (node == control && control != nullptr)
+    if (node == control && control != nullptr) {
         D3DXMatrixRotationX(&own, weaponPitch_.load());
-    else if (node == selected(bodyAngles_) && node != nullptr)
+    } else if (crawler != nullptr) {
+        // A wheel's or an axle's matrix stands alone; the level upper body
+        // takes the unit pose's correction like the legged one.
+        if (crawler->getNodeMatrix(scratch, node->index())) return scratch;
+        if (!crawler->getBodyAngleMatrix(&own, node->index(), torsoYaw_.load())) return nullptr;
+    } else if (node == selected(bodyAngles_) && node != nullptr) {
         D3DXMatrixRotationY(&own, torsoYaw_.load());
-    else
+    } else {
         return nullptr;
+    }
     *scratch = poseLocal ? *poseLocal * own : own;
     return scratch;
 }
@@ -249,7 +266,7 @@ const D3DXMATRIX* VantorObject3D::parentMatrixWith(const LinkedMesh* node, IPose
 }
 
 const D3DXMATRIX* VantorObject3D::localMatrix(const LinkedMesh* node) {
-    return localMatrixWith(node, currentPose_.load(), &faceLocal_);
+    return localMatrixWith(node, currentPose_.load(), &faceLocal_, crawler_.get());
 }
 
 const D3DXMATRIX* VantorObject3D::parentMatrix(const LinkedMesh* node) {
@@ -267,7 +284,7 @@ int32_t VantorObject3D::PoseContext::frame(const LinkedMesh* node) {
 }
 
 const D3DXMATRIX* VantorObject3D::PoseContext::localMatrix(const LinkedMesh* node) {
-    return model_.localMatrixWith(node, unitPose_, &local_);
+    return model_.localMatrixWith(node, unitPose_, &local_, nullptr);
 }
 
 const D3DXMATRIX* VantorObject3D::PoseContext::parentMatrix(const LinkedMesh* node) {
@@ -309,7 +326,18 @@ void VantorObject3D::drawParts(ICommandUnit* unit, DrawKind kind) {
         drawPart(part);
         framework->popMatrix();
     };
-    if (IObject3D* body = getBodyModel()) drawPart(body);
+    // A tracked body stands tilted on its tracks; its upper body's level
+    // correction undoes that tilt, so every part is drawn inside it. The
+    // ordinary draw lets the crawler follow the ground and draw the belts.
+    IObject3D* body = getBodyModel();
+    if (crawler_ != nullptr) {
+        framework->pushMatrix();
+        if (kind == DrawKind::posed) crawler_->draw(this);
+        framework->multMatrix(crawler_->placement());
+        if (kind != DrawKind::posed && body != nullptr) drawPart(body);
+    } else if (body != nullptr) {
+        drawPart(body);
+    }
     const LinkedMesh* shieldGrip = selected(shieldGrips_);
     IObject3D* shield = getShieldModel();
     if (unit->hasShield() && shieldGrip != nullptr && shield != nullptr) drawAt(shieldGrip, shield);
@@ -319,6 +347,7 @@ void VantorObject3D::drawParts(ICommandUnit* unit, DrawKind kind) {
     const LinkedMesh* extraGrip = selected(extraGrips_);
     IObject3D* extra = selected(extraModels_);
     if (extraGrip != nullptr && extra != nullptr) drawAt(extraGrip, extra);
+    if (crawler_ != nullptr) framework->popMatrix();
 }
 
 void VantorObject3D::draw(ICommandUnit* unit) { drawParts(unit, DrawKind::posed); }
@@ -375,6 +404,7 @@ float VantorObject3D::getWhipValue() {
 }
 
 void VantorObject3D::setOwnerUnit(ICommandUnit* unit) {
+    if (crawler_) crawler_->setOwnerUnit(unit);
     for (auto* row : {&rows_.front(), &rows_.back()})
         for (const std::unique_ptr<IWeapon>& weapon : *row)
             if (weapon) weapon->setWhipOwner(unit);

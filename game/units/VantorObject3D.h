@@ -29,9 +29,11 @@
 #include <vector>
 
 namespace QZCommonLib {
+class HeightMap;
 class LinkedMesh;
 class OndemandSceneCache;
 }  // namespace QZCommonLib
+class Crawler;
 struct VantorSpec;
 
 class VantorObject3D : public IVantorObject3D {
@@ -69,7 +71,9 @@ public:
     // Each sets the frames from the unit (see setUpFrames), then draws the
     // body, the shield at "s_grip1" while the unit has its shield, the
     // current weapon at "w_grip1" while it is drawn, and the extra model at
-    // "etc_grip1", each part posed through this model's pose face.
+    // "etc_grip1", each part posed through this model's pose face. A
+    // tracked unit draws every part inside its hull's tilt; its ordinary
+    // draw lets the crawler follow the ground and draw the belts and body.
     void draw(ICommandUnit* unit) override;
     using IVantorObject3D::drawShadowVolumes;
     void drawShadowVolumes(ICommandUnit* unit) override;
@@ -83,8 +87,11 @@ public:
 
     // ------------------------------------------------------------ 12-23
 
-    // The owner of every weapon's whip.
+    // The owner of every weapon's whip, and the unit a crawler follows.
     virtual void setOwnerUnit(ICommandUnit* unit);
+    // A tracked unit's ground, given once when the unit gets its model: the
+    // crawler starts following it (a legged unit keeps nothing).
+    void setHeightMap(const QZCommonLib::HeightMap* map);
     virtual void updateWhips(float value);
     // Main thread: the held current weapon's blades at the stored place and
     // heading, while the weapon is drawn.
@@ -159,6 +166,8 @@ public:
     // The crawler description the tracked kinds are built from: the last
     // body path with ".csv" for its extension.
     const std::string& getCrawlerDescription() const { return crawlerDescription_; }
+    // A tracked unit's tracks, built on the selected body; null for a legged unit.
+    Crawler* getCrawler() const { return crawler_.get(); }
     const VantorSpec& getSpec() const { return *spec_; }
 
 private:
@@ -171,17 +180,20 @@ private:
     // getUpperMotionFrame + motion x 160 while the command is busy, else 0.
     void setUpFrames(ICommandUnit* unit);
     void drawParts(ICommandUnit* unit, DrawKind kind);
-    // Where a tracked kind's crawler is made; every kind is legged until
-    // the crawler exists, and a missing description is no error.
-    void attachCrawler(const std::string& description);
+    // A tracked kind's crawler, from the description in the packs; a missing
+    // description (or body) leaves the unit legged. The description's errors
+    // pass on.
+    void attachCrawler(const std::string& description, QZCommonLib::OndemandSceneCache& cache);
 
     // The entry of a per-level list that the detail mode selects.
     template <class T>
     T selected(const std::vector<T>& list) const;
     size_t selectedRow() const;
-    // The node rules of the pose face and of PoseContext.
+    // The node rules of the pose face and of PoseContext. The crawler's
+    // wheels, axles and level upper body are the draws' alone (crawler set):
+    // a query poses a tracked body as it stands untilted on its tracks.
     const D3DXMATRIX* localMatrixWith(const QZCommonLib::LinkedMesh* node, QZCommonLib::IPoseControle* unitPose,
-                                      D3DXMATRIX* scratch) const;
+                                      D3DXMATRIX* scratch, Crawler* crawler) const;
     const D3DXMATRIX* parentMatrixWith(const QZCommonLib::LinkedMesh* node,
                                        QZCommonLib::IPoseControle* unitPose) const;
     // The current pose with the frames of the last draw.
@@ -211,6 +223,7 @@ private:
     const VantorSpec* spec_;
     std::atomic<int32_t> detailMode_{1};
     std::string crawlerDescription_;
+    std::unique_ptr<Crawler> crawler_;
     // The pose face's answer of localMatrix (main thread).
     D3DXMATRIX faceLocal_;
 };

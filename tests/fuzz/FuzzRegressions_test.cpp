@@ -47,3 +47,4 @@ TEST(FuzzRegressions, CardTable) { replay("cardTable", fuzz::cardTable); }
 TEST(FuzzRegressions, PilotTable) { replay("pilotTable", fuzz::pilotTable); }
 TEST(FuzzRegressions, VtSpecTable) { replay("vtSpecTable", fuzz::vtSpecTable); }
 TEST(FuzzRegressions, SpriteTable) { replay("spriteTable", fuzz::spriteTable); }
+TEST(FuzzRegressions, CrawlerDescription) { replay("crawlerDescription", fuzz::crawlerDescription); }

@@ -26,6 +26,9 @@ struct Generator {
 // In the order they run.
 const std::vector<Generator>& generators();
 
+// The whole hand-written file; std::runtime_error when it cannot be read.
+std::string readSource(const std::filesystem::path& file);
+
 // ---------------------------------------------------------------- the generators
 
 // sample-data/Option.ini as the program's cp932 CRLF "Option.ini", where the
@@ -35,7 +38,10 @@ void generateOptions(const GeneratorContext& context, ResourceOutput& output);
 // The sample models (SampleModels.h) with the tree's detail-level script.
 void generateModels(const GeneratorContext& context, ResourceOutput& output);
 // The sample units' bodies, weapons and shields (SampleUnits.h) with their
-// "L_" twins and the side colour schemes' atlases, into pack 2.
+// "L_" twins and the side colour schemes' atlases, the tracked kinds'
+// crawler descriptions from sample-data/Resource/VT/ (cp932, one beside
+// each body level) and the belt links "Resource\VT\RITAI_R.GDS" and
+// "RITAI_L.GDS", into pack 2.
 void generateUnitModels(const GeneratorContext& context, ResourceOutput& output);
 // The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
 void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);

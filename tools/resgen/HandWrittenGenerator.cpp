@@ -26,13 +26,6 @@ std::vector<std::filesystem::path> sortedFiles(const std::filesystem::path& fold
     return files;
 }
 
-// The whole file; std::runtime_error when it cannot be read.
-std::string readSource(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Every file of sample-data/<folder> as it stands into pack `number`, named
 // as the program asks for it (folder with backslashes, then the file name).
 void packFolder(const GeneratorContext& context, ResourceOutput& output, const std::string& folder, int number) {
@@ -51,6 +44,12 @@ std::string resourceName(const std::filesystem::path& file, const std::filesyste
 }
 
 }  // namespace
+
+std::string readSource(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 void generateMenuTexts(const GeneratorContext& context, ResourceOutput& output) {
     for (const std::filesystem::path& file : sortedFiles(context.sampleData / "Resource/MenuData", true, ".csv")) {

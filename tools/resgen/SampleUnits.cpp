@@ -53,7 +53,8 @@ const std::vector<SampleUnit>& sampleUnits() {
         {1310, "GAUNTLET", 0, BodyBuild::carrier, true, false, "VT1310.GDS", nullptr,
          {builtIn("6連装ミサイル", "FIX_A", 2, nullptr, "missile", "MIS_FIRE", 600, S::missilePods),
           builtIn("240mmキャノン", "FIX_B", 0, "cannon_j", "cannon", "CAN_FIRE", 560, S::cannon),
-          held("ハンドグレネード", "GAUN_grn.GDS", "HAND_FIRE", 0, 2, "GRN", 220, S::grenade)}},
+          held("ハンドグレネード", "GAUN_grn.GDS", "HAND_FIRE", 0, 2, "GRN", 220, S::grenade)},
+         4},
         {1405, "BEHEMOTH", 0, BodyBuild::brawler, false, true, "VT1405.GDS", nullptr,
          {held("ヒートホーク", "BEHE_slashv.GDS", "HAND_CC_G", 0, 1, "SLASH-V_NOW", 30, S::heatHawk),
           {"ヒートロッド", nullptr, "HAND_WHIP", 1000, 1, nullptr, nullptr, "HEATROD-GRM_FIRE", 30, S::heatRod}}},
@@ -66,12 +67,18 @@ const std::vector<SampleUnit>& sampleUnits() {
           held("ビームピック", "SERA_pick.GDS", "HAND_CC_S", 1000, 1, "PICK-PIN_FIRE", 30, S::beamSabre)}},
         {40501, "TORTOISE", 1, BodyBuild::carrier, true, false, "VT40501.GDS", nullptr,
          {builtIn("180mmキャノン", "FIX_A", 0, "cannon_j", "cannon", "SCAN_FIRE", 650, S::cannon),
-          builtIn("拡散ビーム砲", "FIX_B", 0, nullptr, "dif_beam", "DIF-BEAM_FIRE", 300, S::beamCannon)}},
+          builtIn("拡散ビーム砲", "FIX_B", 0, nullptr, "dif_beam", "DIF-BEAM_FIRE", 300, S::beamCannon)},
+         5},
         {902, "MINOTAUR", 1, BodyBuild::brawler, false, false, "VT902.GDS", nullptr,
          {held("ヒートサーベル", "MINO_slash2.GDS", "HAND_CC_G", 0, 1, "SLASH-BRG_NOW", 30, S::heatSword),
           held("ツインスピア", "MINO_spear.GDS", "HAND_CC_S", 1000, 1, "TWINSPEAR_FIRE", 30, S::twinSpear)}},
     };
     return units;
+}
+
+std::string crawlerDescription(const SampleUnit& unit) {
+    const std::string body = unit.body;
+    return body.substr(0, body.size() - 4) + ".csv";
 }
 
 std::vector<SampleWeaponModel> sampleWeaponModels() {

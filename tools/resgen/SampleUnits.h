@@ -56,10 +56,16 @@ struct SampleUnit {
     const char* body;  // "本体GDS" under Resource\VT\ (its "L_" twin beside it)
     const char* shield;  // "盾GDS" under Resource\Weapon\, or null
     std::vector<SampleWeapon> weapons;
+    int32_t roadWheels = 0;  // of a tracked kind, a side
 };
 
 // The table's eight kinds in its order, four a side.
 const std::vector<SampleUnit>& sampleUnits();
+
+// A tracked kind's crawler description, hand-written beside the body's
+// name in sample-data/Resource/VT/ ("VT1310.csv"); its "L_" twin reads the
+// same file.
+std::string crawlerDescription(const SampleUnit& unit);
 
 // Every weapon and shield script the kinds name, each once.
 struct SampleWeaponModel {

@@ -24,18 +24,22 @@ std::string textureName(const char* kind, int32_t side) {
 
 }  // namespace
 
-void generateUnitModels(const GeneratorContext&, ResourceOutput& output) {
+void generateUnitModels(const GeneratorContext& context, ResourceOutput& output) {
     for (int32_t side = 0; side < 2; ++side) {
         output.packed(kModelPack, kBodyFolder + textureName("vt", side), bmpImage(bodyTexture(side), false));
         output.packed(kModelPack, kWeaponFolder + textureName("wp", side), bmpImage(weaponTexture(side), false));
     }
     for (const SampleUnit& unit : sampleUnits()) {
         const std::string prototype = withExtension(unit.body, ".GDT");
+        const std::string crawler = unit.tracked ? crawlerDescription(unit) : "";
+        const std::string description =
+            unit.tracked ? dataText(readSource(context.sampleData / "Resource/VT" / crawler), true) : "";
         for (const bool low : {false, true}) {
             const std::string prefix = low ? kLowDetail : "";
             output.packed(kModelPack, kBodyFolder + prefix + prototype, writeGdt(unitBody(unit, low)));
             output.packed(kModelPack, kBodyFolder + prefix + unit.body,
                           writeGds(prefix + prototype, {{textureName("vt", unit.side), 0}}));
+            if (unit.tracked) output.packed(kModelPack, kBodyFolder + prefix + crawler, description);
         }
     }
     // The heat rod's links, one level each (the whip loads them by name).
@@ -44,6 +48,12 @@ void generateUnitModels(const GeneratorContext&, ResourceOutput& output) {
         const std::string prototype = withExtension(script, ".GDT");
         output.packed(kModelPack, kWeaponFolder + prototype, writeGdt(whipLinkModel(tip)));
         output.packed(kModelPack, kWeaponFolder + script, writeGds(prototype, {{textureName("wp", 0), 0}}));
+    }
+    // The crawler belts' links, one model a side.
+    for (const bool right : {true, false}) {
+        const std::string link = right ? "RITAI_R" : "RITAI_L";
+        output.packed(kModelPack, kBodyFolder + link + ".GDT", writeGdt(beltLink(right)));
+        output.packed(kModelPack, kBodyFolder + link + ".GDS", writeGds(link + ".GDT", {{textureName("vt", 0), 0}}));
     }
     for (const SampleWeaponModel& weapon : sampleWeaponModels()) {
         const std::string prototype = weaponPrototype(weapon.shape);

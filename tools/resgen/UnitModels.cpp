@@ -253,20 +253,120 @@ ModelNode leg(const Build& b, bool low, float s, const char* side) {
     return joint(std::string("leg_") + side + "1", {1.1f * s, -0.7f, 0}, {thigh.node(std::string("thigh_") + side), knee});
 }
 
-// The crawler lower body: two track units with road wheels under the hull.
-ModelNode trackUnits(bool low) {
-    Parts tracks(low);
-    for (float s : {-1.0f, 1.0f}) {
-        const float inner = 1.7f * s, outer = 3.3f * s;
-        tracks.box({std::min(inner, outer), -6.0f, -3.7f}, {std::max(inner, outer), -4.2f, 3.7f}, kFrame)
-            .box({std::min(inner, outer) - 0.05f, -4.4f, -3.2f}, {std::max(inner, outer) + 0.05f, -3.7f, 3.4f}, kMain);
-        for (float z : {-2.8f, -1.0f, 1.0f, 2.8f})
-            tracks.cylinder(0.85f, 1.75f, place({0, 0, 0}, 0, 0, kPi / 2) * place({std::max(inner, outer) + 0.1f, -5.0f, z}), kMetal);
-    }
-    tracks.box({-1.8f, -4.4f, -2.8f}, {1.8f, -1.0f, 2.9f}, kFrame)
+// The hull between the tracks, on the hips.
+ModelNode hull(bool low) {
+    Parts p(low);
+    p.box({-1.8f, -4.4f, -2.8f}, {1.8f, -1.0f, 2.9f}, kFrame)
         .box({-1.9f, -2.2f, -3.0f}, {1.9f, -1.0f, 3.0f}, kMain)
         .box({-1.6f, -4.2f, -3.3f}, {1.6f, -2.2f, -2.8f}, kAccent);
-    return tracks.node("tracks");
+    return p.node("hull");
+}
+
+// ---------------------------------------------------------------- the running gear
+
+// The layout of the tracks, in model space (ground at y 0, the unit facing
+// -z). The belt's path line runs through the middle of its plates, which
+// are kBelt thick with grousers kGrouser high outside; a road wheel's
+// reach to the ground (its description radius) is its centre height.
+constexpr float kTrackX = 2.5f;      // the belt's middle, each side
+constexpr float kWheelWidth = 0.7f;
+constexpr float kBelt = 0.2f, kGrouser = 0.08f;
+constexpr float kRoadWheelRadius = 0.62f;
+constexpr float kRoadWheelY = kGrouser + kBelt + kRoadWheelRadius;  // 0.9
+constexpr float kSprocketRadius = 0.52f, kSprocketY = 1.75f, kSprocketZ = 3.7f;
+constexpr float kRollerRadius = 0.2f;
+constexpr float kRunTop = kSprocketY + kSprocketRadius + kBelt / 2;  // the top run's path line
+// From a road wheel to its axle: a long arm, level at rest, so that the
+// wheel rises and falls by nearly what its lift asks.
+const D3DXVECTOR3 kArm{0, 0.05f, -1.1f};
+
+float roadWheelZ(int k, int count) {
+    const float span = count > 4 ? 5.6f : 5.25f;
+    return -span / 2 + span * static_cast<float>(k) / static_cast<float>(count - 1);
+}
+
+std::string twoDigits(int k) { return (k < 10 ? "0" : "") + std::to_string(k); }
+
+// A wheel turning about the x axis through its node: spokes between a hub
+// and a rim over a dark disc; a sprocket has teeth round its rim.
+ModelNode wheel(const std::string& name, float radius, bool teeth, bool low) {
+    Parts p(low);
+    const D3DXMATRIX across = place({0, 0, 0}, 0, 0, kPi / 2);  // y onto -x
+    const float half = kWheelWidth / 2;
+    p.cylinder(radius * 0.82f, kWheelWidth * 0.8f, across * place({half * 0.8f, 0, 0}), kDark)
+        .lathe({{radius * 0.78f, -half}, {radius, -half * 0.8f}, {radius, half * 0.8f}, {radius * 0.78f, half}},
+               across, kMetal)
+        .cylinder(radius * 0.22f, kWheelWidth + 0.1f, across * place({half + 0.05f, 0, 0}), kFrame);
+    const int spokes = low ? 3 : 5;
+    for (int k = 0; k < spokes; ++k)
+        for (float x : {-half * 0.9f, half * 0.9f})
+            p.turnedBox({-0.04f, radius * 0.15f, -0.05f}, {0.04f, radius * 0.8f, 0.05f},
+                        place({x, 0, 0}, 2 * kPi * static_cast<float>(k) / static_cast<float>(spokes)), kFrame);
+    if (teeth)
+        for (int k = 0; k < 10; ++k)
+            p.turnedBox({-half * 0.5f, radius * 0.95f, -0.07f}, {half * 0.5f, radius + 0.1f, 0.07f},
+                        place({0, 0, 0}, 2 * kPi * static_cast<float>(k) / 10), kMetal);
+    return joint(name, {0, 0, 0}, {p.node(name + "_mesh")});
+}
+
+// One side's wheels on their nodes and its belt path points "ritai_NN": under
+// the road wheels from the rear forward, round the drive sprocket, over the
+// return rollers to the idler, and down behind it (the description lists
+// the same points with the wheels they follow).
+std::vector<ModelNode> trackSide(float s, const char* side, int roadWheels, bool low) {
+    const float x = kTrackX * s;
+    std::vector<ModelNode> nodes;
+    for (int k = 0; k < roadWheels; ++k) {
+        const std::string name = "tenrin_" + twoDigits(k) + side;
+        const D3DXVECTOR3 centre(x, kRoadWheelY, roadWheelZ(k, roadWheels));
+        Parts arm(low);
+        // The trailing arm, inboard of the wheel, from the axle to the hub.
+        const float inboard = -s * (kWheelWidth / 2 + 0.1f);
+        arm.turnedBox({-0.08f, -0.09f, 0}, {0.08f, 0.09f, D3DXVec3Length(&kArm)},
+                      place({0, 0, 0}, std::atan2(kArm.y, -kArm.z)) * place({inboard, 0, 0}), kFrame)
+            .cylinder(0.16f, 0.3f, place({0, 0, 0}, 0, 0, kPi / 2) * place({inboard + 0.15f, 0, 0}), kMetal);
+        ModelNode wheelNode = wheel(name, kRoadWheelRadius, false, low);
+        wheelNode.position = -kArm;
+        nodes.push_back(joint(name + "_jiku", centre + kArm, {arm.node(name + "_arm"), wheelNode}));
+    }
+    for (int k = 0; k < 2; ++k) {
+        ModelNode sprocket = wheel("kudourin_" + twoDigits(k) + side, kSprocketRadius, k == 0, low);
+        sprocket.position = {x, kSprocketY, k == 0 ? -kSprocketZ : kSprocketZ};
+        nodes.push_back(sprocket);
+        ModelNode roller = wheel("sijirin_" + twoDigits(k) + side, kRollerRadius, false, low);
+        roller.position = {x, kRunTop - kBelt / 2 - kRollerRadius, k == 0 ? -1.25f : 1.25f};
+        nodes.push_back(roller);
+    }
+    std::vector<D3DXVECTOR3> path;
+    for (int k = roadWheels - 1; k >= 0; --k) path.push_back({x, kGrouser + kBelt / 2, roadWheelZ(k, roadWheels)});
+    const float around = kSprocketRadius + kBelt / 2;
+    auto arc = [&](float z, std::initializer_list<float> degrees) {
+        for (float a : degrees) {
+            const float r = a * kPi / 180;
+            path.push_back({x, kSprocketY - around * std::cos(r), z - around * std::sin(r)});
+        }
+    };
+    arc(-kSprocketZ, {45, 90, 135, 180});
+    path.push_back({x, kRunTop, -1.25f});
+    path.push_back({x, kRunTop, 1.25f});
+    arc(kSprocketZ, {180, 225, 270, 315});
+    for (size_t k = 0; k < path.size(); ++k)
+        nodes.push_back(joint("ritai_" + twoDigits(static_cast<int>(k)) + side, path[k]));
+
+    Parts frame(low);
+    const float in = s * 1.8f, out = s * 1.95f;
+    frame.box({std::min(in, out), 0.7f, -3.2f}, {std::max(in, out), 2.1f, 3.2f}, kFrame)
+        .box({x - 0.55f, kRunTop + 0.2f, -4.5f}, {x + 0.55f, kRunTop + 0.32f, 4.5f}, kMain)
+        .detail([&](Parts& d) { d.box({x - 0.56f, kRunTop - 0.1f, -4.5f}, {x + 0.56f, kRunTop + 0.2f, -4.3f}, kAccent); });
+    nodes.push_back(frame.node(std::string("track_frame") + side));
+    return nodes;
+}
+
+// Both sides' running gear, standing on the ground under the hull.
+ModelNode runningGear(int roadWheels, bool low) {
+    std::vector<ModelNode> nodes = trackSide(-1, "_r", roadWheels, low);
+    for (ModelNode& node : trackSide(1, "_l", roadWheels, low)) nodes.push_back(std::move(node));
+    return joint("crawler", {0, 0, 0}, std::move(nodes));
 }
 
 ModelNode head(const Build& b, bool low) {
@@ -613,7 +713,7 @@ ModelFile unitBody(const SampleUnit& unit, bool lowDetail) {
     const Build b = buildOf(unit);
     std::vector<ModelNode> lower = {hips(b, lowDetail)};
     if (b.tracked) {
-        lower.push_back(trackUnits(lowDetail));
+        lower.push_back(hull(lowDetail));
     } else {
         lower.push_back(leg(b, lowDetail, -1, "r"));
         lower.push_back(leg(b, lowDetail, 1, "l"));
@@ -622,6 +722,9 @@ ModelFile unitBody(const SampleUnit& unit, bool lowDetail) {
     ModelFile model;
     model.materials.push_back(plainMaterial());
     model.root = joint("vt_root", {0, 0, 0}, {joint("b_main", {0, b.hipHeight, 0}, std::move(lower))});
+    // The tracks stand on the ground, not on the hips: they keep still
+    // while the hull shudders over them.
+    if (b.tracked) model.root.children.push_back(runningGear(unit.roadWheels, lowDetail));
 
     // Tracks: one key a frame over every motion, at 160 units a frame.
     std::map<std::string, ModelNode*> byName;
@@ -641,6 +744,20 @@ ModelFile unitBody(const SampleUnit& unit, bool lowDetail) {
     for (auto& [name, node] : byName)
         if (!node->rotationKeys.empty()) node->rotation = node->rotationKeys.front().value;
     main.position = main.positionKeys.front().value;
+    return model;
+}
+
+ModelFile beltLink(bool right) {
+    // Along z, its outside +y (the crawler turns it onto the belt's run).
+    const float half = kWheelWidth / 2 + 0.1f, outer = right ? -1.0f : 1.0f;
+    Parts p(false);
+    p.box({-half, -kBelt / 2, -0.27f}, {half, kBelt / 2, 0.27f}, kDark)
+        .box({-half, kBelt / 2, -0.07f}, {half, kBelt / 2 + kGrouser, 0.07f}, kMetal)
+        .box({-0.08f, -kBelt / 2 - 0.12f, -0.12f}, {0.08f, -kBelt / 2, 0.12f}, kMetal)  // the guide horn
+        .box({outer * half - 0.06f, -0.07f, -0.3f}, {outer * half + 0.06f, 0.07f, 0.3f}, kFrame);  // the end connector
+    ModelFile model;
+    model.materials.push_back(plainMaterial());
+    model.root = joint("ritai", {0, 0, 0}, {p.node("plate")});
     return model;
 }
 

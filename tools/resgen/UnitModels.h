@@ -25,7 +25,12 @@ namespace resgen {
 // and "b_arm_r", the right shoulder's control joint that aims the hand
 // weapons; the built-in guns add their control node and fire nodes (the
 // name, then "_1" on), a heat rod "HeatRod" with the melee fire nodes
-// "b_start", "b_goal", "b_mid" on the left forearm.
+// "b_start", "b_goal", "b_mid" on the left forearm. A tracked kind's body
+// also has its running gear under "vt_root", the nodes its crawler
+// description names: road wheels "tenrin_KK_r"/"_l" on their axles
+// "tenrin_KK_r_jiku", the drive sprocket "kudourin_00" and the idler
+// "kudourin_01", the return rollers "sijirin_00" and "sijirin_01", and the
+// belt's path points "ritai_NN".
 ModelFile unitBody(const SampleUnit& unit, bool lowDetail);
 // In the hand's frame: the grip at the origin, the barrel along -z, the top
 // along +y; fire points "weapon1" (and "weapon1_1" to "weapon1_4" on the
@@ -33,6 +38,9 @@ ModelFile unitBody(const SampleUnit& unit, bool lowDetail);
 // "B_goal", "B_mid" (no "weapon1") on the melee hilts and the twin spear.
 // A shield faces -z.
 ModelFile weaponModel(WeaponShape shape, bool lowDetail);
+// One plate of a belt, right or left (its end connector outside): along z,
+// its grousers up.
+ModelFile beltLink(bool right);
 // The prototype file of a weapon shape's scripts ("WP_MG.GDT").
 std::string weaponPrototype(WeaponShape shape);
 // A link of the heat rod's whip as the whip draws it: from its origin 1.1

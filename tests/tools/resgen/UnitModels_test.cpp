@@ -16,6 +16,7 @@
 #include <commonlib/resources/PackFileSystem.h>
 #include <commonlib/resources/PackWriter.h>
 #include <game/units/AttachableWeaponObject3D.h>
+#include <game/units/Crawler.h>
 #include <game/units/InplantedWeapon.h>
 #include <game/units/ModelNodes.h>
 #include <game/units/VantorObject3D.h>
@@ -30,6 +31,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -199,6 +201,44 @@ TEST_F(SampleUnitModels, EveryBodyHasTheNodesItsRowAndWeaponsNeed) {
         for (size_t slot = 0; slot < unit.weapons.size(); ++slot)
             expectWeapon(*model, static_cast<int32_t>(slot), *specs[kind].weapons[slot], unit.weapons[slot]);
     }
+}
+
+// The tracked kinds read their crawler description beside either level's
+// body (the same text) and build it on the nodes of each, which are
+// numbered alike; the legged kinds have none.
+TEST_F(SampleUnitModels, TheTrackedKindsStandOnTheirCrawlersInEitherLevel) {
+    const SampleUnitSpecs specs;
+    for (size_t kind = 0; kind < specs.size(); ++kind) {
+        const resgen::SampleUnit& unit = resgen::sampleUnits()[kind];
+        SCOPED_TRACE(unit.label);
+        for (int quality : {0, 1}) {
+            packs->preference->setVTModelQuarity(quality);
+            std::unique_ptr<VantorObject3D> model;
+            ASSERT_NO_THROW(model = std::make_unique<VantorObject3D>(specs[kind], cache));
+            ASSERT_EQ(model->getCrawler() != nullptr, unit.tracked);
+            if (!unit.tracked) continue;
+            const CrawlerSide& side = model->getCrawler()->side(0);
+            EXPECT_EQ(side.roadWheels.size(), static_cast<size_t>(unit.roadWheels));
+            EXPECT_EQ(side.slack.size(), 2u);
+            EXPECT_EQ(side.links.front().model, cache.get("Resource\\VT\\RITAI_R.GDS"));
+            EXPECT_NE(side.links.front().model, nullptr);
+        }
+        if (!unit.tracked) continue;
+        auto description = [](const std::string& name) {
+            iarcstream in(name, std::ios::in | std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        const std::string csv = resgen::crawlerDescription(unit);
+        EXPECT_EQ(description("Resource\\VT\\L_" + csv), description("Resource\\VT\\" + csv));
+        struct Numbers : INodeFunction {
+            void visit(LinkedMesh* node) override { numbers.emplace_back(node->name(), node->index()); }
+            std::vector<std::pair<std::string, int32_t>> numbers;
+        } full, low;
+        load(std::string("Resource\\VT\\") + unit.body)->root()->forEachNode(full);
+        load(std::string("Resource\\VT\\L_") + unit.body)->root()->forEachNode(low);
+        EXPECT_EQ(low.numbers, full.numbers);
+    }
+    packs->preference->setVTModelQuarity(1);
 }
 
 // The sample unit table and the catalogue the models are written from hold
