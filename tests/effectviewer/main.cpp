@@ -22,7 +22,6 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
-#include "commonlib/resources/PackFileSystem.h"
 #include "game/3DEffect/EffectRandom.h"
 
 #include <messagebox.h>
@@ -34,7 +33,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -205,24 +203,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     arguments.out = fs::absolute(arguments.out);
-    std::string pattern = (fs::temp_directory_path() / "corvantis-effects-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("effect_viewer: scratch folder");
-        return 1;
-    }
-    const fs::path scratch = pattern;
-    fs::current_path(scratch);
     int status = 0;
     try {
-        sceneviewer::writeSceneFiles(scratch);
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
+        const sceneviewer::ScratchScene scratch("corvantis-effects");
         status = run(arguments);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "effect_viewer: %s\n", e.what());
         status = 1;
     }
-    QZCommonLib::PackFileSystem::instance().unmountAll();
-    std::error_code error;
-    fs::remove_all(scratch, error);
     return status;
 }
