@@ -8,11 +8,11 @@
 //
 //   Effects/plain       the field, the list empty
 //   Effects/heavy-mix   the same with the effect viewer's heavy mix out on
-//                       the open ground (4 ignition bursts of 200 particles,
-//                       20 machine-gun hits, 20 beam hits, 50 billboard sets
-//                       of 50 quads, 4 unit explosions), ticked 0.1 s so that
-//                       every piece is out and then held: every frame draws
-//                       the same snapshot
+//                       the open ground: 4 unit explosions burning for 1 s,
+//                       then 4 ignition bursts of 200 particles, 20
+//                       machine-gun hits, 20 beam hits and 50 billboard sets
+//                       of 50 quads, ticked 0.1 s so that every piece is out,
+//                       and then held: every frame draws the same snapshot
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // the process's CPU time, and as counters the last frame's draw calls, GL
 // calls, program switches and the CPU time of the list's flush. Each beside
@@ -121,7 +121,10 @@ void runFrames(benchmark::State& state, bool mix) {
         if (mix) {
             seedEffectRandom(1);
             const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
-            effectviewer::spawnHeavyMix(registry, {list, field->map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, nullptr});
+            const effectviewer::SpawnSite site{list, field->map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, nullptr};
+            effectviewer::spawnHeavyMix(registry, site, 0);
+            for (float t = 0; t < effectviewer::kHeavyMixLeadIn; t += kTick) list.update(kTick);
+            effectviewer::spawnHeavyMix(registry, site, 1);
             for (int i = 0; i < kTicks; ++i) list.update(kTick);
         }
         auto frame = [&] { environment.render(&camera, 2); };

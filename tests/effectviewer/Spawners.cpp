@@ -409,20 +409,24 @@ void registerStatusShapes(SpawnerRegistry& registry) {
     registry.add(shell("shell-pass-2", true));
 }
 
-void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site) {
+void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int wave) {
     struct Part {
         const char* name;
         int count;
+        int wave;
     };
-    static constexpr Part kParts[] = {{"ignition-mode-2", 4},
-                                      {"machine-gun-hit", 20},
-                                      {"beam-hit", 20},
-                                      {"billboard-set", 50},
-                                      {"unit-explosion", 4}};
+    static constexpr Part kParts[] = {{"ignition-mode-2", 4, 1},
+                                      {"machine-gun-hit", 20, 1},
+                                      {"beam-hit", 20, 1},
+                                      {"billboard-set", 50, 1},
+                                      {"unit-explosion", 4, 0}};
     int placed = 0;
     for (const Part& part : kParts) {
         const Spawner* spawner = registry.find(part.name);
-        if (spawner == nullptr) continue;
+        if (spawner == nullptr || part.wave != wave) {
+            placed += part.count;
+            continue;
+        }
         for (int i = 0; i < part.count; ++i, ++placed) {
             // On a grid of 10 by 10 places 12 apart round the site.
             SpawnSite at = site;

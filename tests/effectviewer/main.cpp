@@ -26,6 +26,7 @@
 
 #include <messagebox.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,6 +34,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -146,9 +148,17 @@ int bench(EffectStage& stage, const SpawnerRegistry& registry, const Place& plac
                     static_cast<unsigned long long>(last.counters.programSwitches));
     };
     measure("plain");
-    stage.spawn([&](const SpawnSite& site) { spawnHeavyMix(registry, site); }, place);
-    if (!stage.threaded())
-        for (int i = 0; i < 10; ++i) stage.tick(0.01f);
+    // Logic seconds passing: ticked here in fixed steps, waited for with the update thread.
+    auto pass = [&](float seconds) {
+        if (stage.threaded())
+            std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
+        else
+            for (float t = 0; t < seconds; t += 0.01f) stage.tick(0.01f);
+    };
+    stage.spawn([&](const SpawnSite& site) { spawnHeavyMix(registry, site, 0); }, place);
+    pass(kHeavyMixLeadIn);
+    stage.spawn([&](const SpawnSite& site) { spawnHeavyMix(registry, site, 1); }, place);
+    pass(0.1f);
     measure("heavy mix");
     return 0;
 }
