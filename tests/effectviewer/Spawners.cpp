@@ -204,8 +204,6 @@ float maxLength(const std::map<int, UvAnimationFrameList>* tables) {
 constexpr float kBazookaSmokeStart = 0.2f, kWhitePuffsDelay = 0.4f;
 // The cartridge's cap.
 constexpr float kCartridgeLife = 10.f;
-// Thrown bursts and streaks fly for a while beyond their tables.
-constexpr float kGroundTravel = 1.5f;
 
 float bazookaLength() {
     return std::max(length(store().muzzleFire09Frames),
@@ -246,7 +244,7 @@ void registerShotEffects(SpawnerRegistry& registry) {
     for (const Kind& kind : kKinds) {
         auto life = [terrain = kind.terrain] {
             const auto found = store().groundAnimations.find(terrain);
-            return kGroundTravel + maxLength(found != store().groundAnimations.end() ? found->second.get() : nullptr);
+            return maxLength(found != store().groundAnimations.end() ? found->second.get() : nullptr);
         };
         registry.add({std::string("impact-") + kind.name + "-down", impact(kind.spawn, shotspawns::kStraightDown),
                       life, 50.f});
@@ -300,8 +298,9 @@ private:
     Preference settings_;
 };
 
-// The core's shock front runs out at 5 s; the fire lines burn a little longer.
-constexpr float kExplosionLife = 6.f;
+// The last fire line starts at 0.09 s and its billboards ignite along it
+// for a while before each plays its flip-book.
+constexpr float kFireLinesLead = 0.5f;
 // From the bank, past the target, into the river's deep water.
 constexpr float kWadeLife = 8.f, kRingLife = 2.f;
 
@@ -322,7 +321,11 @@ void registerUnitHitEffects(SpawnerRegistry& registry) {
                   50.f});
     registry.add({"unit-explosion",
                   [](const SpawnSite& site) { spawnUnitExplosion(site.list, site.at + D3DXVECTOR3(0, 5, 0)); },
-                  [] { return kExplosionLife; }, 120.f});
+                  [] {
+                      return kFireLinesLead +
+                             std::max(length(store().unitexp00Frames), length(store().unitexp01Frames));
+                  },
+                  120.f});
     Spawner map{"unit-explosion-2d",
                 [](const SpawnSite& site) { site.list.add(new MapExplosion(site.at)); },
                 [] { return length(store().battleMode2dExpFrames); }, 70.f};
