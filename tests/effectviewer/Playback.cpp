@@ -7,6 +7,7 @@ namespace {
 constexpr float kOrbitRate = 0.3f;  // radians per logic second
 constexpr float kMarks[] = {0.1f, 0.3f, 0.6f};
 constexpr float kMapWidth = 400.f;  // world units across the 2D map's view
+constexpr int kFramesToLeave = 2;
 
 }  // namespace
 
@@ -29,6 +30,7 @@ PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, 
     stage.spawn(spawner, place);
     const float start = stage.logicTime();
     bool stopped = spawner.stopAfter <= 0;
+    int framesPastDeadline = 0;
     std::vector<D3DCOLOR> pixels;
     for (;;) {
         if (!stage.threaded())
@@ -48,7 +50,10 @@ PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, 
             result.ended = true;
             return result;
         }
-        if (result.logicSeconds > deadline) return result;
+        // Past the deadline, two frames more: an effect whose end is decided
+        // at a snapshot leaves the list at the flush after (with the update
+        // thread, frames may fall far behind the logic time).
+        if (result.logicSeconds > deadline && ++framesPastDeadline > kFramesToLeave) return result;
     }
 }
 

@@ -44,7 +44,7 @@ void playFrame(EffectStage& stage, const Spawner& spawner, const Place& place, c
 // Spawns, then ticks (fixed-step mode) or lets the update thread run, and
 // draws frames until no effect is left in the list (one frame more then, so
 // that its flush deletes the last; the walkers leave before it) or lifetime
-// plus margin has passed. An effect that ends only when told to is stopped
+// plus margin has passed and two frames more have been drawn. An effect that ends only when told to is stopped
 // once the spawner's stopAfter has passed.
 PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
                 const FrameSink& sink);
