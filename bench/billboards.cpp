@@ -9,14 +9,13 @@
 // a thousand billboards each, one call per billboard) drawn as the battle
 // draws them: snapshot, then the translucent pass.
 #include "bench/support/EffectBenchDevice.h"
+#include "bench/support/OneCallQuads.h"
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/framework/AbstractCamera.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/render/RenderValues.h"
 #include "game/3DEffect/BasicBillboardEffect.h"
-#include "game/3DEffect/BillboardFacing.h"
-#include "game/3DEffect/BillboardPass.h"
 #include "game/3DEffect/CoreExplosion.h"
 #include "game/3DEffect/FireLine.h"
 #include "game/3DEffect/PowderMagazine.h"
@@ -51,7 +50,6 @@ public:
         }
     }
     static bench::EffectBenchDevice& device() { return bench::EffectBenchDevice::get(); }
-    bool ready() const { return device().ready(); }
     template <class Draw>
     void frame(Draw draw) {
         device().frame(draw);
@@ -70,10 +68,6 @@ void report(benchmark::State& state) { Field::device().report(state, kBillboards
 
 // As the billboard set draws: its quads built, then one call per billboard.
 void oneCallEach(benchmark::State& state) {
-    if (!field().ready()) {
-        state.SkipWithError("no offscreen device");
-        return;
-    }
     BasicBillboardEffect set(kBillboards);
     set.setAnimation(&field().animation);
     for (auto _ : state) {
@@ -84,65 +78,31 @@ void oneCallEach(benchmark::State& state) {
     }
     report(state);
 }
-BENCHMARK(oneCallEach)
-    ->Name("Billboards/1000/oneCallEach")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
 
-// The reference: the same quads turned about their centres on the CPU, in
-// world coordinates, and drawn in one call.
-class OneCall : public AlphaBlendSetter {
-public:
-    void operator()(benchmark::State& state) {
-        std::vector<BillboardVertex> vertices(static_cast<size_t>(kBillboards) * 4);
-        const std::vector<uint16_t> indices = quadListIndices(kBillboards);
-        float u = 0, v = 0, s = 1, alpha = -1;
-        field().animation.currentSquareCellUv(&u, &v, &s, &alpha);
-        for (auto _ : state) {
-            field().frame([&] {
-                const D3DXMATRIX facing = facingRotation({0, 1, 0}, towardsViewer());
-                for (size_t i = 0; i < field().particles.size(); ++i) {
-                    const BillboardParticle& p = field().particles[i];
-                    BillboardVertex* q = &vertices[i * 4];
-                    setHorizontalSquare(q, {0, 0, 0}, p.size);
-                    for (int c = 0; c < 4; ++c) {
-                        D3DXVECTOR3 corner(q[c].x, q[c].y, q[c].z);
-                        D3DXVec3TransformCoord(&corner, &corner, &facing);
-                        setVertexPosition(q[c], corner + p.position);
-                    }
-                    setQuadUv(q, u, v, s, s);
-                    setQuadColour(q, withAlpha(p.colour, alpha));
-                }
-                BillboardPass pass(*this, 0, true, field().animation.textureOf(0));
-                pass.setViewProjection();
-                pass.draw(vertices.data(), static_cast<UINT>(vertices.size()), indices.data(), kBillboards * 2, 1);
-            });
-        }
-        report(state);
-    }
-};
-
+// The reference: the same quads turned about their centres on the CPU and
+// drawn in one call.
 void oneCall(benchmark::State& state) {
-    if (!field().ready()) {
-        state.SkipWithError("no offscreen device");
-        return;
+    bench::OneCallQuads quads(kBillboards);
+    float u = 0, v = 0, s = 1, alpha = -1;
+    field().animation.currentSquareCellUv(&u, &v, &s, &alpha);
+    for (auto _ : state) {
+        field().frame([&] {
+            const D3DXMATRIX facing = bench::OneCallQuads::facing();
+            for (size_t i = 0; i < field().particles.size(); ++i) {
+                const BillboardParticle& p = field().particles[i];
+                BillboardVertex* q = quads.place(i, facing, p.position, p.size);
+                setQuadUv(q, u, v, s, s);
+                setQuadColour(q, withAlpha(p.colour, alpha));
+            }
+            quads.draw(true, field().animation.textureOf(0));
+        });
     }
-    OneCall()(state);
+    report(state);
 }
-BENCHMARK(oneCall)
-    ->Name("Billboards/1000/oneCall")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
 
 // Unit explosions side by side, held burning: their frames last long enough
 // that no billboard burns out, and they are advanced until every one is lit.
 void unitExplosions(benchmark::State& state) {
-    if (!field().ready()) {
-        state.SkipWithError("no offscreen device");
-        return;
-    }
     PowderMagazine& store = *PowderMagazine::getInstance();
     store.unitexp00Frames = store.unitexp01Frames = {{0, 1000, 0.5f, 1}};
     UnitExplosionResource& resource = *UnitExplosionResource::getInstance();
@@ -174,12 +134,11 @@ void unitExplosions(benchmark::State& state) {
     parts.clear();
     resource.release();
 }
-BENCHMARK(unitExplosions)
-    ->Name("Billboards/unitExplosions")
-    ->Arg(1)
-    ->Arg(4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+[[maybe_unused]] const bool registered = [] {
+    bench::registerDeviceBenchmark("Billboards/1000/oneCallEach", oneCallEach);
+    bench::registerDeviceBenchmark("Billboards/1000/oneCall", oneCall);
+    bench::registerDeviceBenchmark("Billboards/unitExplosions", unitExplosions)->Arg(1)->Arg(4);
+    return true;
+}();
 
 }  // namespace

@@ -1,34 +1,55 @@
-// A whole frame of the battle scene with its effects at 1024 x 768: the
+// Whole frames of the battle scene with its effects at 1024 x 768: the
 // sample battlefield through the scene renderer (shadows off, the flat
 // water, clouds held still) and an object list of the battle's capacity,
 // flushed and drawn by the renderer as the battle does, seen from above the
-// open ground at a medium distance.
+// open ground at a medium distance. The effect art is set up as the battle
+// sets it up (the effect store, the muzzle share resource, the unit
+// explosions' parameters).
 //
 //   Effects/plain       the field, the list empty
 //   Effects/heavy-mix   the same with the effect viewer's heavy mix out on
-//                       the open ground (4 ignition bursts of 200 particles,
-//                       20 machine-gun hits, 20 beam hits, 50 billboard sets
-//                       of 50 quads), ticked 0.1 s so that every piece is out
+//                       the open ground: 4 unit explosions burning for 1 s,
+//                       then 4 ignition bursts of 200 particles, 20
+//                       machine-gun hits, 20 beam hits and 50 billboard sets
+//                       of 50 quads, ticked 0.1 s so that every piece is out,
 //                       and then held: every frame draws the same snapshot
 // Per frame: the time (wall clock; the driver draws on threads of its own),
-// and as counters the last frame's draw calls, GL calls, program switches and
-// the CPU time of the list's flush. Each beside its glretrace replay, the
-// driver's own cost of the same frames.
+// the process's CPU time, and as counters the last frame's draw calls, GL
+// calls, program switches and the CPU time of the list's flush. Each beside
+// its glretrace replay, the driver's own cost of the same frames.
+//
+//   Effects/burst/machineGun      a machine-gun burst of 20 shots a second,
+//                                 each a muzzle flash, a cartridge case and a
+//                                 soil impact, over 10 s of logic time
+//   Effects/burst/billboardSets   the same shots as three plain billboard
+//                                 sets each (the machine-gun hit's flash)
+// One frame every 0.1 s of logic time (ten ticks of 0.01 s), 100 frames a
+// run; as counters the logic time per tick, and per frame the wall time,
+// the main thread's CPU time, the draw calls and the GL calls.
 #include "support/GlretraceReference.h"
 #include "support/SampleField.h"
 
 #include "Spawners.h"
+#include "tests/support/GameDoubles.h"
 
 #include "commonlib/3Denv/Draw3DEnvironment.h"
 #include "commonlib/field/HeightMap.h"
 #include "commonlib/framework/AutonomousObjectList.h"
+#include "game/3DEffect/CartridgeEffect.h"
 #include "game/3DEffect/EffectRandom.h"
+#include "game/3DEffect/HitGroundFx.h"
+#include "game/3DEffect/MachineGunHitExplosion.h"
+#include "game/3DEffect/MuzzleEffect.h"
+#include "game/3DEffect/MuzzleShareResource.h"
 #include "game/3DEffect/PowderMagazine.h"
+#include "game/3DEffect/UnitExplosionResource.h"
 
 #include <benchmark/benchmark.h>
 #include <d3d9_layer.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
 #include <string>
 
 using namespace QZCommonLib;
@@ -58,37 +79,59 @@ public:
     double flushMs = 0;
 };
 
-void runFrames(benchmark::State& state, bool mix) {
+// The field, or null with the state skipped. The art once a process, as
+// the battle sets it up before play (and keeps it to the end).
+SampleField* readyField(benchmark::State& state) {
     SampleField& field = SampleField::instance();
     if (!field.ready()) {
         state.SkipWithError(field.error().c_str());
-        return;
+        return nullptr;
     }
-    // The art once a process, as the battle loads it before play.
-    static const bool loaded = PowderMagazine::getInstance()->loadAll();
+    static const bool loaded = [] {
+        if (!PowderMagazine::getInstance()->loadAll()) return false;
+        MuzzleShareResource::getInstance()->load();
+        UnitExplosionResource::getInstance()->setupParams();
+        return true;
+    }();
     if (!loaded) {
         state.SkipWithError("the effect art does not load");
-        return;
+        return nullptr;
     }
+    return &field;
+}
+
+// The open ground's point, the camera looking at it.
+D3DXVECTOR3 lookAtOpenGround(SampleField& field) {
     D3DXVECTOR3 at(-50.f, 0.f, 30.f);
     at.y = field.map().getHeight(at);
     AbstractCamera& camera = field.camera();
     camera.setLookAt(at, at + D3DXVECTOR3(60.f, 90.f, -140.f), D3DXVECTOR3(0.f, 1.f, 0.f));
     camera.updateView();
+    return at;
+}
+
+void runFrames(benchmark::State& state, bool mix) {
+    SampleField* field = readyField(state);
+    if (field == nullptr) return;
+    const D3DXVECTOR3 at = lookAtOpenGround(*field);
+    AbstractCamera& camera = field->camera();
     TimedList list;
     {
-        Draw3DEnvironment environment(&camera, nullptr, &field.map(), &list, {true, false, true});
+        Draw3DEnvironment environment(&camera, nullptr, &field->map(), &list, {true, false, true});
         if (mix) {
             seedEffectRandom(1);
             const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
-            effectviewer::spawnHeavyMix(registry, {list, field.map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, nullptr});
+            const effectviewer::SpawnSite site{list, field->map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, nullptr};
+            effectviewer::spawnHeavyMix(registry, site, 0);
+            for (float t = 0; t < effectviewer::kHeavyMixLeadIn; t += kTick) list.update(kTick);
+            effectviewer::spawnHeavyMix(registry, site, 1);
             for (int i = 0; i < kTicks; ++i) list.update(kTick);
         }
         auto frame = [&] { environment.render(&camera, 2); };
-        for (int warmUp = 0; warmUp < 2; ++warmUp) field.frame(frame);
+        for (int warmUp = 0; warmUp < 2; ++warmUp) field->frame(frame);
         list.flushMs = 0;
-        for (auto _ : state) field.frame(frame);
-        const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field.device());
+        for (auto _ : state) field->frame(frame);
+        const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field->device());
         state.counters["draws"] = static_cast<double>(last.drawCalls);
         state.counters["gl_calls"] = static_cast<double>(last.glCalls);
         state.counters["program_switches"] = static_cast<double>(last.programSwitches);
@@ -99,18 +142,117 @@ void runFrames(benchmark::State& state, bool mix) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (bool mix : {false, true}) {
-        const std::string name = mix ? "Effects/heavy-mix" : "Effects/plain";
-        auto run = [mix](benchmark::State& state) { runFrames(state, mix); };
-        benchmark::RegisterBenchmark(name.c_str(), run)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MinTime(1.0)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-        bench::registerGlretraceReference(name, run);
-    }
+    for (bool mix : {false, true})
+        bench::registerFrameBenchmark(mix ? "Effects/heavy-mix" : "Effects/plain",
+                                      [mix](benchmark::State& state) { runFrames(state, mix); });
     return true;
 }();
+
+// ---------------------------------------------------------------- a burst
+
+constexpr int kTicksPerShot = 5;   // 20 shots a logic second
+constexpr int kBurstFrames = 100;  // 10 s
+
+using Shoot = std::function<void(AutonomousObjectList&, int shot)>;
+
+// kBurstFrames frames, each after ten ticks with shoot every fifth.
+void burst(benchmark::State& state, const std::function<Shoot(SampleField&, const D3DXVECTOR3&)>& makeShoot) {
+    SampleField* field = readyField(state);
+    if (field == nullptr) return;
+    const D3DXVECTOR3 at = lookAtOpenGround(*field);
+    AbstractCamera& camera = field->camera();
+    const Shoot shoot = makeShoot(*field, at);
+    double tickSeconds = 0, frameSeconds = 0, drawMs = 0, draws = 0, glCalls = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        seedEffectRandom(1);
+        TimedList list;
+        Draw3DEnvironment environment(&camera, nullptr, &field->map(), &list, {true, false, true});
+        auto frame = [&] { environment.render(&camera, 2); };
+        field->frame(frame);
+        state.ResumeTiming();
+        for (int f = 0, tick = 0; f < kBurstFrames; ++f) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < kTicks; ++i, ++tick) {
+                if (tick % kTicksPerShot == 0) shoot(list, tick / kTicksPerShot);
+                list.update(kTick);
+            }
+            tickSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = threadCpuMs();
+            const auto drawn = std::chrono::steady_clock::now();
+            field->frame(frame);
+            frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - drawn).count();
+            drawMs += threadCpuMs() - cpu;
+            const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field->device());
+            draws += static_cast<double>(last.drawCalls);
+            glCalls += static_cast<double>(last.glCalls);
+        }
+        state.PauseTiming();
+        list.clear();
+        list.flush();
+        state.ResumeTiming();
+    }
+    const double frames = static_cast<double>(state.iterations()) * kBurstFrames;
+    state.counters["tick_us"] = tickSeconds * 1e6 / (frames * kTicks);
+    state.counters["frame_ms"] = frameSeconds * 1e3 / frames;
+    state.counters["frame_cpu_ms"] = drawMs / frames;
+    state.counters["draws"] = draws / frames;
+    state.counters["gl_calls"] = glCalls / frames;
+}
+
+// A shooter 60 short of the open ground's point, firing along +z and a
+// little down; its bullets end on the ground ahead.
+struct Range {
+    Range(SampleField& field, const D3DXVECTOR3& at) : shooter(0, &game), origin(at - D3DXVECTOR3(0, 0, 60)) {
+        game.heightMap = &field.map();
+        map = &field.map();
+    }
+    D3DXVECTOR3 muzzle(int shot) const {
+        return origin + D3DXVECTOR3(static_cast<float>(shot % 20) - 10.f, 10.f, 0.f);
+    }
+    D3DXVECTOR3 hit(int shot) const {
+        D3DXVECTOR3 point = muzzle(shot) + kAim * 60.f;
+        point.y = map->getHeight(point) + 0.5f;
+        return point;
+    }
+    static inline const D3DXVECTOR3 kAim{0.05f, -0.1f, 1.f};
+    FakeGameInformation game;
+    FakeCommandUnit shooter;
+    D3DXVECTOR3 origin;
+    HeightMap* map = nullptr;
+};
+
+void machineGunBurst(benchmark::State& state) {
+    burst(state, [](SampleField& field, const D3DXVECTOR3& at) -> Shoot {
+        auto range = std::make_shared<Range>(field, at);
+        return [range](AutonomousObjectList& list, int shot) {
+            list.add(new MuzzleEffect(&range->shooter, nullptr, range->muzzle(shot), Range::kAim, 0.1f));
+            list.add(new CartridgeEffect(&range->shooter, nullptr, range->muzzle(shot), Range::kAim));
+            spawnHitGroundFx(1, nullptr, range->hit(shot), Range::kAim, list, range->map);
+        };
+    });
+}
+BENCHMARK(machineGunBurst)
+    ->Name("Effects/burst/machineGun")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+void billboardSetBurst(benchmark::State& state) {
+    burst(state, [](SampleField& field, const D3DXVECTOR3& at) -> Shoot {
+        auto range = std::make_shared<Range>(field, at);
+        return [range](AutonomousObjectList& list, int shot) {
+            for (int i = 0; i < 3; ++i)
+                list.add(new MachineGunHitExplosion({nullptr, nullptr, nullptr, range->hit(shot), {0, 0, 1}}));
+        };
+    });
+}
+BENCHMARK(billboardSetBurst)
+    ->Name("Effects/burst/billboardSets")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace

@@ -7,9 +7,8 @@
 // driver at 1024 x 768: wall time per frame and the CPU time of every thread
 // (the driver's too), and the draw and GL calls of the last presented frame.
 #include "bench/support/EffectBenchDevice.h"
+#include "bench/support/OneCallQuads.h"
 #include "commonlib/models/Material.h"
-#include "game/3DEffect/BillboardFacing.h"
-#include "game/3DEffect/BillboardPass.h"
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/ParticleEffect.h"
 #include "game/3DEffect/ParticleParamKinds.h"
@@ -125,10 +124,6 @@ Drawn& drawn() {
 }
 
 void oneCallEach(benchmark::State& state) {
-    if (!Drawn::device().ready()) {
-        state.SkipWithError("no offscreen device");
-        return;
-    }
     for (auto _ : state) {
         Drawn::device().frame([&] {
             drawn().effect->onSnapshot();
@@ -137,54 +132,31 @@ void oneCallEach(benchmark::State& state) {
     }
     Drawn::device().report(state, kDrawn);
 }
-BENCHMARK(oneCallEach)
-    ->Name("Particles/500/oneCallEach")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
 
-class OneCall : public AlphaBlendSetter {
-public:
-    void operator()(benchmark::State& state) {
-        const BasicParticleParam& param = drawn().effect->param();
-        std::vector<BillboardVertex> vertices(static_cast<size_t>(kDrawn) * 4);
-        const std::vector<uint16_t> indices = quadListIndices(kDrawn);
-        constexpr float kUvs[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-        for (auto _ : state) {
-            Drawn::device().frame([&] {
-                const D3DXMATRIX facing = facingRotation({0, 1, 0}, towardsViewer());
-                for (size_t i = 0; i < param.particles.size(); ++i) {
-                    const ParticleRecord& p = param.particles[i];
-                    BillboardVertex* q = &vertices[i * 4];
-                    setHorizontalSquare(q, {0, 0, 0}, p.size);
-                    for (int c = 0; c < 4; ++c) {
-                        D3DXVECTOR3 corner(q[c].x, q[c].y, q[c].z);
-                        D3DXVec3TransformCoord(&corner, &corner, &facing);
-                        setVertexPosition(q[c], corner + p.position + p.birthOrigin);
-                    }
-                    setQuadUvs(q, kUvs);
-                    setQuadColour(q, billboardColour(1, 1, 1, p.life));
-                }
-                BillboardPass pass(*this, 0, false, Drawn::device().spot);
-                pass.setViewProjection();
-                pass.draw(vertices.data(), static_cast<UINT>(vertices.size()), indices.data(), kDrawn * 2, 1);
-            });
-        }
-        Drawn::device().report(state, kDrawn);
-    }
-};
-
+// The reference: the same quads turned on the CPU and drawn in one call.
 void oneCall(benchmark::State& state) {
-    if (!Drawn::device().ready()) {
-        state.SkipWithError("no offscreen device");
-        return;
+    const BasicParticleParam& param = drawn().effect->param();
+    bench::OneCallQuads quads(kDrawn);
+    constexpr float kUvs[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    for (auto _ : state) {
+        Drawn::device().frame([&] {
+            const D3DXMATRIX facing = bench::OneCallQuads::facing();
+            for (size_t i = 0; i < param.particles.size(); ++i) {
+                const ParticleRecord& p = param.particles[i];
+                BillboardVertex* q = quads.place(i, facing, p.position + p.birthOrigin, p.size);
+                setQuadUvs(q, kUvs);
+                setQuadColour(q, billboardColour(1, 1, 1, p.life));
+            }
+            quads.draw(false, Drawn::device().spot);
+        });
     }
-    OneCall()(state);
+    Drawn::device().report(state, kDrawn);
 }
-BENCHMARK(oneCall)
-    ->Name("Particles/500/oneCall")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime();
+
+[[maybe_unused]] const bool registered = [] {
+    bench::registerDeviceBenchmark("Particles/500/oneCallEach", oneCallEach);
+    bench::registerDeviceBenchmark("Particles/500/oneCall", oneCall);
+    return true;
+}();
 
 }  // namespace

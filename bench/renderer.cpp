@@ -98,19 +98,9 @@ void runFrames(benchmark::State& state, const Variant& variant) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (const Variant& variant : kVariants) {
-        const std::string name = std::string("Renderer/") + variant.name;
-        auto run = [&variant](benchmark::State& state) { runFrames(state, variant); };
-        // Medians of a few runs: the driver's threads share the machine.
-        benchmark::RegisterBenchmark(name.c_str(), run)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->MeasureProcessCPUTime()
-            ->MinTime(1.0)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
-        bench::registerGlretraceReference(name, run);
-    }
+    for (const Variant& variant : kVariants)
+        bench::registerFrameBenchmark(std::string("Renderer/") + variant.name,
+                                      [&variant](benchmark::State& state) { runFrames(state, variant); });
     return true;
 }();
 

@@ -65,4 +65,18 @@ void EffectBenchDevice::report(benchmark::State& state, int items) const {
     state.SetItemsProcessed(state.iterations() * items);
 }
 
+benchmark::internal::Benchmark* registerDeviceBenchmark(const char* name, void (*run)(benchmark::State&)) {
+    return benchmark::RegisterBenchmark(name,
+                                        [run](benchmark::State& state) {
+                                            if (!EffectBenchDevice::get().ready()) {
+                                                state.SkipWithError("no offscreen device");
+                                                return;
+                                            }
+                                            run(state);
+                                        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+}
+
 }  // namespace bench

@@ -51,4 +51,9 @@ private:
     QZCommonLib::AbstractCamera camera_;
 };
 
+// Registers run as a benchmark of frames on the device, skipped when the
+// device is not ready: wall time in milliseconds and the CPU time of every
+// thread of the process (the driver's too). The registration, for arguments.
+benchmark::internal::Benchmark* registerDeviceBenchmark(const char* name, void (*run)(benchmark::State&));
+
 }  // namespace bench

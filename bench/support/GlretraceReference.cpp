@@ -231,6 +231,18 @@ bool registerGlretraceReference(const std::string& name, FrameRun run) {
     return true;
 }
 
+void registerFrameBenchmark(const std::string& name, const FrameRun& run) {
+    // Medians of a few runs: the driver's threads share the machine.
+    benchmark::RegisterBenchmark(name.c_str(), run)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->MinTime(1.0)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+    registerGlretraceReference(name, run);
+}
+
 void chooseVideoDriver() {
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
 }

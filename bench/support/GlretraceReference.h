@@ -38,6 +38,12 @@ using FrameRun = std::function<void(benchmark::State&)>;
 // BENCHMARK); returns true for that use.
 bool registerGlretraceReference(const std::string& name, FrameRun run);
 
+// Registers the warm benchmark of run's frames as the whole-frame
+// benchmarks time them (wall time in milliseconds with the process's CPU
+// time, medians of three runs of at least a second) and its reference
+// beside it (registerGlretraceReference).
+void registerFrameBenchmark(const std::string& name, const FrameRun& run);
+
 // Lets SDL present to the X display when there is one (the bench target's
 // Xvfb) and to its offscreen driver otherwise; call it before SDL's video
 // starts. A driver already chosen in SDL_VIDEODRIVER is kept.

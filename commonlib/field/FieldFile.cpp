@@ -23,9 +23,12 @@ namespace {
 
 // Bounds-checked little-endian reads over the whole file in memory, so that
 // every count is checked against the bytes left before anything is sized by it.
+// The bytes are always on the heap: a short file in a string's inline buffer
+// let the optimiser lose sight of the bounds checks before the decode.
 class FieldBytes {
 public:
-    explicit FieldBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit FieldBytes(std::istream& stream)
+        : bytes_(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()) {}
 
     std::uint32_t u32(const char* what) { return readLE32(take4(what)); }
     float f32(const char* what) { return readLEFloat(take4(what)); }
@@ -38,7 +41,8 @@ public:
     std::string string(const char* what) {
         const std::uint32_t length = u32(what);
         need(length, what);
-        std::string text(bytes_.data() + pos_, length);
+        std::string text(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                         bytes_.begin() + static_cast<std::ptrdiff_t>(pos_ + length));
         pos_ += length;
         text.resize(std::strlen(text.c_str()));
         return text;
@@ -56,12 +60,12 @@ public:
 private:
     const std::uint8_t* take4(const char* what) {
         need(4, what);
-        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes_.data() + pos_);
+        const std::uint8_t* p = bytes_.data() + pos_;
         pos_ += 4;
         return p;
     }
 
-    std::string bytes_;
+    std::vector<std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
 
@@ -181,7 +185,7 @@ std::unique_ptr<HeightMap> loadFieldFile(const std::string& path) {
 }
 
 std::unique_ptr<HeightMap> readFieldFile(std::istream& stream, const FieldCatalogsFactory& catalogs) {
-    FieldBytes in(std::string{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()});
+    FieldBytes in(stream);
     std::uint32_t version = 0;
     std::uint32_t blocks = in.u32("header");
     if (blocks == 0) {

@@ -4,9 +4,12 @@
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/models/TimeKeeper.h"
+#include "game/3DEffect/MuzzleShareResource.h"
 #include "game/3DEffect/PowderMagazine.h"
+#include "game/3DEffect/UnitExplosionResource.h"
 #include "tools/resgen/SampleModels.h"
 
+#include <algorithm>
 #include <ctime>
 
 using namespace QZCommonLib;
@@ -46,8 +49,11 @@ EffectStage::EffectStage(bool threaded) {
     scene_ = std::make_unique<sceneviewer::SceneViewer>(Draw3DEnvironment::Options{true, true, true});
     scene_->setBoxShown(false);
     places_ = effectviewer::places(scene_->terrain());
-    // The battle's set-up order: the effect art before any effect exists.
+    // The battle's set-up order: the effect art before any effect exists,
+    // then what the muzzle effects share and the unit explosions' parameters.
     PowderMagazine::getInstance()->loadAll();
+    MuzzleShareResource::getInstance()->load();
+    UnitExplosionResource::getInstance()->setupParams();
     figure_ = std::make_unique<Object3D>(resgen::kFigureModelName);
     game_.heightMap = &scene_->terrain();
     game_.objects = &objects_;
@@ -66,7 +72,14 @@ EffectStage::~EffectStage() {
     objects_.clear();
     objects_.flush();
     scene_->environment().setDrawTargets(nullptr, nullptr);
+    {
+        std::lock_guard<std::mutex> guard(walkersLock_);
+        walkers_.clear();
+    }
     figure_.reset();
+    // The reverse of the set-up.
+    UnitExplosionResource::getInstance()->release();
+    MuzzleShareResource::getInstance()->unload();
     PowderMagazine::getInstance()->releaseAll();
 }
 
@@ -89,17 +102,57 @@ void EffectStage::standUnitsHere(const Place& place) {
 void EffectStage::spawn(const std::function<void(const SpawnSite&)>& make, const Place& place) {
     onUpdateThread([&] {
         standUnitsHere(place);
-        make({objects_, scene_->terrain(), place.point, place.direction, shooter_.get(), target_.get()});
+        make({objects_, scene_->terrain(), place.point, place.direction, shooter_.get(), target_.get(), this});
     });
 }
 
 void EffectStage::removeEffects() {
     onUpdateThread([&] {
         objects_.clear();
+        stops_.clear();
         for (StandInUnit* unit : {shooter_.get(), target_.get()}) objects_.add(&unit->getObjectFace());
         objects_.update(0.f);
     });
     objects_.flush();
+    dismissWalkers();
+}
+
+ICommandUnit* EffectStage::walker(const D3DXVECTOR3& start, const D3DXVECTOR3& velocity, float seconds) {
+    auto unit = std::make_unique<StandInUnit>(1, &game_, figure_.get());
+    unit->walk(start, velocity, seconds);
+    objects_.add(&unit->getObjectFace());
+    std::lock_guard<std::mutex> guard(walkersLock_);
+    walkers_.push_back(std::move(unit));
+    return walkers_.back().get();
+}
+
+int EffectStage::walkersResting() const {
+    std::lock_guard<std::mutex> guard(walkersLock_);
+    return static_cast<int>(std::count_if(walkers_.begin(), walkers_.end(),
+                                          [](const std::unique_ptr<StandInUnit>& unit) { return !unit->busy(); }));
+}
+
+void EffectStage::dismissWalkers() {
+    {
+        std::lock_guard<std::mutex> guard(walkersLock_);
+        if (walkers_.empty()) return;
+    }
+    onUpdateThread([&] {
+        std::lock_guard<std::mutex> guard(walkersLock_);
+        for (const std::unique_ptr<StandInUnit>& unit : walkers_) objects_.remove(&unit->getObjectFace());
+    });
+    objects_.flush();
+    onUpdateThread([&] {
+        std::lock_guard<std::mutex> guard(walkersLock_);
+        walkers_.clear();
+    });
+}
+
+void EffectStage::stopEffects() {
+    onUpdateThread([&] {
+        for (const std::function<void()>& stop : stops_) stop();
+        stops_.clear();
+    });
 }
 
 void EffectStage::tick(float dt) { tickLogic(dt); }
@@ -122,6 +175,7 @@ void EffectStage::frame(const sceneviewer::CameraPose& pose, float seconds, int 
     AbstractCamera& camera = scene_->camera();
     camera.setLookAt(pose.target, pose.eye, D3DXVECTOR3(0.f, 1.f, 0.f));
     camera.updateView();
+    lastCamera_ = &camera;
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
     device->BeginScene();
@@ -141,6 +195,7 @@ void EffectStage::mapFrame(const D3DXVECTOR3& centre, float width, std::vector<D
     mapCamera_.setLookAt(centre, centre + D3DXVECTOR3(0.f, 1000.f, 0.f), D3DXVECTOR3(0.f, 0.f, 1.f));
     mapCamera_.updateView();
     mapCamera_.apply();
+    lastCamera_ = &mapCamera_;
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF203020, 1.f, 0);
     device->BeginScene();
@@ -150,6 +205,10 @@ void EffectStage::mapFrame(const D3DXVECTOR3& centre, float width, std::vector<D
     device->EndScene();
     cost_.updateMs = objects_.updateMs.load();
     present(pixels);
+}
+
+bool EffectStage::project(const D3DXVECTOR3& world, int* x, int* y) const {
+    return sceneviewer::project(lastCamera_ != nullptr ? *lastCamera_ : scene_->camera(), world, x, y);
 }
 
 void EffectStage::present(std::vector<D3DCOLOR>* pixels) {

@@ -2,8 +2,10 @@
 // scene viewer's field through the scene renderer (light, fog, sky, clouds,
 // shadows, the flat water), an object list of the battle's capacity that the
 // renderer flushes and draws, the effect art loaded before any effect exists
-// and released after the last, and two stand-in units (a shooter and its
-// target) in the list. The list is updated either by an update thread that
+// and released after the last (the effect store, the muzzle share resource
+// and the unit explosions' parameters, in the battle's order), and two
+// stand-in units (a shooter and its target) in the list, with the walkers
+// spawners ask for. The list is updated either by an update thread that
 // ticks as the battle logic thread does, or, for reproducible runs, from the
 // main thread in fixed steps.
 //
@@ -23,7 +25,9 @@
 #include <d3d9_layer.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace effectviewer {
@@ -40,13 +44,13 @@ struct FrameCost {
     double drawMs = 0;
 };
 
-class EffectStage {
+class EffectStage : private SpawnHooks {
 public:
     static constexpr int kCapacity = 2000;  // the battle's list
 
     // threaded: the update thread runs from now until the stage goes.
     explicit EffectStage(bool threaded);
-    ~EffectStage();
+    ~EffectStage() override;
     EffectStage(const EffectStage&) = delete;
     EffectStage& operator=(const EffectStage&) = delete;
 
@@ -65,8 +69,14 @@ public:
     // once it ran), or here in fixed-step mode.
     void onUpdateThread(const std::function<void()>& job);
     // Deletes every effect in the list at once (the units stay), on the
-    // thread that updates the list, and flushes.
+    // thread that updates the list, and flushes; then the walkers go.
     void removeEffects();
+    // Takes the walkers out of the list and, after a flush, deletes them
+    // (the battle's order: the effects, then the units). Nothing without walkers.
+    void dismissWalkers();
+    // Runs the stops the spawns gave (SpawnSite::whenStopped) on the thread
+    // that updates the list, once each.
+    void stopEffects();
     // Fixed-step mode: one tick of dt (the list, then the time keeper).
     void tick(float dt);
     // The logic seconds ticked so far.
@@ -83,10 +93,12 @@ public:
     void mapFrame(const D3DXVECTOR3& centre, float width, std::vector<D3DCOLOR>* pixels = nullptr);
     const FrameCost& lastFrame() const { return cost_; }
 
-    // The effects in the list (the units not counted).
-    int effectsLive() const { return objects_.count() - kUnits; }
-    // Where a world point lands on the screen with the last pose.
-    bool project(const D3DXVECTOR3& world, int* x, int* y) const { return scene_->project(world, x, y); }
+    // The effects in the list, with the walkers that still walk or leave
+    // rings (the shooter, the target and resting walkers not counted).
+    int effectsLive() const { return objects_.count() - kUnits - walkersResting(); }
+    // Where a world point lands on the screen with the last frame's camera
+    // (the scene's or the 2D map's).
+    bool project(const D3DXVECTOR3& world, int* x, int* y) const;
 
     QZCommonLib::AutonomousObjectList& objects() { return objects_; }
     sceneviewer::SceneViewer& scene() { return *scene_; }
@@ -106,20 +118,31 @@ private:
         double flushMs = 0;
     };
 
+    // SpawnHooks, on the thread that updates the list.
+    ICommandUnit* walker(const D3DXVECTOR3& start, const D3DXVECTOR3& velocity, float seconds) override;
+    void whenStopped(std::function<void()> stop) override { stops_.push_back(std::move(stop)); }
+
     void tickLogic(float dt);
     void standUnitsHere(const Place& place);
     void present(std::vector<D3DCOLOR>* pixels);
+    int walkersResting() const;
 
     std::unique_ptr<sceneviewer::SceneViewer> scene_;
     std::vector<Place> places_;
     std::unique_ptr<QZCommonLib::Object3D> figure_;
     FakeGameInformation game_;
     std::unique_ptr<StandInUnit> shooter_, target_;
+    // Made and deleted on the thread that updates the list, counted from
+    // the main thread: under the lock.
+    mutable std::mutex walkersLock_;
+    std::vector<std::unique_ptr<StandInUnit>> walkers_;
+    std::vector<std::function<void()>> stops_;  // the thread that updates the list only
     TimedList objects_;
     QZCommonLib::Draw3DEnvironment::ShadowCasterSet casters_;
     std::atomic<float> logicTime_{0};
     std::unique_ptr<UpdateThread> updates_;
     QZCommonLib::AbstractCamera mapCamera_;
+    const QZCommonLib::AbstractCamera* lastCamera_ = nullptr;
     FrameCost cost_;
 };
 

@@ -1,17 +1,26 @@
 #include "Playback.h"
 
-
 namespace effectviewer {
 
 namespace {
 
 constexpr float kOrbitRate = 0.3f;  // radians per logic second
 constexpr float kMarks[] = {0.1f, 0.3f, 0.6f};
+constexpr float kMapWidth = 400.f;  // world units across the 2D map's view
+constexpr int kFramesToLeave = 2;
 
 }  // namespace
 
 sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& settings, float seconds) {
     return settings.camera < 0 ? orbitCamera(place, kOrbitRate * seconds) : placeCamera(place, settings.camera);
+}
+
+void playFrame(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
+               float seconds, std::vector<D3DCOLOR>* pixels) {
+    if (spawner.onMap)
+        stage.mapFrame(place.point, kMapWidth, pixels);
+    else
+        stage.frame(playCamera(place, settings, seconds), settings.environmentSeconds, settings.shadowMode, pixels);
 }
 
 PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
@@ -20,21 +29,31 @@ PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, 
     const float deadline = spawner.lifetime() + settings.margin;
     stage.spawn(spawner, place);
     const float start = stage.logicTime();
+    bool stopped = spawner.stopAfter <= 0;
+    int framesPastDeadline = 0;
     std::vector<D3DCOLOR> pixels;
     for (;;) {
         if (!stage.threaded())
             for (int i = 0; i < settings.ticksPerFrame; ++i) stage.tick(settings.tick);
-        const bool ending = stage.effectsLive() == 0;
         result.logicSeconds = stage.logicTime() - start;
+        if (!stopped && result.logicSeconds >= spawner.stopAfter) {
+            stage.stopEffects();
+            stopped = true;
+        }
+        const bool ending = stage.effectsLive() == 0;
+        if (ending) stage.dismissWalkers();
         result.lastPose = playCamera(place, settings, result.logicSeconds);
-        stage.frame(result.lastPose, settings.environmentSeconds, settings.shadowMode, sink ? &pixels : nullptr);
+        playFrame(stage, spawner, place, settings, result.logicSeconds, sink ? &pixels : nullptr);
         ++result.frames;
         if (sink) sink(pixels, result.logicSeconds);
         if (ending) {
             result.ended = true;
             return result;
         }
-        if (result.logicSeconds > deadline) return result;
+        // Past the deadline, two frames more: an effect whose end is decided
+        // at a snapshot leaves the list at the flush after (with the update
+        // thread, frames may fall far behind the logic time).
+        if (result.logicSeconds > deadline && ++framesPastDeadline > kFramesToLeave) return result;
     }
 }
 

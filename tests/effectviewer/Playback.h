@@ -35,9 +35,17 @@ using FrameSink = std::function<void(const std::vector<D3DCOLOR>& pixels, float 
 // The camera of a frame at logic seconds since the spawn.
 sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& settings, float seconds);
 
+// A frame of the spawner's effect at logic seconds since its spawn: the
+// scene from playCamera, or the 2D map's view round the place for an effect
+// drawn on the map.
+void playFrame(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
+               float seconds, std::vector<D3DCOLOR>* pixels);
+
 // Spawns, then ticks (fixed-step mode) or lets the update thread run, and
 // draws frames until no effect is left in the list (one frame more then, so
-// that its flush deletes the last) or lifetime plus margin has passed.
+// that its flush deletes the last; the walkers leave before it) or lifetime
+// plus margin has passed and two frames more have been drawn. An effect that ends only when told to is stopped
+// once the spawner's stopAfter has passed.
 PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
                 const FrameSink& sink);
 

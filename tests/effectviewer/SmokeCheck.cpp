@@ -17,6 +17,10 @@ constexpr int kBoxMargin = 4;
 
 std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
+// The colours seen: the back buffer's alpha is never shown (it follows the
+// blend state the scene's draws inherit from the pass before).
+bool sameColour(D3DCOLOR a, D3DCOLOR b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
+
 }  // namespace
 
 ScreenBox screenBox(const EffectStage& stage, const D3DXVECTOR3& centre, float extent) {
@@ -40,10 +44,9 @@ SmokeResult smokeCheck(EffectStage& stage, const Spawner& spawner, const Place& 
     stage.standUnits(place);
     // The plain scene from where the effect is watched (a first frame makes
     // what the renderer builds once).
-    const sceneviewer::CameraPose pose = playCamera(place, settings, 0.f);
     std::vector<D3DCOLOR> plain;
-    stage.frame(pose, 0.f, settings.shadowMode);
-    stage.frame(pose, 0.f, settings.shadowMode, &plain);
+    playFrame(stage, spawner, place, settings, 0.f, nullptr);
+    playFrame(stage, spawner, place, settings, 0.f, &plain);
     const ScreenBox box = screenBox(stage, place.point, spawner.extent);
     const std::size_t blocksBefore = QZCommonLib::AutonomousObject::slabBlocksOut();
 
@@ -56,7 +59,7 @@ SmokeResult smokeCheck(EffectStage& stage, const Spawner& spawner, const Place& 
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x) {
                     const std::size_t i = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
-                    if (pixels[i] == plain[i]) continue;
+                    if (sameColour(pixels[i], plain[i])) continue;
                     changed = true;
                     if (box.contains(x, y)) continue;
                     if (outside++ == 0) firstOutside = at(x, y);
@@ -78,7 +81,7 @@ SmokeResult smokeCheck(EffectStage& stage, const Spawner& spawner, const Place& 
     if (changedFrames == 0) fault("drew nothing");
     if (result.play.ended) {
         int residue = 0;
-        for (std::size_t i = 0; i < plain.size() && i < last.size(); ++i) residue += last[i] != plain[i];
+        for (std::size_t i = 0; i < plain.size() && i < last.size(); ++i) residue += !sameColour(last[i], plain[i]);
         if (residue > 0 || last.size() != plain.size())
             fault("the scene differs from the plain one after the end in " + std::to_string(residue) + " pixels");
         const std::size_t blocksAfter = QZCommonLib::AutonomousObject::slabBlocksOut();

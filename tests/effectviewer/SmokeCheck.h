@@ -1,8 +1,8 @@
 // The smoke check of one effect: played from its spawn on the stage, it must
 // end within its lifetime and margin, leave the list empty and every slab
 // block given back, show no message box and throw nothing, change the
-// picture only inside the screen box of its extent while it plays and leave
-// the plain scene behind once it has ended.
+// picture (its colours) only inside the screen box of its extent while it
+// plays and leave the plain scene behind once it has ended.
 #pragma once
 
 #include "Playback.h"

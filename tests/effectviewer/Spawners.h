@@ -19,6 +19,22 @@ class ICommandUnit;
 
 namespace effectviewer {
 
+// What the stage lends a spawner beyond the list (on the thread that updates
+// it): units that walk for its effect, and the stop it gives effects that
+// end only when told to.
+class SpawnHooks {
+public:
+    virtual ~SpawnHooks() = default;
+    // A stand-in unit that walks from start at velocity (units per second)
+    // for seconds, leaving water rings where it wades, then stands. It counts
+    // as live while it walks or its rings last, and leaves the field (after
+    // the effects, as the battle releases its units) once nothing is live.
+    virtual ICommandUnit* walker(const D3DXVECTOR3& start, const D3DXVECTOR3& velocity, float seconds) = 0;
+    // stop runs on the updating thread once the spawner's stopAfter has
+    // passed, while everything the spawn made is still in the list.
+    virtual void whenStopped(std::function<void()> stop) = 0;
+};
+
 // What a spawner creates its effect with. Spawners run on the thread that
 // updates the list.
 struct SpawnSite {
@@ -28,6 +44,16 @@ struct SpawnSite {
     D3DXVECTOR3 direction;  // of length 1: the shot's or the burst's direction
     ICommandUnit* shooter;
     ICommandUnit* target;   // stands at `at`
+    SpawnHooks* hooks = nullptr;  // none outside the stage (the benchmark)
+
+    // Null without hooks.
+    ICommandUnit* walker(const D3DXVECTOR3& start, const D3DXVECTOR3& velocity, float seconds) const {
+        return hooks != nullptr ? hooks->walker(start, velocity, seconds) : nullptr;
+    }
+    // Without hooks the effect runs until its list is emptied.
+    void whenStopped(std::function<void()> stop) const {
+        if (hooks != nullptr) hooks->whenStopped(std::move(stop));
+    }
 };
 
 struct Spawner {
@@ -38,6 +64,11 @@ struct Spawner {
     std::function<float()> lifetime;
     // The radius round `at` within which every piece draws.
     float extent;
+    // For effects that end only when told to: the logic seconds from the
+    // spawn to the stop (SpawnSite::whenStopped); 0 for the others.
+    float stopAfter = 0;
+    // Drawn in the late pass only: watched through the 2D map's view.
+    bool onMap = false;
 };
 
 class SpawnerRegistry {
@@ -57,10 +88,29 @@ private:
 // ignition burst of every emission mode.
 void registerBasicEffects(SpawnerRegistry& registry);
 
-// The benchmark's heavy mix round site.at, from the registry's spawners: 4
-// ignition bursts of 200 particles, 20 machine-gun hits, 20 beam hits and 50
-// billboard sets of 50 quads.
-void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site);
+// The muzzle flash, the cartridge (on open ground and on a slope), the
+// bazooka's fire and smoke, and a ground impact of each terrain kind, shot
+// straight down and at a grazing angle.
+void registerShotEffects(SpawnerRegistry& registry);
+
+// Saber hits from each side and a heat hit on a walking unit, the unit
+// explosion in 3D and on the 2D map, and a unit wading from the bank into
+// deep water.
+void registerUnitHitEffects(SpawnerRegistry& registry);
+
+// A particle effect of each kind round a unit (a walking one for the jet),
+// the default ring, a spinning and fading ring, each ring kind, and a shell
+// pulsing and fading in each pass.
+void registerStatusShapes(SpawnerRegistry& registry);
+
+// The benchmark's heavy mix round site.at, from the registry's spawners, in
+// two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
+// seconds to light most of their billboards (the shock front reaches the
+// core's, the fire lines ignite); wave 1 then 4 ignition bursts of 200
+// particles, 20 machine-gun hits, 20 beam hits and 50 billboard sets of 50
+// quads.
+constexpr float kHeavyMixLeadIn = 1.f;
+void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int wave);
 
 // Every group registered, in the order the groups were built.
 SpawnerRegistry standardSpawners();

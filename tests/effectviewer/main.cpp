@@ -22,11 +22,11 @@
 #include "commonlib/3Denv/DepthBufferTexManager.h"
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
-#include "commonlib/resources/PackFileSystem.h"
 #include "game/3DEffect/EffectRandom.h"
 
 #include <messagebox.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -34,7 +34,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -148,9 +148,17 @@ int bench(EffectStage& stage, const SpawnerRegistry& registry, const Place& plac
                     static_cast<unsigned long long>(last.counters.programSwitches));
     };
     measure("plain");
-    stage.spawn([&](const SpawnSite& site) { spawnHeavyMix(registry, site); }, place);
-    if (!stage.threaded())
-        for (int i = 0; i < 10; ++i) stage.tick(0.01f);
+    // Logic seconds passing: ticked here in fixed steps, waited for with the update thread.
+    auto pass = [&](float seconds) {
+        if (stage.threaded())
+            std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
+        else
+            for (float t = 0; t < seconds; t += 0.01f) stage.tick(0.01f);
+    };
+    stage.spawn([&](const SpawnSite& site) { spawnHeavyMix(registry, site, 0); }, place);
+    pass(kHeavyMixLeadIn);
+    stage.spawn([&](const SpawnSite& site) { spawnHeavyMix(registry, site, 1); }, place);
+    pass(0.1f);
     measure("heavy mix");
     return 0;
 }
@@ -205,24 +213,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     arguments.out = fs::absolute(arguments.out);
-    std::string pattern = (fs::temp_directory_path() / "corvantis-effects-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("effect_viewer: scratch folder");
-        return 1;
-    }
-    const fs::path scratch = pattern;
-    fs::current_path(scratch);
     int status = 0;
     try {
-        sceneviewer::writeSceneFiles(scratch);
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
+        const sceneviewer::ScratchScene scratch("corvantis-effects");
         status = run(arguments);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "effect_viewer: %s\n", e.what());
         status = 1;
     }
-    QZCommonLib::PackFileSystem::instance().unmountAll();
-    std::error_code error;
-    fs::remove_all(scratch, error);
     return status;
 }

@@ -7,9 +7,12 @@
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/field/FieldFile.h"
 #include "commonlib/models/Material.h"
+#include "commonlib/resources/PackFileSystem.h"
 
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -32,6 +35,31 @@ void writeSceneFiles(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(parameters))
         std::filesystem::copy_file(entry.path(), folder / "Resource/ShaderEnvParams" / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
+}
+
+ScratchScene::ScratchScene(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a scratch folder " + pattern + ": " + std::strerror(errno));
+    path_ = pattern;
+    previous_ = std::filesystem::current_path();
+    try {
+        std::filesystem::current_path(path_);
+        writeSceneFiles(path_);
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+    } catch (...) {
+        remove();
+        throw;
+    }
+}
+
+ScratchScene::~ScratchScene() { remove(); }
+
+void ScratchScene::remove() {
+    QZCommonLib::PackFileSystem::instance().unmountAll();
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
 }
 
 // ---------------------------------------------------------------- camera path
@@ -142,8 +170,13 @@ std::vector<D3DCOLOR> SceneViewer::frame(const CameraPose& pose, int shadowMode,
 }
 
 bool SceneViewer::project(const D3DXVECTOR3& world, int* x, int* y) const {
+    return sceneviewer::project(camera_, world, x, y);
+}
+
+bool project(const QZCommonLib::AbstractCamera& camera, const D3DXVECTOR3& world, int* x, int* y) {
+    constexpr int kWidth = SceneViewer::kWidth, kHeight = SceneViewer::kHeight;
     D3DXVECTOR4 clip;
-    const D3DXMATRIX viewProjection = camera_.getViewMatrix() * camera_.getProjectionMatrix();
+    const D3DXMATRIX viewProjection = camera.getViewMatrix() * camera.getProjectionMatrix();
     D3DXVec3Transform(&clip, &world, &viewProjection);
     if (clip.w <= 0.f) return false;
     const float px = (clip.x / clip.w * 0.5f + 0.5f) * kWidth;

@@ -26,6 +26,27 @@ namespace sceneviewer {
 // "Resource/ShaderEnvParams" loose).
 void writeSceneFiles(const std::filesystem::path& folder);
 
+// The scene's files for one run of a program: writeSceneFiles into a fresh
+// folder of the temporary directory, which becomes the working directory,
+// and its packs mounted; unmounted, left and removed when it goes. Throws
+// std::runtime_error (naming the folder) when it cannot be made.
+class ScratchScene {
+public:
+    // The folder's name begins with prefix.
+    explicit ScratchScene(const std::string& prefix);
+    ~ScratchScene();
+    ScratchScene(const ScratchScene&) = delete;
+    ScratchScene& operator=(const ScratchScene&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void remove();
+
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
 struct CameraPose {
     std::string name;
     D3DXVECTOR3 eye;
@@ -107,6 +128,10 @@ private:
     QZCommonLib::Draw3DEnvironment::ShadowCasterSet casters_;
     std::unique_ptr<QZCommonLib::Draw3DEnvironment> environment_;
 };
+
+// The pixel (x, y) of the 1024 x 768 screen a world point lands on through
+// camera; false when it is off the screen or behind the eye.
+bool project(const QZCommonLib::AbstractCamera& camera, const D3DXVECTOR3& world, int* x, int* y);
 
 // Writes ARGB pixels as an RGB PNG file; false when it cannot be written.
 bool writePng(const std::filesystem::path& file, const std::vector<D3DCOLOR>& pixels, int width, int height);

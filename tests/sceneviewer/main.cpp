@@ -16,7 +16,6 @@
 #include "commonlib/3Denv/WaterPlane2.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/base/AutoTermination.h"
-#include "commonlib/resources/PackFileSystem.h"
 
 #include <d3d9_layer.h>
 
@@ -26,7 +25,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -38,17 +36,9 @@ int main(int argc, char** argv) {
     pinGlDriver();  // Mesa's driver stays loaded until the leak check at exit
     std::error_code error;
     fs::create_directories(output, error);
-    std::string pattern = (fs::temp_directory_path() / "corvantis-scene-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("scene_viewer: scratch folder");
-        return 1;
-    }
-    const fs::path scratch = pattern;
-    fs::current_path(scratch);
     int status = 0;
     try {
-        sceneviewer::writeSceneFiles(scratch);
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
+        const sceneviewer::ScratchScene scratch("corvantis-scene");
         QZCommonLib::AbstractDX9Wrapper framework("SceneViewer", 107, 109, 0, 32771, 105);
         if (framework.create(nullptr) != 0) throw std::runtime_error("no window or device");
         QZCommonLib::DepthBufferTexManager::getInstance()->create();  // the depth of field reads the view depth
@@ -98,7 +88,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scene_viewer: %s\n", e.what());
         status = 1;
     }
-    QZCommonLib::PackFileSystem::instance().unmountAll();
-    fs::remove_all(scratch, error);
     return status;
 }

@@ -5,14 +5,10 @@
 #include "SmokeCheck.h"
 
 #include "tests/support/BoxTriangles.h"
-#include "tests/support/OffscreenFramework.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/SceneFixture.h"
 
-#include "commonlib/3Denv/DepthBufferTexManager.h"
-#include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/render/RenderValues.h"
-#include "commonlib/resources/PackFileSystem.h"
 #include "game/3DEffect/EffectRandom.h"
 
 #include <gmock/gmock.h>
@@ -20,28 +16,24 @@
 #include <messagebox.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using namespace effectviewer;
 using testing::HasSubstr;
 
 namespace {
 
-class Smoke : public OffscreenFramework {
+class Smoke : public SceneFixture {
 protected:
     void SetUp() override {
-        OffscreenFramework::SetUp();
-        if (HasFatalFailure()) return;
-        sceneviewer::writeSceneFiles(dir.path());
-        QZCommonLib::PackFileSystem::instance().mount("Resource");
-        QZCommonLib::DepthBufferTexManager::getInstance()->create();
+        SceneFixture::SetUp();
         seedEffectRandom(3);
     }
     void TearDown() override {
-        stage.reset();
-        QZCommonLib::autoTerminationSweep();
-        QZCommonLib::PackFileSystem::instance().unmountAll();
-        OffscreenFramework::TearDown();
+        stage.reset();  // before the framework, as the fixture's viewer
+        SceneFixture::TearDown();
     }
 
     EffectStage& make(bool threaded) {
@@ -50,10 +42,9 @@ protected:
     }
     const Place& open() const { return *findPlace(stage->places(), "open"); }
 
-    // Every registered effect at the place, each checked in turn.
-    void expectEveryEffectPasses(const Place& place, const PlaySettings& settings) {
-        const SpawnerRegistry registry = standardSpawners();
-        ASSERT_GE(registry.all().size(), 12u);
+    // Every effect of the registry at the place, each checked in turn.
+    void expectEveryEffectPasses(const Place& place, const PlaySettings& settings, const SpawnerRegistry& registry) {
+        ASSERT_FALSE(registry.all().empty());
         for (const Spawner& spawner : registry.all()) {
             const SmokeResult result = smokeCheck(*stage, spawner, place, settings);
             EXPECT_TRUE(result.passed()) << testing::PrintToString(result.faults);
@@ -62,7 +53,6 @@ protected:
         }
     }
 
-    TempDir dir;
     std::unique_ptr<EffectStage> stage;
 };
 
@@ -72,38 +62,86 @@ PlaySettings quick() {
     return settings;
 }
 
-}  // namespace
+// The registry's groups, each checked in a test of its own (a process of
+// its own, within the test's time).
+struct Group {
+    const char* name;
+    void (*add)(SpawnerRegistry&);
+};
+void PrintTo(const Group& group, std::ostream* out) { *out << group.name; }
+const Group kGroups[] = {{"Basic", registerBasicEffects},
+                         {"Shots", registerShotEffects},
+                         {"UnitHits", registerUnitHitEffects},
+                         {"StatusShapes", registerStatusShapes}};
 
-TEST_F(Smoke, EveryRegisteredEffectPassesInFixedSteps) {
-    make(false);
-    expectEveryEffectPasses(open(), quick());
+SpawnerRegistry registryOf(const Group& group) {
+    SpawnerRegistry registry;
+    group.add(registry);
+    return registry;
 }
 
-TEST_F(Smoke, EveryRegisteredEffectPassesOverTheRiverAndInTheTown) {
+std::string groupName(const testing::TestParamInfo<Group>& info) { return info.param.name; }
+
+class SmokeGroup : public Smoke, public testing::WithParamInterface<Group> {};
+
+}  // namespace
+
+// The groups together are what the viewer registers, in order.
+TEST(SmokeGroups, MakeUpTheStandardSpawners) {
+    std::vector<std::string> grouped, standard;
+    for (const Group& group : kGroups) {
+        const SpawnerRegistry registry = registryOf(group);
+        for (const Spawner& spawner : registry.all()) grouped.push_back(spawner.name);
+    }
+    const SpawnerRegistry registry = standardSpawners();
+    for (const Spawner& spawner : registry.all()) standard.push_back(spawner.name);
+    EXPECT_EQ(grouped, standard);
+}
+
+TEST_P(SmokeGroup, EveryEffectPassesInFixedSteps) {
+    make(false);
+    expectEveryEffectPasses(open(), quick(), registryOf(GetParam()));
+}
+
+TEST_P(SmokeGroup, EveryEffectPassesOverTheRiverAndInTheTown) {
     make(false);
     for (const char* name : {"shallows", "town"}) {
         SCOPED_TRACE(name);
-        expectEveryEffectPasses(*findPlace(stage->places(), name), quick());
+        expectEveryEffectPasses(*findPlace(stage->places(), name), quick(), registryOf(GetParam()));
     }
 }
 
-// The suite that the ThreadSanitizer build runs.
-class ThreadedSmoke : public Smoke {};
+INSTANTIATE_TEST_SUITE_P(Groups, SmokeGroup, testing::ValuesIn(kGroups), groupName);
 
-TEST_F(ThreadedSmoke, EveryRegisteredEffectPassesWithTheUpdateThreadRunning) {
-    make(true);
-    expectEveryEffectPasses(open(), PlaySettings{});
+// The cartridge comes to rest on the slope; the impacts meet it.
+TEST_F(Smoke, TheShotEffectsPassOnTheHillside) {
+    make(false);
+    expectEveryEffectPasses(*findPlace(stage->places(), "hillside"), quick(), registryOf(kGroups[1]));
 }
+
+// The suite that the ThreadSanitizer build runs (its filter is Threaded*).
+namespace {
+class ThreadedSmoke : public SmokeGroup {};
+}  // namespace
+
+TEST_P(ThreadedSmoke, EveryEffectPassesWithTheUpdateThreadRunning) {
+    make(true);
+    expectEveryEffectPasses(open(), PlaySettings{}, registryOf(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Threaded, ThreadedSmoke, testing::ValuesIn(kGroups), groupName);
 
 // ---------------------------------------------------------------- planted faults
 
 namespace {
 
-// An effect with its faults chosen: it never finishes, draws a box far from
-// where it happens, leaves the colour writes masked, makes a self-updating
-// object it never hands to the list, or shows a message box.
+// An effect with its faults chosen: it never finishes (unless stoppable and
+// told to stop), draws a box far from where it happens, leaves the colour
+// writes masked, makes a self-updating object it never hands to the list,
+// or shows a message box.
 struct Plant {
     bool neverEnds = false;
+    bool stoppable = false;
     bool drawsFar = false;
     bool leavesState = false;
     bool leaksBlock = false;
@@ -114,7 +152,8 @@ class PlantedEffect : public QZCommonLib::AutonomousObject {
 public:
     PlantedEffect(const Plant& plant, const D3DXVECTOR3& at) : plant_(plant), near_(at) {}
 
-    bool isFinished() const override { return !plant_.neverEnds && clock_ >= 0.3f; }
+    bool isFinished() const override { return (!plant_.neverEnds || stopped_) && clock_ >= 0.3f; }
+    void stop() { stopped_ = true; }
     void update(QZCommonLib::AutonomousObjectList&, float dt) override {
         if (clock_ == 0.f) {
             if (plant_.leaksBlock) lost_ = new PlantedEffect(Plant{}, near_.foot());
@@ -146,12 +185,20 @@ private:
     Plant plant_;
     sceneviewer::ShadowBox near_;
     float clock_ = 0;
+    bool stopped_ = false;
     PlantedEffect* lost_ = nullptr;
 };
 
 Spawner planted(const Plant& plant) {
-    return {"planted", [plant](const SpawnSite& site) { site.list.add(new PlantedEffect(plant, site.at)); },
-            [] { return 0.3f; }, 30.f};
+    Spawner spawner{"planted",
+                    [plant](const SpawnSite& site) {
+                        auto* effect = new PlantedEffect(plant, site.at);
+                        site.list.add(effect);
+                        if (plant.stoppable) site.whenStopped([effect] { effect->stop(); });
+                    },
+                    [] { return 0.3f; }, 30.f};
+    if (plant.stoppable) spawner.stopAfter = 0.2f;
+    return spawner;
 }
 
 }  // namespace
@@ -166,6 +213,7 @@ TEST_F(Smoke, PlantedFaultsFailTheCheckMeantForThem) {
     const Case cases[] = {
         {"sound", {}, ""},
         {"never ends", {.neverEnds = true}, "still running after"},
+        {"ends when told to stop", {.neverEnds = true, .stoppable = true}, ""},
         {"draws outside its box", {.drawsFar = true}, "pixels changed outside its box"},
         {"leaves a residue", {.leavesState = true}, "differs from the plain one after the end"},
         {"keeps a slab block", {.leaksBlock = true}, "1 slab blocks still out"},

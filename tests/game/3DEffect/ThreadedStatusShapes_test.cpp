@@ -8,13 +8,13 @@
 #include "HitArt.h"
 #include "UnitWalker.h"
 #include "tests/support/GameDoubles.h"
+#include "tests/support/StatusShapeSpawns.h"
 
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/ParticleEffect.h"
 #include "game/3DEffect/RingEffect.h"
 #include "game/3DEffect/SphereEffect.h"
-#include "game/3DEffect/StatusShapeSpawns.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+
+using namespace statusshapes;
 
 namespace {
 
