@@ -1,0 +1,173 @@
+// The missile blasts: their bursts as made at the first update (above water,
+// in the shallows and deep), the shallow-deep line, the column of a hit on
+// the ground, and the ribbon trails' arcs.
+#include "ExplosionArt.h"
+
+#include "game/3DEffect/MissileExplosions.h"
+#include "tests/support/GameDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const D3DXVECTOR3 kDown(0, -0.1f, 0);
+const D3DXVECTOR3 kUp(0, 1, 0);
+const float kGrey = 128 / 255.f;
+
+}  // namespace
+
+TEST(HitMissileExplosion, MakesSmokeRingColumnAndFlashOnceAndLivesFourSeconds) {
+    ExplosionArt art;
+    const D3DXVECTOR3 hit(5, 12, 7), along(0, 0, -1);
+    FakeCommandUnit target;
+    target.position = {5, 3, 7};
+    for (ICommandUnit* unit : {static_cast<ICommandUnit*>(&target), static_cast<ICommandUnit*>(nullptr)}) {
+        SCOPED_TRACE(unit != nullptr ? "on a unit" : "on the ground");
+        RecordingList list;
+        auto* blast = new HitMissileExplosion(nullptr, unit, nullptr, hit, along * 7.f);
+        list.add(blast);
+        list.takeAdded();
+        list.update(0.01f);
+        // On the ground the column rises from the impact along the impact direction.
+        const D3DXVECTOR3 columnAt = unit != nullptr ? D3DXVECTOR3(5, 3, 7) : hit;
+        const D3DXVECTOR3 columnAlong = unit != nullptr ? kUp : along;
+        expectBursts(list.added,
+                     {{"smoke", hit + kUp * 5, kDown, 2, 24, 13.125f, 7, 100, 25, 55, 18.75f, 22.5f, 22.5f, 11.25f,
+                       6, 6, BurstExpect::kSmoke, 1, 10, 5, 15, 1000, false, 1},
+                      {"ring", hit, along, 5, 24, 26.25f, 15, 50, 25, 27.5f, 18.75f, 22.5f, 22.5f, 11.25f, 6, 4,
+                       BurstExpect::kSmoke, 0, 10, 5, 7.5f, 1000, false, 1},
+                      {"column", columnAt, columnAlong, 5, 36, 125, 75, 40, 25, 40, 25, 25, 50, 6, 6, 3,
+                       BurstExpect::kSmoke, kGrey, 30, 10, 40, 500, false, 1},
+                      {"flash", hit, kDown, 2, 2, 1, 0, 225, 25, 225, 25, 25, 12.5f, 1, 10, 1,
+                       BurstExpect::kFireSheet, -1, 17.5f, 1, 7.5f, 0, false, 1}});
+        EXPECT_EQ(blast->trails().size(), 15u);
+        list.takeAdded();
+        int ticks = 1;
+        while (!blast->isFinished() && ticks < 1000) {
+            list.update(0.01f);
+            ++ticks;
+        }
+        EXPECT_TRUE(burstsOf(list.added).empty());
+        EXPECT_NEAR(ticks, 400, 1);
+    }
+}
+
+TEST(GeneralHitExplosionInWater, ShallowAtMinusTwentyAndDeepJustBelow) {
+    ExplosionArt art;
+    const D3DXVECTOR3 along(1, 0, 0);
+    // Shallow: 50 sprays from every second water trail, the surface smoke,
+    // the flash in the translucent pass.
+    {
+        RecordingList list;
+        const D3DXVECTOR3 hit(3, -20, 4);
+        auto* blast = new GeneralHitExplosionInWater(nullptr, nullptr, nullptr, hit, along);
+        EXPECT_TRUE(blast->isShallow());
+        list.add(blast);
+        list.takeAdded();
+        list.update(0.01f);
+        std::vector<BurstExpect> rows;
+        const std::vector<const Ignition*> bursts = burstsOf(list.added);
+        ASSERT_EQ(bursts.size(), 52u);
+        for (int i = 0; i < 50; ++i) {
+            // From one of points 2 to 5 of trail 2i as it stands at 0.01 s.
+            const RibbonTrail& trail = blast->trails()[static_cast<size_t>(2 * i)];
+            int found = -1;
+            for (int k = 2; k <= 5; ++k) {
+                const D3DXVECTOR3 d = bursts[static_cast<size_t>(i)]->origin() - trail.pointAt(k, 0.01f);
+                if (D3DXVec3Length(&d) < 1e-4f) found = k;
+            }
+            EXPECT_NE(found, -1) << i;
+            rows.push_back({"spray", bursts[static_cast<size_t>(i)]->origin(), {0, -1, 0}, 0, 20, 60, 36, 200, 50, 70,
+                            37.5f, 0.3f, 0.1f, 0.1f, 10, 6, BurstExpect::kSmoke, 1, 10, 5, 10, 500, true, 1});
+        }
+        rows.push_back({"smoke", {3, 0, 4}, kDown, 2, 60, 13.125f, 7, 15, 25, 12.75f, 18.75f, 15.5f, 15.5f, 7.25f, 10,
+                        6, BurstExpect::kSmoke, 235 / 255.f, 10, 5, 15, 1000, false, 1});
+        rows.push_back({"flash", hit, kDown, 2, 2, 1, 0, 225, 25, 225, 25, 15, 22.5f, 1, 10, 1,
+                        BurstExpect::kFireSheet, -1, 17.5f, 1, 7.5f, 0, false, 1});
+        expectBursts(list.added, rows);
+    }
+    // Deep: the ring, the column and the flash, all in the main pass.
+    {
+        RecordingList list;
+        const D3DXVECTOR3 hit(3, -20.01f, 4);
+        auto* blast = new GeneralHitExplosionInWater(nullptr, nullptr, nullptr, hit, along);
+        EXPECT_FALSE(blast->isShallow());
+        list.add(blast);
+        list.takeAdded();
+        list.update(0.01f);
+        expectBursts(list.added,
+                     {{"ring", hit, along, 5, 24, 26.25f, 15, 50, 25, 27.5f, 18.75f, 22.5f, 22.5f, 11.25f, 6, 4,
+                       BurstExpect::kSmoke, kGrey, 10, 5, 7.5f, 1000, false, 0},
+                      {"column", hit, along, 5, 36, 125, 75, 40, 25, 40, 25, 25, 50, 6, 6, 3, BurstExpect::kSmoke,
+                       kGrey, 30, 10, 40, 500, false, 0},
+                      {"flash", hit, kDown, 2, 2, 1, 0, 225, 25, 225, 25, 15, 22.5f, 1, 10, 1,
+                       BurstExpect::kFireSheet, -1, 17.5f, 1, 7.5f, 0, false, 0}});
+    }
+}
+
+TEST(GeneralHitExplosionInWater, WithoutItsPicturesMakesNothingAndStillEnds) {
+    ExplosionArt art(0, 0, 0);
+    RecordingList list;
+    auto* blast = new GeneralHitExplosionInWater(nullptr, nullptr, nullptr, {0, -5, 0}, {0, -1, 0});
+    list.add(blast);
+    for (int tick = 0; tick < 401; ++tick) list.update(0.01f);
+    EXPECT_TRUE(burstsOf(list.added).empty());
+    EXPECT_TRUE(blast->isFinished());
+    // Bending and drawing without the ribbon picture touch nothing.
+    list.flush();
+}
+
+TEST(RibbonTrail, TheFirstPointNeverMovesAndAtTimeZeroEveryPointIsOnItsArc) {
+    seedEffectRandom(27);
+    for (const std::vector<RibbonTrail>& trails : {makeDebrisTrails({0, 5, 0}), makeWaterTrails({10, -3, 20})}) {
+        for (const RibbonTrail& trail : trails) {
+            for (float t : {0.f, 0.5f, 1.f, 3.f}) expectNearVector(trail.pointAt(0, t), trail.basePoints[0]);
+            for (int k = 0; k < RibbonTrail::kPoints; ++k) {
+                expectNearVector(trail.pointAt(k, 0), trail.basePoints[k]);
+                expectNearVector(trail.points[k], trail.basePoints[k]);
+            }
+            // The base arc: its horizontal steps keep the launch's heading.
+            const D3DXVECTOR3 step = trail.basePoints[1] - trail.basePoints[0];
+            EXPECT_NEAR(step.x * trail.launch.z - step.z * trail.launch.x, 0, 1e-3f);
+        }
+    }
+}
+
+TEST(RibbonTrail, KindsDrawTheirValuesInRange) {
+    seedEffectRandom(5);
+    const std::vector<RibbonTrail> debris = makeDebrisTrails({0, 5, 0});
+    ASSERT_EQ(debris.size(), 15u);
+    for (const RibbonTrail& trail : debris) {
+        EXPECT_GE(trail.halfWidth, 1 - 1e-3f);
+        EXPECT_LE(trail.halfWidth, 3 + 1e-3f);
+        EXPECT_FLOAT_EQ(trail.brightness, 0xCC / 255.f);
+        // The first base point is a tenth of a second along the arc from the origin.
+        EXPECT_GE(trail.launch.y, 0);
+    }
+    const std::vector<RibbonTrail> water = makeWaterTrails({100, -3, 0});
+    ASSERT_EQ(water.size(), 100u);
+    for (const RibbonTrail& trail : water) {
+        EXPECT_GE(trail.halfWidth, 3 - 1e-3f);
+        EXPECT_LE(trail.halfWidth, 7 + 1e-3f);
+        EXPECT_GE(trail.brightness, 0.9f - 1e-6f);
+        EXPECT_LE(trail.brightness, 0.99f + 1e-6f);
+        const float speed = D3DXVec3Length(&trail.launch);
+        EXPECT_GT(speed, 0);
+        // The arc starts on the surface within 6 units of the impact.
+        const D3DXVECTOR3 origin = trail.basePoints[0] - D3DXVECTOR3(trail.launch.x * std::cos(trail.elevation) * 0.1f,
+                                                                     speed * std::sin(trail.elevation) * 0.1f - 0.049f,
+                                                                     trail.launch.z * std::cos(trail.elevation) * 0.1f);
+        EXPECT_NEAR(origin.y, 0, 1e-3f);
+        EXPECT_LE(std::fabs(origin.x - 100), 6.01f);
+        EXPECT_LE(std::fabs(origin.z), 6.01f);
+    }
+}
+
+TEST(RibbonTrail, AStraightUpLaunchHasAFiniteElevationOfNinetyDegrees) {
+    EXPECT_FLOAT_EQ(ribbonElevation({0, 1, 0}), 3.14159265f / 2);
+    EXPECT_FLOAT_EQ(ribbonElevation({0, 0.2f, 0}), ribbonElevation({0, 1, 0}));
+    for (const D3DXVECTOR3& d : {D3DXVECTOR3(0.9f, 0.1f, 0), D3DXVECTOR3(0, 0.46f, -0.72f)})
+        EXPECT_TRUE(std::isfinite(ribbonElevation(d)));
+}
