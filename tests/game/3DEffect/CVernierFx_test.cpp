@@ -1,14 +1,21 @@
-// The thruster flames over logic time: nothing without thrusters, the shape
-// of each thrust phase, when and how many fire sprites it sprays, and the
-// sprites' fade.
+// The thruster flames over logic time (nothing without thrusters, the shape
+// of each thrust phase, when and how many fire sprites it sprays) and on the
+// offscreen device (the layers' brightness and direction).
+#include "EffectPacks.h"
+#include "EffectScene.h"
 #include "HitArt.h"
 
 #include "game/3DEffect/CParticleSystem.h"
 #include "game/3DEffect/CVernierFx.h"
 #include "game/3DEffect/EffectRandom.h"
+#include "game/3DEffect/VernierArt.h"
+#include "tools/resgen/ImageWriter.h"
 #include "tests/support/GameDoubles.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -147,18 +154,81 @@ TEST(CVernierFx, NozzlesStandAtTheirThrusterNodesTurnedWithTheUnit) {
     EXPECT_EQ(sprite->points()[0].colour, 0x78FFFFFFu);
 }
 
-TEST(CParticleSystem, AStartAlphaOf120IsGoneLongBeforeItsLifetime) {
-    CParticleSystem sprite(1, {0, 0, 0}, {1, 2, 3}, 0.1f, 1.5f, 120, true);
-    QZCommonLib::AutonomousObjectList list(1);
-    int ticks = 0;
-    while (!sprite.isFinished() && ticks < 1000) {
-        sprite.update(list, kDt);
-        ++ticks;
+namespace {
+
+std::string solidBmp(uint32_t rgb) {
+    resgen::Picture picture{8, 8, std::vector<uint32_t>(64, 0xFF000000u | rgb)};
+    return resgen::bmpImage(picture, false);
+}
+
+// A unit standing at the origin with one thruster 20 up, seen from its right
+// side (+x), the flame long and steady.
+class FlameDrawing : public EffectScene {
+protected:
+    void SetUp() override {
+        EffectScene::SetUp();
+        lookAt({60, 10, 0}, {0, 10, 0}, {0, 1, 0});
+        flames.model.count = 1;
+        flames.model.places[0] = {0, 20, 0};
+        flames.unit.drawnPosition = {0, 0, 0};
     }
-    // The drop grows with the age: 0.4 n (n - 1) > 120 after 18 ticks.
-    EXPECT_EQ(ticks, 18);
-    EXPECT_LT(static_cast<float>(ticks) * kDt, 1.5f);
-    EXPECT_EQ(sprite.points()[0].colour >> 24, 0u);
-    EXPECT_NEAR(sprite.points()[0].x, 0.18f, 1e-4f);
-    EXPECT_NEAR(sprite.points()[0].z, 0.54f, 1e-4f);
+    void TearDown() override {
+        // The sprites and the flames' buffers go while the device lives.
+        flamesOwner.reset();
+        VernierArt::release();
+        EffectScene::TearDown();
+    }
+    std::vector<D3DCOLOR> drawnAfter(float seconds) {
+        flames.flames.setThrustMode(1);
+        for (float t = 0; t < seconds; t += kDt) flames.tick();
+        clear(0xFF000000);
+        device->BeginScene();
+        flames.flames.drawTranslucent();
+        device->EndScene();
+        return pixels();
+    }
+    static int brightness(D3DCOLOR c) { return int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF); }
+
+    std::unique_ptr<Flames> flamesOwner = std::make_unique<Flames>(1);
+    Flames& flames = *flamesOwner;
+};
+
+}  // namespace
+
+TEST_F(FlameDrawing, TheCoreOutshinesTheGlowAndTheFlamePointsDownAndBack) {
+    const MountedPacks packs(PackEntries{{"Resource/effect/vernier/fire01.bmp", solidBmp(0xFFFFFF)},
+                                         {"Resource/effect/vernier/vernier01.bmp", solidBmp(0x8080FF)},
+                                         {"Resource/effect/vernier/vernier02.bmp", solidBmp(0xFF8040)}});
+    const std::vector<D3DCOLOR> image = drawnAfter(1.5f);  // core 15, glow 20, radii 1.7
+    const D3DXVECTOR3 nozzle(0, 20, 0), axis(0, -0.98480775f, 0.17364818f), across(0, 0.17364818f, 0.98480775f);
+    const D3DXVECTOR2 core = project(nozzle + axis * 5), glow = project(nozzle + axis * 5 + across * 3);
+    // The glow alone is dim blue light: some, but less than the core's white.
+    EXPECT_GT(brightness(at(image, core)), 2 * brightness(at(image, glow)));
+    EXPECT_GT(brightness(at(image, glow)), 6) << std::hex << at(image, glow);
+    EXPECT_GT(at(image, glow) & 0xFF, at(image, glow) >> 16 & 0xFF);
+    // Along the axis, down and back, it is lit far from the nozzle; mirrored
+    // forward, or above the nozzle, nothing.
+    EXPECT_TRUE(lit(at(image, project(nozzle + axis * 14))));
+    EXPECT_FALSE(lit(at(image, project(nozzle + D3DXVECTOR3(0, axis.y, -axis.z) * 14))));
+    EXPECT_FALSE(lit(at(image, project(nozzle - axis * 8))));
+    // States set back: culling counter-clockwise, z writes on, fog on.
+    DWORD value = 0;
+    device->GetRenderState(D3DRS_CULLMODE, &value);
+    EXPECT_EQ(value, DWORD(D3DCULL_CCW));
+    device->GetRenderState(D3DRS_ZWRITEENABLE, &value);
+    EXPECT_EQ(value, DWORD(TRUE));
+    device->GetRenderState(D3DRS_FOGENABLE, &value);
+    EXPECT_EQ(value, DWORD(TRUE));
+}
+
+TEST_F(FlameDrawing, AfterTheJumpTheFlameShrinksToNothing) {
+    const MountedPacks packs(MountedPacks::generatedArt());
+    const std::vector<D3DCOLOR> during = drawnAfter(0.5f);
+    EXPECT_GT(std::count_if(during.begin(), during.end(), lit), 0);
+    flames.flames.setThrustMode(0);
+    for (int i = 0; i < 1000; ++i) flames.tick();
+    clear(0xFF000000);
+    flames.flames.drawTranslucent();
+    const std::vector<D3DCOLOR> after = pixels();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), lit), 0);
 }

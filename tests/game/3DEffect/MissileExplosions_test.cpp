@@ -1,6 +1,8 @@
 // The missile blasts: their bursts as made at the first update (above water,
 // in the shallows and deep), the shallow-deep line, the column of a hit on
-// the ground, and the ribbon trails' arcs.
+// the ground, the ribbon trails' arcs, and what a water hit shows above and
+// below the surface on the offscreen device.
+#include "EffectScene.h"
 #include "ExplosionArt.h"
 
 #include "game/3DEffect/MissileExplosions.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -170,4 +173,82 @@ TEST(RibbonTrail, AStraightUpLaunchHasAFiniteElevationOfNinetyDegrees) {
     EXPECT_FLOAT_EQ(ribbonElevation({0, 0.2f, 0}), ribbonElevation({0, 1, 0}));
     for (const D3DXVECTOR3& d : {D3DXVECTOR3(0.9f, 0.1f, 0), D3DXVECTOR3(0, 0.46f, -0.72f)})
         EXPECT_TRUE(std::isfinite(ribbonElevation(d)));
+}
+
+namespace {
+
+// A missile's water hit seen from the side, level with the surface 200 units
+// away, on white pictures.
+class WaterHitDrawing : public EffectScene {
+protected:
+    void SetUp() override {
+        EffectScene::SetUp();
+        art = std::make_unique<ExplosionArt>(3, 6, 3, [this](const char*, size_t) {
+            return std::make_unique<AdoptedTexture>(
+                d3d9test::makeTexture(device, 8, 8, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; }));
+        });
+        lookAt({0, -20, -200}, {0, -20, 0}, {0, 1, 0});
+    }
+    void TearDown() override {
+        list.reset();
+        art.reset();
+        EffectScene::TearDown();
+    }
+    // Lit pixels above and below the water line after 0.3 s, in the main and
+    // in the translucent pass.
+    struct Lit {
+        int mainAbove = 0, mainBelow = 0, translucentAbove = 0, translucentBelow = 0, ribbonsAbove = 0,
+            ribbonsBelow = 0;
+    };
+    Lit drawnAt(float height) {
+        auto* blast = new GeneralHitExplosionInWater(nullptr, nullptr, nullptr, {0, height, 0}, {0, 1, 0});
+        list->add(blast);
+        for (int tick = 0; tick < 30; ++tick) list->update(0.01f);
+        list->flush();
+        const int water = static_cast<int>(project({0, 0, 0}).y);
+        Lit lit;
+        auto count = [&](int& above, int& below) {
+            const std::vector<D3DCOLOR> image = pixels();
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    if (EffectScene::lit(at(image, x, y))) ++(y < water - 2 ? above : below);
+        };
+        clear(0xFF000000);
+        device->BeginScene();
+        list->drawAll();
+        device->EndScene();
+        count(lit.mainAbove, lit.mainBelow);
+        clear(0xFF000000);
+        device->BeginScene();
+        list->drawTranslucentAll();
+        device->EndScene();
+        count(lit.translucentAbove, lit.translucentBelow);
+        clear(0xFF000000);
+        device->BeginScene();
+        blast->drawTranslucent();
+        device->EndScene();
+        count(lit.ribbonsAbove, lit.ribbonsBelow);
+        return lit;
+    }
+
+    std::unique_ptr<ExplosionArt> art;
+    std::unique_ptr<RecordingList> list = std::make_unique<RecordingList>();
+};
+
+}  // namespace
+
+TEST_F(WaterHitDrawing, AShallowHitThrowsWaterAboveTheSurface) {
+    const Lit lit = drawnAt(-5);
+    EXPECT_GT(lit.translucentAbove, 2000);
+    EXPECT_EQ(lit.mainAbove + lit.mainBelow, 0);
+    // The ribbons alone: droplets thrown up from the surface.
+    EXPECT_GT(lit.ribbonsAbove, 500);
+}
+
+TEST_F(WaterHitDrawing, ADeepHitRaisesItsColumnInTheMainPassUnderTheSurface) {
+    const Lit lit = drawnAt(-60);
+    EXPECT_GT(lit.mainBelow, 2000);
+    EXPECT_EQ(lit.mainAbove, 0);
+    EXPECT_EQ(lit.translucentAbove + lit.translucentBelow, 0);
+    EXPECT_EQ(lit.ribbonsAbove + lit.ribbonsBelow, 0);
 }
