@@ -58,8 +58,8 @@ private:
 void registerBasicEffects(SpawnerRegistry& registry);
 
 // The benchmark's heavy mix round site.at, from the registry's spawners: 4
-// ignition bursts of 200 particles, 20 machine-gun hits, 20 beam hits and 50
-// billboard sets of 50 quads.
+// ignition bursts of 200 particles, 20 machine-gun hits, 20 beam hits, 50
+// billboard sets of 50 quads and a missile hit in the shallows.
 void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site);
 
 // Every group registered, in the order the groups were built.
