@@ -64,8 +64,6 @@ void spawnHitBurst(AutonomousObjectList& list, IgnitionParam& block, const HitBu
 }
 
 ColumnStart missileColumnStart(ICommandUnit* target, const D3DXVECTOR3& position, const D3DXVECTOR3& direction) {
-    // The logic position: this runs on the logic thread, where the drawn
-    // position belongs to the main thread.
     if (target != nullptr) return {{position.x, target->position.y, position.z}, {0, 1, 0}};
     return {position, direction};
 }

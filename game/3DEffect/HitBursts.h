@@ -13,6 +13,7 @@
 namespace QZCommonLib {
 class AutonomousObjectList;
 }
+class ICommandUnit;
 class PowderMagazine;
 
 struct HitBurstRow {
@@ -47,10 +48,10 @@ bool fillHitBurst(IgnitionParam& block, const HitBurstRow& row, PowderMagazine& 
 void spawnHitBurst(QZCommonLib::AutonomousObjectList& list, IgnitionParam& block, const HitBurstRow& row,
                    PowderMagazine& store, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int mode);
 
-// Where a missile's column rises: at the target's drawn height under the
-// impact point, straight up; without a target from the impact point along
-// the impact direction.
-class ICommandUnit;
+// Where a missile's column rises: at the target's height under the impact
+// point, straight up; without a target from the impact point along the
+// impact direction. The target's logic position: this runs on the logic
+// thread, where the drawn position belongs to the main thread.
 struct ColumnStart {
     D3DXVECTOR3 origin, direction;
 };

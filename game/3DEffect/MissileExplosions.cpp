@@ -34,28 +34,42 @@ const HitBurstRow kWaterColumn = {36, 125, 75, 40, 25, 40, 25, 25, 50, 6, 6, 3, 
 const HitBurstRow kWaterFlash = {2, 1, 0, 225, 25, 225, 25, 15, 22.5f, 1, 10, 1, HitBurstRow::kFireSheet, -1,
                                  17.5f, 1, 7.5f, 0, false, 1};
 
-// The ribbons' opacity after dt more seconds.
-float fadedRibbons(float alpha, float dt) { return alpha - dt * alpha * kRibbonFade; }
-
 }  // namespace
+
+// ---------------------------------------------------------------- both
+
+MissileBlast::MissileBlast(ICommandUnit* shooter, ICommandUnit* target, const D3DXVECTOR3& position,
+                           const D3DXVECTOR3& direction, bool ribbonsShown)
+    : position(position), direction(direction), ribbonsShown(ribbonsShown), target(target), shooter(shooter) {
+    normalizeSafe(&this->direction);
+    for (IgnitionParam* block : {&flashParams, &smokeParams, &ringParams, &columnParams}) block->setDefaults();
+}
+
+void MissileBlast::advance(float dt) {
+    timer += dt;
+    ribbonAlpha -= dt * ribbonAlpha * kRibbonFade;
+}
+
+void MissileBlast::onSnapshot() {
+    if (ribbonsShown) bendRibbonTrails(trails_, timer, ribbonAlpha);
+}
+
+void MissileBlast::drawTranslucent() {
+    if (ribbonsShown) drawRibbonTrails(trails_, magazine->smokeTextures.at(2));
+}
 
 // ---------------------------------------------------------------- above water
 
 HitMissileExplosion::HitMissileExplosion(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec*,
                                          const D3DXVECTOR3& position, const D3DXVECTOR3& direction)
-    : position(position), direction(direction), target(target), shooter(shooter) {
-    normalizeSafe(&this->direction);
-    for (IgnitionParam* block : {&flashParams, &smokeParams, &ringParams, &columnParams}) block->setDefaults();
-    centre = position + D3DXVECTOR3(0, 5, 0);
+    : MissileBlast(shooter, target, position, direction, true), centre(position + D3DXVECTOR3(0, 5, 0)) {
     trails_ = makeDebrisTrails(centre);
 }
 
 void HitMissileExplosion::update(AutonomousObjectList& list, float dt) {
-    timer += dt;
-    ribbonAlpha = fadedRibbons(ribbonAlpha, dt);
+    advance(dt);
     if (!smokeSpawned) {
-        spawnHitBurst(list, smokeParams, kMissileSmoke, *magazine, position + D3DXVECTOR3(0, 5, 0), kSlightlyDown,
-                      Ignition::kAllAround);
+        spawnHitBurst(list, smokeParams, kMissileSmoke, *magazine, centre, kSlightlyDown, Ignition::kAllAround);
         smokeSpawned = true;
     }
     if (!ringSpawned) {
@@ -75,27 +89,22 @@ void HitMissileExplosion::update(AutonomousObjectList& list, float dt) {
 }
 
 void HitMissileExplosion::onSnapshot() {
-    bendRibbonTrails(trails_, timer, ribbonAlpha);
+    MissileBlast::onSnapshot();
     if (ribbonAlpha <= 0) finished = true;
 }
-
-void HitMissileExplosion::drawTranslucent() { drawRibbonTrails(trails_, magazine->smokeTextures.at(2)); }
 
 // ---------------------------------------------------------------- in water
 
 GeneralHitExplosionInWater::GeneralHitExplosionInWater(ICommandUnit* shooter, ICommandUnit* target,
                                                        const WeaponSpec*, const D3DXVECTOR3& position,
                                                        const D3DXVECTOR3& direction)
-    : position(position), direction(direction), shallow(position.y >= kDeepest), target(target), shooter(shooter) {
-    for (IgnitionParam* block : {&flashParams, &smokeParams, &ringParams, &columnParams, &sprayParams})
-        block->setDefaults();
-    normalizeSafe(&this->direction);
+    : MissileBlast(shooter, target, position, direction, position.y >= kDeepest), shallow(position.y >= kDeepest) {
+    sprayParams.setDefaults();
     trails_ = makeWaterTrails(position);
 }
 
 void GeneralHitExplosionInWater::update(AutonomousObjectList& list, float dt) {
-    timer += dt;
-    ribbonAlpha = fadedRibbons(ribbonAlpha, dt);
+    advance(dt);
     if (shallow && !spraySpawned) {
         // From one of points 2 to 5 of every second trail, where it stands
         // now: worked out from the trail's fixed arc, so the logic thread
@@ -128,12 +137,4 @@ void GeneralHitExplosionInWater::update(AutonomousObjectList& list, float dt) {
         flashSpawned = true;
     }
     if (timer >= duration) finished = true;
-}
-
-void GeneralHitExplosionInWater::onSnapshot() {
-    if (shallow) bendRibbonTrails(trails_, timer, ribbonAlpha);
-}
-
-void GeneralHitExplosionInWater::drawTranslucent() {
-    if (shallow) drawRibbonTrails(trails_, magazine->smokeTextures.at(2));
 }

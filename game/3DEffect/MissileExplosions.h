@@ -21,61 +21,65 @@
 class ICommandUnit;
 struct WeaponSpec;
 
-class HitMissileExplosion : public QZCommonLib::AutonomousObject, public EffectToolBox {
+// What the two share: the clock, the ribbons and their fade, the bursts'
+// common blocks, the impact and the units.
+class MissileBlast : public QZCommonLib::AutonomousObject, public EffectToolBox {
 public:
-    // target is the unit hit, null for the ground; the weapon record is not used.
-    HitMissileExplosion(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec* weapon,
-                        const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
-
     bool isFinished() const override { return finished; }
     void draw() override {}
-    void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
+    // The ribbons bent to the clock, when they show.
     void onSnapshot() override;
     void drawTranslucent() override;
 
     const std::vector<RibbonTrail>& trails() const { return trails_; }
 
-private:
+protected:
+    // direction is made unit.
+    MissileBlast(ICommandUnit* shooter, ICommandUnit* target, const D3DXVECTOR3& position,
+                 const D3DXVECTOR3& direction, bool ribbonsShown);
+    // The clock and the ribbons' fade; finished once the clock reaches duration.
+    void advance(float dt);
+
     float duration = 4;
     float timer = 0;
     IgnitionParam flashParams, smokeParams, ringParams, columnParams;
     D3DXVECTOR3 position, direction;
-    D3DXVECTOR3 centre;
     std::vector<RibbonTrail> trails_;
     float ribbonAlpha = 1;
     bool flashSpawned = false, smokeSpawned = false, ringSpawned = false, columnSpawned = false;
+    bool ribbonsShown;
     ICommandUnit* target;   // not owned; may be null
     ICommandUnit* shooter;  // not owned
     bool finished = false;
 };
 
-class GeneralHitExplosionInWater : public QZCommonLib::AutonomousObject, public EffectToolBox {
+class HitMissileExplosion : public MissileBlast {
+public:
+    // target is the unit hit, null for the ground; the weapon record is not used.
+    HitMissileExplosion(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec* weapon,
+                        const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
+
+    void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
+    // Also ends the blast once the ribbons have faded out.
+    void onSnapshot() override;
+
+private:
+    D3DXVECTOR3 centre;
+};
+
+class GeneralHitExplosionInWater : public MissileBlast {
 public:
     // Shallow at a height of -20 or more. target is the unit hit, null for the
     // ground; the weapon record is not used.
     GeneralHitExplosionInWater(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec* weapon,
                                const D3DXVECTOR3& position, const D3DXVECTOR3& direction);
 
-    bool isFinished() const override { return finished; }
-    void draw() override {}
     void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
-    void onSnapshot() override;
-    void drawTranslucent() override;
 
     bool isShallow() const { return shallow; }
-    const std::vector<RibbonTrail>& trails() const { return trails_; }
 
 private:
-    float duration = 4;
-    float timer = 0;
-    IgnitionParam flashParams, smokeParams, ringParams, columnParams, sprayParams;
-    D3DXVECTOR3 position, direction;
-    std::vector<RibbonTrail> trails_;
-    float ribbonAlpha = 1;
-    bool flashSpawned = false, smokeSpawned = false, ringSpawned = false, columnSpawned = false,
-         spraySpawned = false;
+    IgnitionParam sprayParams;
+    bool spraySpawned = false;
     bool shallow;
-    ICommandUnit* target;   // not owned; may be null
-    ICommandUnit* shooter;  // not owned
-    bool finished = false;
 };

@@ -47,15 +47,18 @@ inline void spawnBeamHit(List& list, const D3DXVECTOR3& place, const D3DXVECTOR3
 }
 
 // A unit double with four thruster nozzles standing at foot, facing along
-// direction (level), that jumps every two seconds: thrust set every tick for
-// the wind-up's first 0.05 s, then held until 1 s, then off. It ends after
-// its jumps; the sprites it sprayed end by themselves within 1.5 s.
+// direction (level), that jumps every cycle seconds (2 unless given): thrust
+// set every tick for the wind-up's first 0.05 s, then held until thrust
+// seconds (1) into the cycle, then off. It ends after its jumps; the sprites
+// it sprayed end by themselves within 1.5 s.
 class ThrusterJump : public QZCommonLib::AutonomousObject {
 public:
     static constexpr float kCycle = 2, kThrust = 1, kWindUp = 0.05f;
 
-    ThrusterJump(const D3DXVECTOR3& foot, const D3DXVECTOR3& direction, int jumps)
-        : model_(4), flames_(&unit_, &model_), length_(kCycle * static_cast<float>(jumps)) {
+    ThrusterJump(const D3DXVECTOR3& foot, const D3DXVECTOR3& direction, int jumps, float thrust = kThrust,
+                 float cycle = kCycle)
+        : model_(4), flames_(&unit_, &model_), thrust_(thrust), cycle_(cycle),
+          length_(cycle * static_cast<float>(jumps)) {
         unit_.position = unit_.publishedPosition = unit_.drawnPosition = foot;
         unit_.heading = unit_.publishedHeading = unit_.drawnHeading = std::atan2(-direction.x, -direction.z);
     }
@@ -65,11 +68,11 @@ public:
     bool isFinished() const override { return clock_ >= length_; }
     void draw() override {}
     void update(List& list, float dt) override {
-        const float inCycle = std::fmod(clock_, kCycle);
+        const float inCycle = std::fmod(clock_, cycle_);
         if (inCycle < kWindUp) {
             flames_.setThrustMode(1);
             thrusting_ = true;
-        } else if (inCycle >= kThrust && thrusting_) {
+        } else if (inCycle >= thrust_ && thrusting_) {
             flames_.setThrustMode(0);
             thrusting_ = false;
         }
@@ -84,6 +87,7 @@ private:
     FakeCommandUnit unit_;
     FakeThrusterModel model_;
     CVernierFx flames_;
+    float thrust_, cycle_;
     float length_;
     float clock_ = 0;
     bool thrusting_ = false;

@@ -124,13 +124,23 @@ TEST(GeneralHitExplosionInWater, WithoutItsPicturesMakesNothingAndStillEnds) {
 
 TEST(RibbonTrail, TheFirstPointNeverMovesAndAtTimeZeroEveryPointIsOnItsArc) {
     seedEffectRandom(27);
-    for (const std::vector<RibbonTrail>& trails : {makeDebrisTrails({0, 5, 0}), makeWaterTrails({10, -3, 20})}) {
-        for (const RibbonTrail& trail : trails) {
-            for (float t : {0.f, 0.5f, 1.f, 3.f}) expectNearVector(trail.pointAt(0, t), trail.basePoints[0]);
-            for (int k = 0; k < RibbonTrail::kPoints; ++k) {
-                expectNearVector(trail.pointAt(k, 0), trail.basePoints[k]);
-                expectNearVector(trail.points[k], trail.basePoints[k]);
+    for (std::vector<RibbonTrail> trails : {makeDebrisTrails({0, 5, 0}), makeWaterTrails({10, -3, 20})}) {
+        for (const RibbonTrail& trail : trails)
+            for (int k = 0; k < RibbonTrail::kPoints; ++k) expectNearVector(trail.points[k], trail.basePoints[k]);
+        // Snapshots at rising times: the first point stays; the last moves on.
+        for (float t : {0.f, 0.5f, 1.f, 3.f}) {
+            bendRibbonTrails(trails, t, 1);
+            for (const RibbonTrail& trail : trails) {
+                expectNearVector(trail.points[0], trail.basePoints[0]);
+                const D3DXVECTOR3 lastMoved = trail.points[9] - trail.basePoints[9];
+                if (t > 0) {
+                    EXPECT_GT(D3DXVec3Length(&lastMoved), 0.1f);
+                }
             }
+        }
+        bendRibbonTrails(trails, 0, 1);
+        for (const RibbonTrail& trail : trails) {
+            for (int k = 0; k < RibbonTrail::kPoints; ++k) expectNearVector(trail.points[k], trail.basePoints[k]);
             // The base arc: its horizontal steps keep the launch's heading.
             const D3DXVECTOR3 step = trail.basePoints[1] - trail.basePoints[0];
             EXPECT_NEAR(step.x * trail.launch.z - step.z * trail.launch.x, 0, 1e-3f);
@@ -146,8 +156,11 @@ TEST(RibbonTrail, KindsDrawTheirValuesInRange) {
         EXPECT_GE(trail.halfWidth, 1 - 1e-3f);
         EXPECT_LE(trail.halfWidth, 3 + 1e-3f);
         EXPECT_FLOAT_EQ(trail.brightness, 0xCC / 255.f);
-        // The first base point is a tenth of a second along the arc from the origin.
-        EXPECT_GE(trail.launch.y, 0);
+        // 25 to 49 along 0.9 n + 0.1 up, n never pointing down.
+        const float speed = D3DXVec3Length(&trail.launch);
+        EXPECT_GE(speed, 25 * 0.82f);
+        EXPECT_LE(speed, 49.01f);
+        EXPECT_GT(trail.launch.y, 0);
     }
     const std::vector<RibbonTrail> water = makeWaterTrails({100, -3, 0});
     ASSERT_EQ(water.size(), 100u);
@@ -156,15 +169,6 @@ TEST(RibbonTrail, KindsDrawTheirValuesInRange) {
         EXPECT_LE(trail.halfWidth, 7 + 1e-3f);
         EXPECT_GE(trail.brightness, 0.9f - 1e-6f);
         EXPECT_LE(trail.brightness, 0.99f + 1e-6f);
-        const float speed = D3DXVec3Length(&trail.launch);
-        EXPECT_GT(speed, 0);
-        // The arc starts on the surface within 6 units of the impact.
-        const D3DXVECTOR3 origin = trail.basePoints[0] - D3DXVECTOR3(trail.launch.x * std::cos(trail.elevation) * 0.1f,
-                                                                     speed * std::sin(trail.elevation) * 0.1f - 0.049f,
-                                                                     trail.launch.z * std::cos(trail.elevation) * 0.1f);
-        EXPECT_NEAR(origin.y, 0, 1e-3f);
-        EXPECT_LE(std::fabs(origin.x - 100), 6.01f);
-        EXPECT_LE(std::fabs(origin.z), 6.01f);
     }
 }
 
@@ -251,4 +255,46 @@ TEST_F(WaterHitDrawing, ADeepHitRaisesItsColumnInTheMainPassUnderTheSurface) {
     EXPECT_EQ(lit.mainAbove, 0);
     EXPECT_EQ(lit.translucentAbove + lit.translucentBelow, 0);
     EXPECT_EQ(lit.ribbonsAbove + lit.ribbonsBelow, 0);
+}
+
+TEST(RibbonTrail, WaterTrailsDrawOriginsFirstThenArcsThenCellsThenWidths) {
+    seedEffectRandom(99);
+    const std::vector<RibbonTrail> trails = makeWaterTrails({0, -3, 0});
+    seedEffectRandom(99);
+    auto draw = [] { return effectRandom().next(); };
+    auto centred = [&] { return static_cast<float>((draw() & 4095) - 2047); };
+    D3DXVECTOR3 origins[100];
+    for (D3DXVECTOR3& o : origins) {
+        o.x = centred() * 0.0029311187f;
+        o.z = centred() * 0.0029311187f;
+        o.y = 0;
+    }
+    D3DXVECTOR3 launches[100];
+    for (D3DXVECTOR3& launch : launches) {
+        D3DXVECTOR3 n;
+        n.x = centred();
+        n.y = static_cast<float>(draw() % 2048);
+        n.z = centred();
+        launch = (unitOf(n) * 0.8f + D3DXVECTOR3(0, 0.2f, 0)) * static_cast<float>(draw() % 10 + 40);
+    }
+    float brightness[100];
+    for (float& b : brightness) {
+        draw();
+        draw();
+        b = static_cast<float>(draw() % 10) * 0.01f + 0.9f;
+    }
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(trails[static_cast<size_t>(i)].halfWidth, centred() * 0.0009770396f + 5, 1e-5f);
+        EXPECT_FLOAT_EQ(trails[static_cast<size_t>(i)].brightness, brightness[i]);
+        // Launched along 0.8 n + 0.2 up; a tenth of a second along the arc from its origin.
+        const RibbonTrail& trail = trails[static_cast<size_t>(i)];
+        expectNearVector(trail.launch, launches[i], 1e-3f);
+        const float e = trail.elevation, speed = D3DXVec3Length(&trail.launch);
+        expectNearVector(trail.basePoints[0],
+                         origins[i] + D3DXVECTOR3(trail.launch.x * std::cos(e) * 0.1f,
+                                                  speed * std::sin(e) * 0.1f - 0.049f,
+                                                  trail.launch.z * std::cos(e) * 0.1f),
+                         1e-3f);
+    }
 }
