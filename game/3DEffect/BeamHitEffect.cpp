@@ -83,13 +83,9 @@ void BeamHitEffect::update(AutonomousObjectList& list, float dt) {
         if (streaksShown()) spawnStreaks(list);
         linesSpawned = true;
     }
-    if (!smokeSpawned) {
-        spawnHitBurst(list, smokeParams, kSmoke, *magazine, position, kSlightlyDown, Ignition::kAllAround);
-        smokeSpawned = true;
-    }
-    if (!sparksSpawned) {
-        spawnHitBurst(list, sparkParams, kSparks, *magazine, position, kSlightlyDown, Ignition::kAllAround);
-        sparksSpawned = true;
-    }
+    spawnHitBurstOnce(smokeSpawned, list, smokeParams, kSmoke, *magazine, position, kSlightlyDown,
+                      Ignition::kAllAround);
+    spawnHitBurstOnce(sparksSpawned, list, sparkParams, kSparks, *magazine, position, kSlightlyDown,
+                      Ignition::kAllAround);
     if ((linesSpawned && smokeSpawned && sparksSpawned) || timer >= duration) finished = true;
 }

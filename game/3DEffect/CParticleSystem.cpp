@@ -25,7 +25,8 @@ CParticleSystem::CParticleSystem(int32_t pointCount, const D3DXVECTOR3& start, c
       lifetime(lifetime),
       startAlpha(std::clamp(startAlpha, 0.f, 255.f)),
       additive(additive) {
-    points_.assign(static_cast<size_t>(this->pointCount), {start.x, start.y, start.z, whiteWithAlpha(this->startAlpha)});
+    points_.assign(static_cast<size_t>(this->pointCount),
+                   {start.x, start.y, start.z, whiteWithAlpha(this->startAlpha)});
     alphas_.assign(points_.size(), this->startAlpha);
 }
 

@@ -33,17 +33,10 @@ void GeneralHitExplosion::draw() {
 
 void GeneralHitExplosion::update(QZCommonLib::AutonomousObjectList& list, float dt) {
     timer += dt;
-    if (!smokeSpawned) {
-        spawnHitBurst(list, smokeParams, kSmoke, *magazine, position, kSlightlyDown, Ignition::kAllAround);
-        smokeSpawned = true;
-    }
-    if (!ringSpawned) {
-        spawnHitBurst(list, ringParams, kRing, *magazine, position, direction, Ignition::kRing);
-        ringSpawned = true;
-    }
-    if (!flashSpawned) {
-        spawnHitBurst(list, flashParams, kFlash, *magazine, position, kSlightlyDown, Ignition::kAllAround);
-        flashSpawned = true;
-    }
+    spawnHitBurstOnce(smokeSpawned, list, smokeParams, kSmoke, *magazine, position, kSlightlyDown,
+                      Ignition::kAllAround);
+    spawnHitBurstOnce(ringSpawned, list, ringParams, kRing, *magazine, position, direction, Ignition::kRing);
+    spawnHitBurstOnce(flashSpawned, list, flashParams, kFlash, *magazine, position, kSlightlyDown,
+                      Ignition::kAllAround);
     if (smokeSpawned && ringSpawned) finished = true;
 }

@@ -63,6 +63,13 @@ void spawnHitBurst(AutonomousObjectList& list, IgnitionParam& block, const HitBu
     if (fillHitBurst(block, row, store)) list.add(new Ignition(block, origin, direction, mode));
 }
 
+void spawnHitBurstOnce(bool& spawned, AutonomousObjectList& list, IgnitionParam& block, const HitBurstRow& row,
+                       PowderMagazine& store, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int mode) {
+    if (spawned) return;
+    spawnHitBurst(list, block, row, store, origin, direction, mode);
+    spawned = true;
+}
+
 ColumnStart missileColumnStart(ICommandUnit* target, const D3DXVECTOR3& position, const D3DXVECTOR3& direction) {
     if (target != nullptr) return {{position.x, target->position.y, position.z}, {0, 1, 0}};
     return {position, direction};

@@ -48,6 +48,11 @@ bool fillHitBurst(IgnitionParam& block, const HitBurstRow& row, PowderMagazine& 
 void spawnHitBurst(QZCommonLib::AutonomousObjectList& list, IgnitionParam& block, const HitBurstRow& row,
                    PowderMagazine& store, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int mode);
 
+// spawnHitBurst once: nothing while spawned is set, which it sets.
+void spawnHitBurstOnce(bool& spawned, QZCommonLib::AutonomousObjectList& list, IgnitionParam& block,
+                       const HitBurstRow& row, PowderMagazine& store, const D3DXVECTOR3& origin,
+                       const D3DXVECTOR3& direction, int mode);
+
 // Where a missile's column rises: at the target's height under the impact
 // point, straight up; without a target from the impact point along the
 // impact direction. The target's logic position: this runs on the logic

@@ -68,23 +68,14 @@ HitMissileExplosion::HitMissileExplosion(ICommandUnit* shooter, ICommandUnit* ta
 
 void HitMissileExplosion::update(AutonomousObjectList& list, float dt) {
     advance(dt);
-    if (!smokeSpawned) {
-        spawnHitBurst(list, smokeParams, kMissileSmoke, *magazine, centre, kSlightlyDown, Ignition::kAllAround);
-        smokeSpawned = true;
-    }
-    if (!ringSpawned) {
-        spawnHitBurst(list, ringParams, kMissileRing, *magazine, position, direction, Ignition::kRing);
-        ringSpawned = true;
-    }
-    if (!columnSpawned) {
-        const ColumnStart column = missileColumnStart(target, position, direction);
-        spawnHitBurst(list, columnParams, kMissileColumn, *magazine, column.origin, column.direction, Ignition::kRing);
-        columnSpawned = true;
-    }
-    if (!flashSpawned) {
-        spawnHitBurst(list, flashParams, kMissileFlash, *magazine, position, kSlightlyDown, Ignition::kAllAround);
-        flashSpawned = true;
-    }
+    spawnHitBurstOnce(smokeSpawned, list, smokeParams, kMissileSmoke, *magazine, centre, kSlightlyDown,
+                      Ignition::kAllAround);
+    spawnHitBurstOnce(ringSpawned, list, ringParams, kMissileRing, *magazine, position, direction, Ignition::kRing);
+    const ColumnStart column = missileColumnStart(target, position, direction);
+    spawnHitBurstOnce(columnSpawned, list, columnParams, kMissileColumn, *magazine, column.origin, column.direction,
+                      Ignition::kRing);
+    spawnHitBurstOnce(flashSpawned, list, flashParams, kMissileFlash, *magazine, position, kSlightlyDown,
+                      Ignition::kAllAround);
     if (timer >= duration) finished = true;
 }
 
@@ -116,25 +107,17 @@ void GeneralHitExplosionInWater::update(AutonomousObjectList& list, float dt) {
         }
         spraySpawned = true;
     }
-    if (shallow && !smokeSpawned) {
-        spawnHitBurst(list, smokeParams, kWaterSmoke, *magazine, D3DXVECTOR3(position.x, 0, position.z),
-                      kSlightlyDown, Ignition::kAllAround);
-        smokeSpawned = true;
-    }
-    if (!shallow && !ringSpawned) {
-        spawnHitBurst(list, ringParams, kWaterRing, *magazine, position, direction, Ignition::kRing);
-        ringSpawned = true;
-    }
-    if (!shallow && !columnSpawned) {
+    if (shallow) {
+        spawnHitBurstOnce(smokeSpawned, list, smokeParams, kWaterSmoke, *magazine,
+                          D3DXVECTOR3(position.x, 0, position.z), kSlightlyDown, Ignition::kAllAround);
+    } else {
+        spawnHitBurstOnce(ringSpawned, list, ringParams, kWaterRing, *magazine, position, direction, Ignition::kRing);
         const ColumnStart column = missileColumnStart(target, position, direction);
-        spawnHitBurst(list, columnParams, kWaterColumn, *magazine, column.origin, column.direction, Ignition::kRing);
-        columnSpawned = true;
+        spawnHitBurstOnce(columnSpawned, list, columnParams, kWaterColumn, *magazine, column.origin,
+                          column.direction, Ignition::kRing);
     }
-    if (!flashSpawned) {
-        HitBurstRow flash = kWaterFlash;
-        if (!shallow) flash.translucent = 0;
-        spawnHitBurst(list, flashParams, flash, *magazine, position, kSlightlyDown, Ignition::kAllAround);
-        flashSpawned = true;
-    }
+    HitBurstRow flash = kWaterFlash;
+    if (!shallow) flash.translucent = 0;
+    spawnHitBurstOnce(flashSpawned, list, flashParams, flash, *magazine, position, kSlightlyDown, Ignition::kAllAround);
     if (timer >= duration) finished = true;
 }

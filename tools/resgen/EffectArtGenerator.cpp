@@ -695,9 +695,12 @@ Painter flameGlow(Rgba colour) {
 // The fire sprite, the flame glow and the unused second glow.
 void vernierArt(Files& files) {
     const std::string folder = "Resource/effect/vernier/";
-    files.emplace_back(folder + "fire01.bmp", bmpImage(keyedOnBlack(single(64, particle({1, 0.55f, 0.2f, 1}, 0.8f))), false));
-    files.emplace_back(folder + "vernier01.bmp", bmpImage(keyedOnBlack(single(64, flameGlow({0.55f, 0.75f, 1, 1}))), false));
-    files.emplace_back(folder + "vernier02.bmp", bmpImage(keyedOnBlack(single(64, flameGlow({1, 0.7f, 0.4f, 1}))), false));
+    auto add = [&](const char* name, const Painter& paint) {
+        files.emplace_back(folder + name, bmpImage(keyedOnBlack(single(64, paint)), false));
+    };
+    add("fire01.bmp", particle({1, 0.55f, 0.2f, 1}, 0.8f));
+    add("vernier01.bmp", flameGlow({0.55f, 0.75f, 1, 1}));
+    add("vernier02.bmp", flameGlow({1, 0.7f, 0.4f, 1}));
 }
 
 }  // namespace
