@@ -10,13 +10,20 @@
 //   Effects/heavy-mix   the same with the effect viewer's heavy mix out on
 //                       the open ground: 4 unit explosions burning for 1 s,
 //                       then 4 ignition bursts of 200 particles, 20
-//                       machine-gun hits, 20 beam hits and 50 billboard sets
-//                       of 50 quads, ticked 0.1 s so that every piece is out,
+//                       machine-gun hits, 20 beam hits, 50 billboard sets
+//                       of 50 quads and a missile hit in the shallows, ticked 0.1 s so that every piece is out,
 //                       and then held: every frame draws the same snapshot
+//   Effects/water-hit   one missile hit in the shallows (100 ribbons, 50 spray
+//                       bursts), ticked 0.1 s and held
+//   Effects/thrusters   a unit double's four thrusters in burst (30 s of
+//                       thrust run before), ticked 0.01 s every frame, so
+//                       that fire sprites are made and deleted every tick
 // Per frame: the time (wall clock; the driver draws on threads of its own),
-// the process's CPU time, and as counters the last frame's draw calls, GL
-// calls, program switches and the CPU time of the list's flush. Each beside
-// its glretrace replay, the driver's own cost of the same frames.
+// and as counters the last frame's draw calls, GL calls, program switches,
+// the main thread's CPU time per frame and the CPU time of the list's flush,
+// and for the thrusters the objects made and freed per second of logic
+// time. Each beside its glretrace replay, the driver's own cost of the same
+// frames.
 //
 //   Effects/burst/machineGun      a machine-gun burst of 20 shots a second,
 //                                 each a muzzle flash, a cartridge case and a
@@ -31,6 +38,7 @@
 
 #include "Spawners.h"
 #include "tests/support/GameDoubles.h"
+#include "tests/support/HitExplosionSpawns.h"
 
 #include "commonlib/3Denv/Draw3DEnvironment.h"
 #include "commonlib/field/HeightMap.h"
@@ -51,6 +59,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace QZCommonLib;
 using bench::SampleField;
@@ -76,7 +85,12 @@ public:
         AutonomousObjectList::flush();
         flushMs += threadCpuMs() - start;
     }
+    void add(AutonomousObject* object) override {
+        if (object != nullptr) ++added;
+        AutonomousObjectList::add(object);
+    }
     double flushMs = 0;
+    long added = 0;
 };
 
 // The field, or null with the state skipped. The art once a process, as
@@ -110,41 +124,93 @@ D3DXVECTOR3 lookAtOpenGround(SampleField& field) {
     return at;
 }
 
-void runFrames(benchmark::State& state, bool mix) {
+enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters };
+
+// Thrust long enough for the burst: 30 s, then the runs themselves.
+constexpr float kBurstRun = 30.5f;
+constexpr float kThrustHeld = 1e6f;
+
+void runFrames(benchmark::State& state, Scene scene) {
     SampleField* field = readyField(state);
     if (field == nullptr) return;
-    const D3DXVECTOR3 at = lookAtOpenGround(*field);
+    D3DXVECTOR3 at = lookAtOpenGround(*field);
+    // The water hit over the river at x 0, on its surface.
+    if (scene == Scene::kWaterHit) at = D3DXVECTOR3(0.f, 0.f, -700.f);
     AbstractCamera& camera = field->camera();
+    if (scene == Scene::kWaterHit) {
+        camera.setLookAt(at, at + D3DXVECTOR3(60.f, 90.f, -140.f), D3DXVECTOR3(0.f, 1.f, 0.f));
+        camera.updateView();
+    }
     TimedList list;
     {
         Draw3DEnvironment environment(&camera, nullptr, &field->map(), &list, {true, false, true});
-        if (mix) {
-            seedEffectRandom(1);
+        seedEffectRandom(1);
+        const D3DXVECTOR3 north(0.f, 0.f, 1.f);
+        switch (scene) {
+        case Scene::kPlain: break;
+        case Scene::kHeavyMix: {
             const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
-            const effectviewer::SpawnSite site{list, field->map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, nullptr};
+            const effectviewer::SpawnSite site{list, field->map(), at, north, nullptr, nullptr};
             effectviewer::spawnHeavyMix(registry, site, 0);
             for (float t = 0; t < effectviewer::kHeavyMixLeadIn; t += kTick) list.update(kTick);
             effectviewer::spawnHeavyMix(registry, site, 1);
-            for (int i = 0; i < kTicks; ++i) list.update(kTick);
+            break;
         }
-        auto frame = [&] { environment.render(&camera, 2); };
+        case Scene::kWaterHit: hitspawns::spawnWaterHit(list, at, north, nullptr, hitspawns::kShallowHeight); break;
+        case Scene::kThrusters: {
+            auto* jump = new hitspawns::ThrusterJump(at, north, 1, kThrustHeld, kThrustHeld);
+            list.add(jump);
+            // The nozzles placed as a first draw places them, so that the run
+            // before sprays as the frames will.
+            list.update(kTick);
+            jump->flames().placeNozzles();
+            for (float t = 0; t < kBurstRun; t += kTick) {
+                list.update(kTick);
+                list.flush();
+            }
+            break;
+        }
+        }
+        const bool ticking = scene == Scene::kThrusters;
+        if (!ticking)
+            for (int i = 0; i < kTicks; ++i) list.update(kTick);
+        auto frame = [&] {
+            if (ticking) list.update(kTick);
+            environment.render(&camera, 2);
+        };
         for (int warmUp = 0; warmUp < 2; ++warmUp) field->frame(frame);
         list.flushMs = 0;
+        list.added = 0;
+        const int liveBefore = list.count();
+        const double cpuBefore = threadCpuMs();
         for (auto _ : state) field->frame(frame);
+        const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         const platform::d3d9::DeviceCounters last = platform::d3d9::lastFrameCounters(field->device());
         state.counters["draws"] = static_cast<double>(last.drawCalls);
         state.counters["gl_calls"] = static_cast<double>(last.glCalls);
         state.counters["program_switches"] = static_cast<double>(last.programSwitches);
-        state.counters["flush_ms"] = list.flushMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["cpu_ms"] = (threadCpuMs() - cpuBefore) / frames;
+        state.counters["flush_ms"] = list.flushMs / frames;
+        if (ticking) {
+            // Objects made, and gone from the list (made less the growth of
+            // those in it), per logic second.
+            const double logicSeconds = frames * kTick;
+            const double grown = static_cast<double>(list.count() - liveBefore);
+            state.counters["made_per_s"] = static_cast<double>(list.added) / logicSeconds;
+            state.counters["freed_per_s"] = (static_cast<double>(list.added) - grown) / logicSeconds;
+        }
     }
     list.clear();
     list.flush();
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (bool mix : {false, true})
-        bench::registerFrameBenchmark(mix ? "Effects/heavy-mix" : "Effects/plain",
-                                      [mix](benchmark::State& state) { runFrames(state, mix); });
+    const std::pair<Scene, const char*> scenes[] = {{Scene::kPlain, "Effects/plain"},
+                                                    {Scene::kHeavyMix, "Effects/heavy-mix"},
+                                                    {Scene::kWaterHit, "Effects/water-hit"},
+                                                    {Scene::kThrusters, "Effects/thrusters"}};
+    for (const auto& [scene, label] : scenes)
+        bench::registerFrameBenchmark(label, [scene](benchmark::State& state) { runFrames(state, scene); });
     return true;
 }();
 

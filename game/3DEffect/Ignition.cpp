@@ -100,7 +100,7 @@ void IgnitionParam::setDefaults() {
 // ---------------------------------------------------------------- emission
 
 Ignition::Ignition(const IgnitionParam& param, const D3DXVECTOR3& origin, const D3DXVECTOR3& direction, int mode)
-    : param_(param), mode_(mode), direction_(direction) {
+    : param_(param), mode_(mode), origin_(origin), direction_(direction) {
     normalizeSafe(&direction_);
     vertices_.assign(static_cast<size_t>(param_.count) * 4, BillboardVertex{});
     particles_.assign(param_.count, IgnitionParticle{});

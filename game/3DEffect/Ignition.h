@@ -104,6 +104,10 @@ public:
     void drawTranslucent() override;
 
     const IgnitionParam& param() const { return param_; }
+    // Where, along what (made unit) and how the burst was emitted.
+    const D3DXVECTOR3& origin() const { return origin_; }
+    const D3DXVECTOR3& direction() const { return direction_; }
+    int mode() const { return mode_; }
     const std::vector<IgnitionParticle>& particles() const { return particles_; }
     const std::vector<BillboardVertex>& vertices() const { return vertices_; }
     float clock() const { return clock_; }
@@ -123,6 +127,7 @@ private:
 
     IgnitionParam param_;
     int mode_;
+    D3DXVECTOR3 origin_;
     D3DXVECTOR3 direction_;
     std::vector<IgnitionParticle> particles_;
     std::vector<BillboardVertex> vertices_;

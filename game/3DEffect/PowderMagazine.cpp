@@ -4,6 +4,7 @@
 #include "commonlib/resources/PackFileSystem.h"
 #include "commonlib/textures/Texture.h"
 #include "commonlib/textures/VariableSizeTexture.h"
+#include "game/3DEffect/VernierArt.h"
 #include "game/3DEffect/WaterRing.h"
 
 #include <exception>
@@ -301,6 +302,7 @@ void PowderMagazine::releaseAnimationMap(AnimationMap& map) { map.clear(); }
 void PowderMagazine::releaseAll() {
     // The water rings' shared picture goes with the rest of the effect art.
     WaterRingManager::releaseSharedArt();
+    VernierArt::release();
     for (const SetSource& source : kSets) releaseTextureSet(this->*source.set);
     // Deleting a set of a kind releases it.
     groundTextures.clear();

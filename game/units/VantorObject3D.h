@@ -21,6 +21,7 @@
 
 #include "game/units/IVantorObject3D.h"
 #include "game/units/IWeapon.h"
+#include "game/units/ThrusterModel.h"
 
 #include <array>
 #include <atomic>
@@ -36,7 +37,7 @@ class OndemandSceneCache;
 class Crawler;
 struct VantorSpec;
 
-class VantorObject3D : public IVantorObject3D {
+class VantorObject3D : public IVantorObject3D, public ThrusterModel {
 public:
     // The folders of body models and of shield and weapon models.
     static const char* const kBodyFolder;    // "Resource\VT\"
@@ -102,9 +103,9 @@ public:
     // "b_main" posed with the given unit pose and the frames of the last draw.
     virtual D3DXMATRIX* getMainMatrix(D3DXMATRIX* out, QZCommonLib::IPoseControle* pose);
     // Of the selected level, 0 to 4.
-    virtual int32_t getThrusterCount();
+    int32_t getThrusterCount() override;
     // Thruster index posed as getMainMatrix; the identity past the count.
-    virtual D3DXMATRIX* getThrusterMatrix(D3DXMATRIX* out, QZCommonLib::IPoseControle* pose, int32_t index);
+    D3DXMATRIX* getThrusterMatrix(D3DXMATRIX* out, QZCommonLib::IPoseControle* pose, int32_t index) override;
     // "bp_r" and "bp_l" at their rest; the pose is not used.
     virtual D3DXMATRIX* getBpRightMatrix(D3DXMATRIX* out, QZCommonLib::IPoseControle* pose);
     virtual D3DXMATRIX* getBpLeftMatrix(D3DXMATRIX* out, QZCommonLib::IPoseControle* pose);

@@ -18,6 +18,7 @@
 #include "game/3DEffect/UnitExplosionEffectManager.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
+#include "tests/support/HitExplosionSpawns.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -422,6 +423,7 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int w
                                       {"machine-gun-hit", 20, 1},
                                       {"beam-hit", 20, 1},
                                       {"billboard-set", 50, 1},
+                                      {"missile-water-shallow", 1, 1},
                                       {"unit-explosion", 4, 0}};
     int placed = 0;
     for (const Part& part : kParts) {
@@ -440,12 +442,58 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int w
     }
 }
 
+// ------------------------------------------------------------ hit explosions and thruster flames
+
+namespace {
+
+// The longest burst of each explosion ends it (6 s smoke of the missiles, 2 s
+// of the shell and the beam hit).
+constexpr float kShellBlastLife = 2, kMissileBlastLife = 6, kBeamHitLife = 2;
+constexpr int kThrusterJumps = 2;
+
+// A shooter of each side, for effects that read no more of it than its side.
+FakeCommandUnit& sideShooter(int side) {
+    static FakeCommandUnit shooters[2] = {FakeCommandUnit(0), FakeCommandUnit(1)};
+    return shooters[side];
+}
+
+}  // namespace
+
+void registerHitExplosions(SpawnerRegistry& registry) {
+    using namespace hitspawns;
+    registry.add({"shell-blast", [](const SpawnSite& s) { spawnShellBlast(s.list, s.at, s.direction, s.shooter); },
+                  [] { return kShellBlastLife; }, 60.f});
+    registry.add({"missile-ground-hit",
+                  [](const SpawnSite& s) { spawnMissileHit(s.list, s.at, s.direction, s.shooter, nullptr); },
+                  [] { return kMissileBlastLife; }, 120.f});
+    registry.add({"missile-unit-hit",
+                  [](const SpawnSite& s) {
+                      spawnMissileHit(s.list, s.at + D3DXVECTOR3(0, 10, 0), s.direction, s.shooter, s.target);
+                  },
+                  [] { return kMissileBlastLife; }, 120.f});
+    registry.add({"missile-water-shallow",
+                  [](const SpawnSite& s) { spawnWaterHit(s.list, s.at, s.direction, s.shooter, kShallowHeight); },
+                  [] { return kMissileBlastLife; }, 150.f});
+    registry.add({"missile-water-deep",
+                  [](const SpawnSite& s) { spawnWaterHit(s.list, s.at, s.direction, s.shooter, kDeepHeight); },
+                  [] { return kMissileBlastLife; }, 150.f});
+    // The streaks' picture follows the shooter's side.
+    for (int side : {0, 1})
+        registry.add({"beam-ground-hit-side-" + std::to_string(side),
+                      [side](const SpawnSite& s) { spawnBeamHit(s.list, s.at, s.direction, &sideShooter(side)); },
+                      [] { return kBeamHitLife; }, 60.f});
+    registry.add({"thruster-jump",
+                  [](const SpawnSite& s) { spawnThrusterJump(s.list, s.at, s.direction, kThrusterJumps); },
+                  [] { return ThrusterJump::lifetime(kThrusterJumps); }, 60.f});
+}
+
 SpawnerRegistry standardSpawners() {
     SpawnerRegistry registry;
     registerBasicEffects(registry);
     registerShotEffects(registry);
     registerUnitHitEffects(registry);
     registerStatusShapes(registry);
+    registerHitExplosions(registry);
     return registry;
 }
 

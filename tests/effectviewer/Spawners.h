@@ -103,12 +103,17 @@ void registerUnitHitEffects(SpawnerRegistry& registry);
 // pulsing and fading in each pass.
 void registerStatusShapes(SpawnerRegistry& registry);
 
+// Shell and missile blasts on the ground, on a unit and in shallow and deep
+// water, the beam's ground hit of each side, and a unit double's thrusters
+// in jumps.
+void registerHitExplosions(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the
 // core's, the fire lines ignite); wave 1 then 4 ignition bursts of 200
-// particles, 20 machine-gun hits, 20 beam hits and 50 billboard sets of 50
-// quads.
+// particles, 20 machine-gun hits, 20 beam hits, 50 billboard sets of 50
+// quads and a missile hit in the shallows.
 constexpr float kHeavyMixLeadIn = 1.f;
 void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int wave);
 

@@ -7,6 +7,7 @@
 #include "commonlib/field/HeightMap.h"
 #include "game/battle/IGameInformation.h"
 #include "game/units/ICommandUnit.h"
+#include "game/units/ThrusterModel.h"
 #include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
@@ -186,6 +187,22 @@ protected:
     void extra() override {}
     float getShadowRadius() const override { return radius; }
     void drawShadowVolume() override {}
+};
+
+// A unit model's thruster nodes: count nozzles, nozzle i at places[i] in
+// model space (the pose is not used).
+class FakeThrusterModel : public ThrusterModel {
+public:
+    explicit FakeThrusterModel(int32_t count = 0) : count(count) {}
+
+    int32_t count;
+    D3DXVECTOR3 places[4] = {{-2, 12, 3}, {2, 12, 3}, {-2, 9, 3}, {2, 9, 3}};
+
+    int32_t getThrusterCount() override { return count; }
+    D3DXMATRIX* getThrusterMatrix(D3DXMATRIX* out, QZCommonLib::IPoseControle*, int32_t index) override {
+        if (index < 0 || index >= count || index >= 4) return D3DXMatrixIdentity(out);
+        return D3DXMatrixTranslation(out, places[index].x, places[index].y, places[index].z);
+    }
 };
 
 class FakeGameInformation : public IGameInformation {

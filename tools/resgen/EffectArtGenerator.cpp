@@ -666,6 +666,43 @@ void bulletModels(Files& files) {
                 metal({0.35f, 0.4f, 0.3f, 1}, 8), {0.4f, 0.45f, 0.35f, 1});
 }
 
+// ---------------------------------------------------------------- thruster flames
+
+// A picture for a 24-bit BMP keyed on exact black: the colour is weighted by
+// the opacity, what ends up black is the key, and nothing else is black.
+Picture keyedOnBlack(const Picture& picture) {
+    Picture keyed = picture;
+    for (uint32_t& word : keyed.argb) {
+        const uint32_t a = word >> 24;
+        auto weighted = [&](int shift) { return ((word >> shift & 0xFF) * a + 127) / 255; };
+        const uint32_t rgb = weighted(16) << 16 | weighted(8) << 8 | weighted(0);
+        word = a < 8 || rgb == 0 ? 0xFF000000u : 0xFF000000u | rgb;
+    }
+    return keyed;
+}
+
+// The flame glow as the fans lay it on: the nozzle at the top centre
+// (u 0.5, v 0), the rim along the bottom edge (v 1) from u 0 to u 1; bright
+// at the nozzle and along the middle, dark toward the rim.
+Painter flameGlow(Rgba colour) {
+    return [=](float x, float y, float) {
+        const float v = (y + 1) / 2;  // 0 at the top
+        const float glow = (1 - smooth(0.f, 1.f, v) * 0.85f) * (1 - 0.6f * x * x);
+        return Rgba{colour.r * glow, colour.g * glow, colour.b * glow, clamp01(glow)};
+    };
+}
+
+// The fire sprite, the flame glow and the unused second glow.
+void vernierArt(Files& files) {
+    const std::string folder = "Resource/effect/vernier/";
+    auto add = [&](const char* name, const Painter& paint) {
+        files.emplace_back(folder + name, bmpImage(keyedOnBlack(single(64, paint)), false));
+    };
+    add("fire01.bmp", particle({1, 0.55f, 0.2f, 1}, 0.8f));
+    add("vernier01.bmp", flameGlow({0.55f, 0.75f, 1, 1}));
+    add("vernier02.bmp", flameGlow({1, 0.7f, 0.4f, 1}));
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> effectArtFiles() {
@@ -673,6 +710,7 @@ std::vector<std::pair<std::string, std::string>> effectArtFiles() {
     for (ArtEntry& entry : pictures()) files.emplace_back(entry.name, ddsImage(entry.picture, DdsFormat::argb));
     for (const TableSpec& table : tables()) files.emplace_back(table.name, dataText(tableText(table), true));
     bulletModels(files);
+    vernierArt(files);
     return files;
 }
 

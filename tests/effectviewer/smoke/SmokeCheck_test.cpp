@@ -72,7 +72,8 @@ void PrintTo(const Group& group, std::ostream* out) { *out << group.name; }
 const Group kGroups[] = {{"Basic", registerBasicEffects},
                          {"Shots", registerShotEffects},
                          {"UnitHits", registerUnitHitEffects},
-                         {"StatusShapes", registerStatusShapes}};
+                         {"StatusShapes", registerStatusShapes},
+                         {"HitExplosions", registerHitExplosions}};
 
 SpawnerRegistry registryOf(const Group& group) {
     SpawnerRegistry registry;
