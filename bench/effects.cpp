@@ -9,7 +9,13 @@
 //                       the open ground (4 ignition bursts of 200 particles,
 //                       20 machine-gun hits, 20 beam hits, 50 billboard sets
 //                       of 50 quads), ticked 0.1 s so that every piece is out
-//                       and then held: every frame draws the same snapshot
+//                       and then held: every frame draws the same snapshot;
+//                       with the squad ring of flames and the twelve status
+//                       kinds at magnitude 100 on a unit
+//   Effects/flame-ring  the squad ring of flames alone (240 looping
+//                       billboards drawn three times each), ticked 0.5 s
+//   Effects/status-kinds all twelve status visuals at magnitude 100 on one
+//                       unit, ticked 0.5 s
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // and as counters the last frame's draw calls, GL calls, program switches and
 // the CPU time of the list's flush. Each beside its glretrace replay, the
@@ -18,6 +24,8 @@
 #include "support/SampleField.h"
 
 #include "Spawners.h"
+
+#include "tests/support/GameDoubles.h"
 
 #include "commonlib/3Denv/Draw3DEnvironment.h"
 #include "commonlib/field/HeightMap.h"
@@ -30,6 +38,7 @@
 
 #include <ctime>
 #include <string>
+#include <utility>
 
 using namespace QZCommonLib;
 using bench::SampleField;
@@ -58,7 +67,24 @@ public:
     double flushMs = 0;
 };
 
-void runFrames(benchmark::State& state, bool mix) {
+enum class Load { plain, heavyMix, flameRing, statusKinds };
+
+// The spawners of a load and how long the list is ticked before the frames.
+void spawnLoad(Load load, const effectviewer::SpawnerRegistry& registry, const effectviewer::SpawnSite& site,
+               TimedList& list) {
+    int ticks = kTicks;
+    if (load == Load::heavyMix) effectviewer::spawnHeavyMix(registry, site);
+    if (load == Load::flameRing) registry.find("item-flame-ring")->spawn(site);
+    if (load == Load::statusKinds)
+        for (const effectviewer::Spawner& spawner : registry.all())
+            if (spawner.name.rfind("status-", 0) == 0 && spawner.name.size() > 4 &&
+                spawner.name.compare(spawner.name.size() - 4, 4, "-100") == 0)
+                spawner.spawn(site);
+    if (load == Load::flameRing || load == Load::statusKinds) ticks = 50;
+    for (int i = 0; i < ticks; ++i) list.update(kTick);
+}
+
+void runFrames(benchmark::State& state, Load load) {
     SampleField& field = SampleField::instance();
     if (!field.ready()) {
         state.SkipWithError(field.error().c_str());
@@ -78,11 +104,13 @@ void runFrames(benchmark::State& state, bool mix) {
     TimedList list;
     {
         Draw3DEnvironment environment(&camera, nullptr, &field.map(), &list, {true, false, true});
-        if (mix) {
+        // The unit the status visuals and item parts gather round.
+        FakeCommandUnit unit;
+        unit.position = unit.drawnPosition = at;
+        if (load != Load::plain) {
             seedEffectRandom(1);
             const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
-            effectviewer::spawnHeavyMix(registry, {list, field.map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, nullptr});
-            for (int i = 0; i < kTicks; ++i) list.update(kTick);
+            spawnLoad(load, registry, {list, field.map(), at, D3DXVECTOR3(0.f, 0.f, 1.f), nullptr, &unit}, list);
         }
         auto frame = [&] { environment.render(&camera, 2); };
         for (int warmUp = 0; warmUp < 2; ++warmUp) field.frame(frame);
@@ -99,9 +127,13 @@ void runFrames(benchmark::State& state, bool mix) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-    for (bool mix : {false, true}) {
-        const std::string name = mix ? "Effects/heavy-mix" : "Effects/plain";
-        auto run = [mix](benchmark::State& state) { runFrames(state, mix); };
+    const std::pair<Load, const char*> loads[] = {{Load::plain, "Effects/plain"},
+                                                  {Load::heavyMix, "Effects/heavy-mix"},
+                                                  {Load::flameRing, "Effects/flame-ring"},
+                                                  {Load::statusKinds, "Effects/status-kinds"}};
+    for (const auto& [load, title] : loads) {
+        const std::string name = title;
+        auto run = [load = load](benchmark::State& state) { runFrames(state, load); };
         benchmark::RegisterBenchmark(name.c_str(), run)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

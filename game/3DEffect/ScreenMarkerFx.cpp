@@ -8,6 +8,7 @@
 #include "game/units/ICommandUnit.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -26,10 +27,21 @@ static_assert(sizeof(ScreenVertex) == 28, "the marker's vertex stride");
 
 constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
+// The framework's device, or null while there is no framework or device
+// (getDevice throws then).
+IDirect3DDevice9* deviceIfAny() {
+    if (QZCommonLib::AbstractDX9Wrapper::instance() == nullptr) return nullptr;
+    try {
+        return QZCommonLib::AbstractDX9Wrapper::getDevice();
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 bool projectToScreen(const D3DXVECTOR3& point, D3DXVECTOR2& out) {
-    IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice();
+    IDirect3DDevice9* device = deviceIfAny();
     const QZCommonLib::AbstractCamera* camera = QZCommonLib::currentRenderCamera;
     if (device == nullptr || camera == nullptr) return false;
     D3DVIEWPORT9 viewport{};
@@ -85,7 +97,7 @@ void StunGrenadeMarkerInfo::update(float dt) {
 }
 
 void StunGrenadeMarkerInfo::place(D3DXVECTOR2& outSize, D3DXVECTOR2& outCentre, D3DXVECTOR2& outScale) {
-    if (IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice()) {
+    if (IDirect3DDevice9* device = deviceIfAny()) {
         D3DVIEWPORT9 viewport{};
         device->GetViewport(&viewport);
         centre = {static_cast<float>(viewport.Width) / 2, static_cast<float>(viewport.Height) / 2};
@@ -124,7 +136,7 @@ void ScreenMarkerFx::onSnapshot() {
 }
 
 void ScreenMarkerFx::drawOptional() {
-    IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice();
+    IDirect3DDevice9* device = deviceIfAny();
     if (!placed_.snapped || device == nullptr) return;
     const Placed& p = placed_;
     const float left = p.centre.x - p.width / 2, top = p.centre.y - p.height / 2;
@@ -160,4 +172,8 @@ void ScreenMarkerFx::drawOptional() {
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    // The blend factors go back to the defaults the other effects leave, so
+    // an additive marker does not make the next blended draw additive.
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }

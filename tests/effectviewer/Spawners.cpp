@@ -165,7 +165,13 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site) {
         int count;
     };
     static constexpr Part kParts[] = {
-        {"ignition-mode-2", 4}, {"machine-gun-hit", 20}, {"beam-hit", 20}, {"billboard-set", 50}};
+        {"ignition-mode-2", 4}, {"machine-gun-hit", 20}, {"beam-hit", 20}, {"billboard-set", 50},
+        // The squad ring of flames and the status visuals round the target.
+        {"item-flame-ring", 1}, {"status-avoid-up-100", 1}, {"status-avoid-down-100", 1},
+        {"status-defense-up-100", 1}, {"status-counter-100", 1}, {"status-defense-down-100", 1},
+        {"status-attack-up-100", 1}, {"status-attack-down-100", 1}, {"status-speed-up-100", 1},
+        {"status-speed-down-100", 1}, {"status-hit-up-100", 1}, {"status-hit-down-100", 1},
+        {"status-indomitable-100", 1}};
     int placed = 0;
     for (const Part& part : kParts) {
         const Spawner* spawner = registry.find(part.name);
@@ -183,6 +189,7 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site) {
 SpawnerRegistry standardSpawners() {
     SpawnerRegistry registry;
     registerBasicEffects(registry);
+    registerStatusVisuals(registry);
     return registry;
 }
 

@@ -57,6 +57,10 @@ private:
 // ignition burst of every emission mode.
 void registerBasicEffects(SpawnerRegistry& registry);
 
+// The unit status visuals, each kind at three magnitudes through the card
+// code's timeline, and the item visual parts.
+void registerStatusVisuals(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners: 4
 // ignition bursts of 200 particles, 20 machine-gun hits, 20 beam hits and 50
 // billboard sets of 50 quads.

@@ -5,6 +5,7 @@
 // alpha is -1, cut by the alpha test where the picture is transparent,
 // drawn with fog on as the translucent pass leaves it.
 #include "EffectScene.h"
+#include "PlainScene.h"
 #include "StatusArt.h"
 
 #include "game/3DEffect/EffectRandom.h"
@@ -154,4 +155,28 @@ TEST_F(MarkerDraw, AFrameAlphaBelowOneBlendsTheMarker) {
     drawMarker(0.5f);
     const D3DCOLOR c = at(image, static_cast<int>(centre.x) - 16, static_cast<int>(centre.y));
     EXPECT_NEAR(static_cast<int>(c & 0xFF), (0xFF + 0x20) / 2, 3);
+}
+
+TEST_F(MarkerDraw, AnAdditiveMarkerLeavesTheBlendFactorsAsTheOtherEffectsLeaveThem) {
+    StatusArt art;
+    auto plainScene = [this] {
+        clear(0xFF000000);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        drawPlainScene(device);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        return pixels();
+    };
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    const std::vector<D3DCOLOR> before = plainScene();
+    auto* animation = new UvAnimation;
+    animation->addSheet(solidPicture(kWhite), 1, false);
+    animation->setFrames({{0, 1.0f, -1, -1}});
+    QZCommonLib::AutonomousObjectList list(4);
+    list.add(new ScreenMarkerFx(new StunGrenadeMarkerInfo({256, 256}, 0.5f), animation));
+    list.update(0.1f);
+    list.flush();
+    list.drawOptionalAll();
+    EXPECT_EQ(plainScene(), before);
+    list.clear();
 }
