@@ -16,6 +16,9 @@
 //                       billboards drawn three times each), ticked 0.5 s
 //   Effects/status-kinds all twelve status visuals at magnitude 100 on one
 //                       unit, ticked 0.5 s
+//   Effects/item-effects every item effect of the script's codes at once on
+//                       the unit and its squad, ticked 1 s (every boost part
+//                       out)
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // and as counters the last frame's draw calls, GL calls, program switches and
 // the CPU time of the list's flush. Each beside its glretrace replay, the
@@ -67,7 +70,7 @@ public:
     double flushMs = 0;
 };
 
-enum class Load { plain, heavyMix, flameRing, statusKinds };
+enum class Load { plain, heavyMix, flameRing, statusKinds, itemEffects };
 
 // The spawners of a load and how long the list is ticked before the frames.
 void spawnLoad(Load load, const effectviewer::SpawnerRegistry& registry, const effectviewer::SpawnSite& site,
@@ -80,7 +83,11 @@ void spawnLoad(Load load, const effectviewer::SpawnerRegistry& registry, const e
             if (spawner.name.rfind("status-", 0) == 0 && spawner.name.size() > 4 &&
                 spawner.name.compare(spawner.name.size() - 4, 4, "-100") == 0)
                 spawner.spawn(site);
+    if (load == Load::itemEffects)
+        for (const effectviewer::Spawner& spawner : registry.all())
+            if (spawner.name.rfind("item-code-", 0) == 0) spawner.spawn(site);
     if (load == Load::flameRing || load == Load::statusKinds) ticks = 50;
+    if (load == Load::itemEffects) ticks = 100;
     for (int i = 0; i < ticks; ++i) list.update(kTick);
 }
 
@@ -130,7 +137,8 @@ void runFrames(benchmark::State& state, Load load) {
     const std::pair<Load, const char*> loads[] = {{Load::plain, "Effects/plain"},
                                                   {Load::heavyMix, "Effects/heavy-mix"},
                                                   {Load::flameRing, "Effects/flame-ring"},
-                                                  {Load::statusKinds, "Effects/status-kinds"}};
+                                                  {Load::statusKinds, "Effects/status-kinds"},
+                                                  {Load::itemEffects, "Effects/item-effects"}};
     for (const auto& [load, title] : loads) {
         const std::string name = title;
         auto run = [load = load](benchmark::State& state) { runFrames(state, load); };

@@ -85,6 +85,7 @@ public:
 
     float size() const { return size_; }
     float alpha() const { return alpha_; }
+    bool isExpanding() const { return expanding_; }
     // False once a closing ring's size has gone below 0.
     bool shown() const { return size_ > 0; }
 

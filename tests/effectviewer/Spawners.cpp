@@ -190,6 +190,7 @@ SpawnerRegistry standardSpawners() {
     SpawnerRegistry registry;
     registerBasicEffects(registry);
     registerStatusVisuals(registry);
+    registerItemEffects(registry);
     return registry;
 }
 

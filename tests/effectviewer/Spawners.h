@@ -60,6 +60,9 @@ void registerBasicEffects(SpawnerRegistry& registry);
 // The unit status visuals, each kind at three magnitudes through the card
 // code's timeline, and the item visual parts.
 void registerStatusVisuals(SpawnerRegistry& registry);
+// Every item effect by its script code, on the target (a squad of three for
+// the squad bond) or at the site for the cease-fire and evacuation codes.
+void registerItemEffects(SpawnerRegistry& registry);
 
 // The benchmark's heavy mix round site.at, from the registry's spawners: 4
 // ignition bursts of 200 particles, 20 machine-gun hits, 20 beam hits and 50

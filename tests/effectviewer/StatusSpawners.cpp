@@ -1,9 +1,13 @@
 // The effect viewer's spawners of the unit status visuals (each kind at
 // magnitudes 0, 60 and 100 on the target unit, driven through the card
-// code's timeline) and of the item visual parts on and round it.
+// code's timeline), of the item visual parts on and round it, and of the
+// item effects by their script codes.
 #include "Spawners.h"
 
 #include "tests/support/StatusVisualSpawns.h"
+
+#include "game/3DEffect/ItemEffectCodes.h"
+#include "tests/support/GameDoubles.h"
 
 #include <algorithm>
 #include <string>
@@ -67,6 +71,62 @@ void registerStatusVisuals(SpawnerRegistry& registry) {
                   [] { return std::max(itemLength(9, 0), itemLength(9, 1)); }, kScreenWide});
     registry.add({"item-marker-stun", [](const SpawnSite& site) { spawnStunFlash(site.list); },
                   [] { return itemLength(7, 0); }, kScreenWide});
+}
+
+namespace {
+
+// The squad's two other members, stood beside the target at each spawn: the
+// squad bond reads their positions in its first update, on the same thread.
+FakeCommandUnit& squadMate(int i) {
+    static FakeCommandUnit mates[2];
+    return mates[i];
+}
+
+// The effect of a script code on the target (the squad's three for code 3),
+// as the scenario makes it: boost at level 40, the spirit at 60.
+void spawnCode(const SpawnSite& site, int code) {
+    ItemEffectSubject subject;
+    subject.unit = site.target;
+    if (code == 3 && site.target != nullptr) {
+        squadMate(0).position = site.target->position + D3DXVECTOR3(14, 0, 6);
+        squadMate(1).position = site.target->position + D3DXVECTOR3(-8, 0, -12);
+        subject.group = {site.target, &squadMate(0), &squadMate(1)};
+    }
+    subject.boostLevel = 40;
+    subject.spiritValue = indomitableValueOf(3000);
+    site.list.add(createItemEffectOnUnit(code, subject));
+}
+
+struct CodeRow {
+    int code;
+    float lifetime;  // the slowest part's end, seconds
+    float extent;
+};
+
+}  // namespace
+
+void registerItemEffects(SpawnerRegistry& registry) {
+    // Repairs end with their lines or their gathering sparks; the squad's
+    // sparks rise 7 s after the flames; boost, counter and spirit fade their
+    // visuals at 10 s; the device lights and the flares end by 10 s.
+    const float repair = std::max(itemLength(0, 0), 2.5f);
+    const CodeRow rows[] = {
+        {1, repair, 40},   {18, repair, 40},  {6, repair, 40},   {7, repair, 40},   {8, repair, 40},
+        {3, 9, 70},        {4, 12, 80},       {10, 12, 45},      {11, 12, 45},      {12, itemLength(6, 0), kScreenWide},
+        {13, itemLength(7, 0), kScreenWide},  {14, kLoopsEnd, 40}, {15, kLoopsEnd, 40}, {16, kLoopsEnd, 40},
+        {17, itemLength(8, 0), kScreenWide},  {19, kLoopsEnd, 40}, {20, std::max(itemLength(9, 0), itemLength(9, 1)),
+                                                                    kScreenWide},
+    };
+    for (const CodeRow& row : rows) {
+        const int code = row.code;
+        const float lifetime = row.lifetime;
+        registry.add({"item-code-" + std::to_string(code), [code](const SpawnSite& site) { spawnCode(site, code); },
+                      [lifetime] { return lifetime; }, row.extent});
+    }
+    for (int code : {5, 9})
+        registry.add({"item-code-" + std::to_string(code),
+                      [code](const SpawnSite& site) { site.list.add(createItemEffectAtPoint(code, site.at)); },
+                      [] { return kLoopsEnd; }, 70.f});
 }
 
 }  // namespace effectviewer

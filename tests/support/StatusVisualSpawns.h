@@ -8,6 +8,7 @@
 
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "game/3DEffect/AbstractUnitEffect.h"
+#include "game/3DEffect/ItemEffects.h"
 #include "game/3DEffect/ItemFxParts.h"
 #include "game/3DEffect/LoopingBillboardFx.h"
 #include "game/3DEffect/PowderMagazine.h"
@@ -120,42 +121,20 @@ inline float lengthOf(const UvAnimationFrameList& frames) {
                            [](float sum, const UvAnimationFrame& frame) { return sum + frame.duration; });
 }
 
-// Item kind 10's two grid sheets of 16 cells with the frames of item (kind, variant).
-inline UvAnimation* shareLinesAnimation(int kind, int variant) {
-    auto* animation = new UvAnimation;
-    animation->addGridSheet(store().itemSet(10).texture(0), 16, 8, 2, true);
-    animation->addGridSheet(store().itemSet(10).texture(1), 16, 8, 2, true);
-    animation->setFrames(store().getItemAnimation(kind, variant));
-    return animation;
-}
-
-// One square sheet of item kind's entries, the frames of item (kind, variant).
-inline UvAnimation* markerAnimation(int kind, int variant, std::vector<size_t> entries, int32_t cells) {
-    auto* animation = new UvAnimation;
-    for (size_t entry : entries) animation->addSheet(store().itemSet(kind).texture(entry), cells, false);
-    animation->setFrames(store().getItemAnimation(kind, variant));
-    return animation;
-}
-
+// The repair family's lines and sparks, with its parameters.
 inline void spawnRepairLines(List& list, ICommandUnit* unit) {
-    GrowingLinesParam p{30, 15, 4, 3, 2, 2, 5, D3DCOLOR_ARGB(255, 113, 205, 255)};
-    list.add(new GrowingLines(unit, shareLinesAnimation(0, 0), p));
+    RepairItemEffect repair(unit);
+    repair.makeParams();
+    list.add(new GrowingLines(unit, makeShareLinesAnimation(0, 0), repair.lines()));
 }
 
 inline void spawnGatheringSparks(List& list, ICommandUnit* unit) {
-    GatheringParam p{140, 4, 5, 2, 0.5f, 12, 15, 10, 60, 1.0f, 0.8f, 2};
-    list.add(new GatheringParticle(unit, p));
+    RepairItemEffect repair(unit);
+    repair.makeParams();
+    list.add(new GatheringParticle(unit, repair.gathering()));
 }
 
-// 240 points on a level circle of radius 35 round centre, 3 above it.
-inline std::vector<D3DXVECTOR3> flameCircle(const D3DXVECTOR3& centre) {
-    std::vector<D3DXVECTOR3> points;
-    for (int j = 0; j < 240; ++j) {
-        const float a = 1.5f * static_cast<float>(j) * 3.14159265f / 180.f;
-        points.emplace_back(centre.x + 35 * std::sin(a), centre.y + 3, centre.z + 35 * std::cos(a));
-    }
-    return points;
-}
+inline std::vector<D3DXVECTOR3> flameCircle(const D3DXVECTOR3& centre) { return ButaiNoKizunaEffect::ringPoints(centre); }
 
 inline void spawnFlameRing(List& list, const D3DXVECTOR3& centre) {
     list.add(new FlameFx({1.5f, 3.5f, 6, 7}, flameCircle(centre)));
@@ -173,7 +152,7 @@ inline void spawnBoostRing(List& list, ICommandUnit* unit, bool expanding) {
 inline void spawnBoostLines(List& list, ICommandUnit* unit) {
     EffectVisualParam p;
     p.set(1, 3, 3, 8, 1, D3DCOLOR_ARGB(255, 249, 165, 44));
-    list.add(new BoostLinesFx(unit, shareLinesAnimation(2, 0), p));
+    list.add(new BoostLinesFx(unit, makeShareLinesAnimation(2, 0), p));
 }
 
 inline void spawnBoostSparks(List& list, ICommandUnit* unit) {
@@ -186,26 +165,28 @@ inline void spawnFlares(List& list, const D3DXVECTOR3& at, int32_t count) {
     list.add(new LoopExplosionFx({at, 0.5f, 25, count, 3, 30, 20}));
 }
 
+// The restoration device's lights.
 inline void spawnRestoreLights(List& list, ICommandUnit* unit) {
-    list.add(new LoopRestoreFx({1, 5, 5, 120, 3, 3.5f, 7, 0.3f, 0.5f, 1}, unit));
+    LoopRestoreParam p;
+    list.add(new LoopRestoreFx(RestorationDeviceFx(unit).makeParams(p), unit));
 }
 
 inline void spawnDecoyMarker(List& list, ICommandUnit* unit) {
-    list.add(new ScreenMarkerFx(new DecoyMarkerInfo({256, 256}, unit), markerAnimation(6, 0, {0}, 1)));
+    list.add(new ScreenMarkerFx(new DecoyMarkerInfo({256, 256}, unit), makeItemAnimation(6, 0, {0}, 1)));
 }
 
 // The brackets onto target (screen pixels).
 inline void spawnSnipeBrackets(List& list, ICommandUnit* unit, const D3DXVECTOR2& target) {
     const float total = lengthOf(store().getItemAnimation(9, 1)), slide = 0.66f * total;
     list.add(new ScreenMarkerFx(new SnipeLeftMarkerInfo({256, 256}, unit, target, slide, total),
-                                markerAnimation(9, 1, {0}, 1)));
+                                makeItemAnimation(9, 1, {0}, 1)));
     list.add(new ScreenMarkerFx(new SnipeRightMarkerInfo({256, 256}, unit, target, slide, total),
-                                markerAnimation(9, 0, {0}, 1)));
+                                makeItemAnimation(9, 0, {0}, 1)));
 }
 
 inline void spawnStunFlash(List& list) {
     const float burst = 0.5f * lengthOf(store().getItemAnimation(7, 0));
-    list.add(new ScreenMarkerFx(new StunGrenadeMarkerInfo({256, 256}, burst), markerAnimation(7, 0, {0, 1}, 1)));
+    list.add(new ScreenMarkerFx(new StunGrenadeMarkerInfo({256, 256}, burst), makeItemAnimation(7, 0, {0, 1}, 1)));
 }
 
 }  // namespace statusspawns
