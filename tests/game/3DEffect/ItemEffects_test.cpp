@@ -325,3 +325,30 @@ TEST_F(ItemEffectDraw, TheSnipeBracketsSlideOntoTheUnitsScreenPositionAndTheRigh
     EXPECT_TRUE(lit(at(pixels(), expected)));
     recorder.clear();
 }
+
+TEST_F(ItemEffectDraw, WithoutItsFrameTablesTheSnipeBracketsSitOnTheTargetAtOnce) {
+    StatusArt art([this](const char*, size_t) {
+        return std::make_unique<AdoptedTexture>(
+            d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return kWhite; }));
+    });
+    art.store().itemAnimations.erase(9);  // slide and total times 0
+    units[0].position = units[0].drawnPosition = {0, 0, 0};
+    RecordingList recorder;
+    auto* snipe = new SnipeFx(&units[0]);
+    recorder.add(snipe);
+    recorder.takeAdded();
+    recorder.update(0.01f);
+    std::vector<ScreenMarkerFx*> brackets;
+    for (AutonomousObject* o : recorder.takeAdded()) brackets.push_back(as<ScreenMarkerFx>(o));
+    ASSERT_EQ(brackets.size(), 2u);
+    // Both end at their first update (a flip-book of no length); the last
+    // snapshot before the flush that deletes them places them.
+    for (ScreenMarkerFx* bracket : brackets) bracket->onSnapshot();
+    for (ScreenMarkerFx* bracket : brackets) {
+        EXPECT_FLOAT_EQ(bracket->placed().centre.x, snipe->target().x);
+        EXPECT_FLOAT_EQ(bracket->placed().centre.y, snipe->target().y);
+        EXPECT_TRUE(std::isfinite(bracket->placed().width));
+    }
+    EXPECT_FLOAT_EQ(brackets[1]->placed().width, 256 * 1.5f);
+    recorder.clear();
+}
