@@ -11,13 +11,22 @@
 //                       the open ground: 4 unit explosions burning for 1 s,
 //                       then 4 ignition bursts of 200 particles, 20
 //                       machine-gun hits, 20 beam hits, 50 billboard sets
-//                       of 50 quads and a missile hit in the shallows, ticked 0.1 s so that every piece is out,
+//                       of 50 quads, a missile hit in the shallows, the
+//                       squad ring of flames and the twelve status kinds at
+//                       magnitude 100 on a unit, ticked 0.1 s so that every piece is out,
 //                       and then held: every frame draws the same snapshot
 //   Effects/water-hit   one missile hit in the shallows (100 ribbons, 50 spray
 //                       bursts), ticked 0.1 s and held
 //   Effects/thrusters   a unit double's four thrusters in burst (30 s of
 //                       thrust run before), ticked 0.01 s every frame, so
 //                       that fire sprites are made and deleted every tick
+//   Effects/flame-ring  the squad ring of flames alone (240 looping
+//                       billboards drawn three times each), ticked 0.5 s
+//   Effects/status-kinds all twelve status visuals at magnitude 100 on one
+//                       unit, ticked 0.5 s
+//   Effects/item-effects every item effect of the script's codes at once on
+//                       the unit and its squad, ticked 1 s (every boost part
+//                       out)
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // and as counters the last frame's draw calls, GL calls, program switches,
 // the main thread's CPU time per frame and the CPU time of the list's flush,
@@ -124,7 +133,17 @@ D3DXVECTOR3 lookAtOpenGround(SampleField& field) {
     return at;
 }
 
-enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters };
+enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects };
+
+// The spawners of the registry whose names begin with the prefix (and end
+// with the suffix), spawned at the site.
+void spawnNamed(const effectviewer::SpawnerRegistry& registry, const effectviewer::SpawnSite& site,
+                const std::string& prefix, const std::string& suffix = "") {
+    for (const effectviewer::Spawner& spawner : registry.all())
+        if (spawner.name.rfind(prefix, 0) == 0 && spawner.name.size() >= prefix.size() + suffix.size() &&
+            spawner.name.compare(spawner.name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            spawner.spawn(site);
+}
 
 // Thrust long enough for the burst: 30 s, then the runs themselves.
 constexpr float kBurstRun = 30.5f;
@@ -146,16 +165,31 @@ void runFrames(benchmark::State& state, Scene scene) {
         Draw3DEnvironment environment(&camera, nullptr, &field->map(), &list, {true, false, true});
         seedEffectRandom(1);
         const D3DXVECTOR3 north(0.f, 0.f, 1.f);
+        // The unit the status visuals and item parts gather round.
+        FakeCommandUnit unit;
+        unit.position = unit.drawnPosition = at;
+        const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
+        const effectviewer::SpawnSite site{list, field->map(), at, north, nullptr, &unit};
+        int ticks = kTicks;
         switch (scene) {
         case Scene::kPlain: break;
-        case Scene::kHeavyMix: {
-            const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
-            const effectviewer::SpawnSite site{list, field->map(), at, north, nullptr, nullptr};
+        case Scene::kHeavyMix:
             effectviewer::spawnHeavyMix(registry, site, 0);
             for (float t = 0; t < effectviewer::kHeavyMixLeadIn; t += kTick) list.update(kTick);
             effectviewer::spawnHeavyMix(registry, site, 1);
             break;
-        }
+        case Scene::kFlameRing:
+            registry.find("item-flame-ring")->spawn(site);
+            ticks = 50;
+            break;
+        case Scene::kStatusKinds:
+            spawnNamed(registry, site, "status-", "-100");
+            ticks = 50;
+            break;
+        case Scene::kItemEffects:
+            spawnNamed(registry, site, "item-code-");
+            ticks = 100;
+            break;
         case Scene::kWaterHit: hitspawns::spawnWaterHit(list, at, north, nullptr, hitspawns::kShallowHeight); break;
         case Scene::kThrusters: {
             auto* jump = new hitspawns::ThrusterJump(at, north, 1, kThrustHeld, kThrustHeld);
@@ -173,7 +207,7 @@ void runFrames(benchmark::State& state, Scene scene) {
         }
         const bool ticking = scene == Scene::kThrusters;
         if (!ticking)
-            for (int i = 0; i < kTicks; ++i) list.update(kTick);
+            for (int i = 0; i < ticks; ++i) list.update(kTick);
         auto frame = [&] {
             if (ticking) list.update(kTick);
             environment.render(&camera, 2);
@@ -208,7 +242,10 @@ void runFrames(benchmark::State& state, Scene scene) {
     const std::pair<Scene, const char*> scenes[] = {{Scene::kPlain, "Effects/plain"},
                                                     {Scene::kHeavyMix, "Effects/heavy-mix"},
                                                     {Scene::kWaterHit, "Effects/water-hit"},
-                                                    {Scene::kThrusters, "Effects/thrusters"}};
+                                                    {Scene::kThrusters, "Effects/thrusters"},
+                                                    {Scene::kFlameRing, "Effects/flame-ring"},
+                                                    {Scene::kStatusKinds, "Effects/status-kinds"},
+                                                    {Scene::kItemEffects, "Effects/item-effects"}};
     for (const auto& [scene, label] : scenes)
         bench::registerFrameBenchmark(label, [scene](benchmark::State& state) { runFrames(state, scene); });
     return true;

@@ -101,7 +101,9 @@ void BasicParticleParam::setMagnitude(float percent) {
     const uint32_t total = pointCount * perPoint;
     std::set<uint32_t> chosen;
     if (total > 0) {
-        const size_t n = static_cast<size_t>(x * 0.01f * static_cast<float>(total));
+        // The share in double with a thousandth of a particle to spare, so that
+        // 100 % is every particle and 20 % of 250 is 50, not one fewer.
+        const size_t n = static_cast<size_t>(static_cast<double>(x) * 0.01 * static_cast<double>(total) + 1e-3);
         for (int tries = 0; tries < 2000 && chosen.size() < n; ++tries)
             chosen.insert(static_cast<uint32_t>(draw()) % total);
     }

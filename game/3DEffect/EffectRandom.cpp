@@ -15,6 +15,8 @@ int draw() { return effectRandom().next(); }
 
 }  // namespace
 
+int effectRand() { return draw(); }
+
 float randomSign() { return draw() % 100 < 50 ? -1.f : 1.f; }
 
 float randomUnit() { return static_cast<float>(draw() % 10000 + 1) * 0.0001f; }

@@ -16,6 +16,8 @@ QZCommonLib::LenearCombinationMethodRandom& effectRandom();
 // Restarts the calling thread's sequence.
 void seedEffectRandom(uint32_t seed);
 
+// One raw draw, 0..32767, as the C run time's rand() gives.
+int effectRand();
 // -1 or +1, even odds (draw % 100 < 50 gives -1).
 float randomSign();
 // (draw % 10000 + 1) * 0.0001: (0, 1] in steps of 0.0001.

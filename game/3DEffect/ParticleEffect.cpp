@@ -52,7 +52,10 @@ void ParticleEffect::setMagnitude(float percent) { param_->setMagnitude(percent)
 void ParticleEffect::update(QZCommonLib::AutonomousObjectList&, float dt) {
     clock_ += dt;
     param_->updateParticles(dt);
-    if (stopRequested_ && !param_->hasLiveParticles()) finished_ = true;
+    if (stopRequested_ && !param_->hasLiveParticles()) {
+        finished_ = true;
+        liveness_.end();
+    }
 }
 
 void ParticleEffect::fillVertices(const D3DXVECTOR3& followed) {

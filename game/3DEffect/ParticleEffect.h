@@ -14,6 +14,7 @@
 #include "game/3DEffect/BasicParticleParam.h"
 #include "game/3DEffect/BillboardVertex.h"
 #include "game/3DEffect/EffectToolBox.h"
+#include "game/3DEffect/PartLiveness.h"
 
 #include <d3d9.h>
 #include <d3dx9math.h>
@@ -44,6 +45,8 @@ public:
     void drawTranslucent() override;
 
     BasicParticleParam& param() { return *param_; }
+    // Leads here until the update that finishes the effect.
+    std::weak_ptr<ParticleEffect> handle() const { return liveness_.handle(); }
     // The quad of particle i as last written.
     const BillboardVertex* quad(size_t i) const { return &vertices_[i * 4]; }
 
@@ -66,4 +69,5 @@ private:
     std::vector<BillboardVertex> vertices_;
     std::vector<Drawn> drawn_;
     float drawnAlpha_ = 1;
+    PartLiveness<ParticleEffect> liveness_{this};
 };

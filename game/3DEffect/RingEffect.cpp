@@ -76,7 +76,10 @@ void RingEffect::buildGeometry() {
 
 void RingEffect::update(QZCommonLib::AutonomousObjectList&, float dt) {
     parameter_->update(dt);
-    if (parameter_->alpha <= 0) finished_ = true;
+    if (parameter_->alpha <= 0) {
+        finished_ = true;
+        liveness_.end();
+    }
 }
 
 void RingEffect::onSnapshot() {
@@ -96,7 +99,8 @@ void RingEffect::onSnapshot() {
 }
 
 void RingEffect::drawTranslucent() {
-    if (!snapped_ || bands_.empty()) return;
+    // A ring whose picture is missing from the store draws nothing.
+    if (!snapped_ || bands_.empty() || texture_ == nullptr) return;
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     DWORD cull = D3DCULL_CCW;
     device->GetRenderState(D3DRS_CULLMODE, &cull);

@@ -13,6 +13,7 @@
 #include "game/3DEffect/AlphaBlendSetter.h"
 #include "game/3DEffect/BillboardVertex.h"
 #include "game/3DEffect/EffectToolBox.h"
+#include "game/3DEffect/PartLiveness.h"
 #include "game/3DEffect/RingParameter.h"
 
 #include <d3d9.h>
@@ -37,6 +38,8 @@ public:
     const std::vector<BillboardVertex>& band(size_t d) const { return bands_[d]; }
     size_t bandCount() const { return bands_.size(); }
     BasicRingParameter& parameter() { return *parameter_; }
+    // Leads here until the update that finishes the ring.
+    std::weak_ptr<RingEffect> handle() const { return liveness_.handle(); }
 
     bool isFinished() const override { return finished_; }
     void draw() override {}
@@ -58,4 +61,5 @@ private:
     IDirect3DBaseTexture9* texture_ = nullptr;
     int32_t srcBlend_ = 5, destBlend_ = 6;
     bool snapped_ = false;
+    PartLiveness<RingEffect> liveness_{this};
 };

@@ -77,6 +77,7 @@ void SphereEffect::update(AutonomousObjectList&, float dt) {
     if (fadingOut_) {
         recolour(dt);
         finished_ = alpha_ <= 0;
+        if (finished_) liveness_.end();
     }
     if (pulsing_) {
         if (pulseAlpha_ <= alpha_) pulsing_ = false;

@@ -13,6 +13,7 @@
 #include "commonlib/framework/AutonomousObject.h"
 #include "game/3DEffect/AlphaBlendSetter.h"
 #include "game/3DEffect/EffectToolBox.h"
+#include "game/3DEffect/PartLiveness.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -46,6 +47,9 @@ public:
     float pulseAlpha() const { return pulseAlpha_; }
     bool pulsing() const { return pulsing_; }
     float radius() const { return radius_; }
+    float unitRadius() const { return unitRadius_; }
+    // Leads here until the update that finishes the shell.
+    std::weak_ptr<SphereEffect> handle() const { return liveness_.handle(); }
     // The ARGB the shell is drawn with now: its alpha byte the opacity.
     D3DCOLOR currentColour() const { return current_; }
 
@@ -78,4 +82,5 @@ private:
         bool pulsing = false;
         bool snapped = false;
     } drawn_;
+    PartLiveness<SphereEffect> liveness_{this};
 };

@@ -424,6 +424,20 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int w
                                       {"beam-hit", 20, 1},
                                       {"billboard-set", 50, 1},
                                       {"missile-water-shallow", 1, 1},
+                                      // The squad ring of flames and the status visuals round the target.
+                                      {"item-flame-ring", 1, 1},
+                                      {"status-avoid-up-100", 1, 1},
+                                      {"status-avoid-down-100", 1, 1},
+                                      {"status-defense-up-100", 1, 1},
+                                      {"status-counter-100", 1, 1},
+                                      {"status-defense-down-100", 1, 1},
+                                      {"status-attack-up-100", 1, 1},
+                                      {"status-attack-down-100", 1, 1},
+                                      {"status-speed-up-100", 1, 1},
+                                      {"status-speed-down-100", 1, 1},
+                                      {"status-hit-up-100", 1, 1},
+                                      {"status-hit-down-100", 1, 1},
+                                      {"status-indomitable-100", 1, 1},
                                       {"unit-explosion", 4, 0}};
     int placed = 0;
     for (const Part& part : kParts) {
@@ -494,6 +508,8 @@ SpawnerRegistry standardSpawners() {
     registerUnitHitEffects(registry);
     registerStatusShapes(registry);
     registerHitExplosions(registry);
+    registerStatusVisuals(registry);
+    registerItemEffects(registry);
     return registry;
 }
 

@@ -108,12 +108,20 @@ void registerStatusShapes(SpawnerRegistry& registry);
 // in jumps.
 void registerHitExplosions(SpawnerRegistry& registry);
 
+// The unit status visuals, each kind at three magnitudes through the card
+// code's timeline, and the item visual parts.
+void registerStatusVisuals(SpawnerRegistry& registry);
+// Every item effect by its script code, on the target (a squad of three for
+// the squad bond) or at the site for the cease-fire and evacuation codes.
+void registerItemEffects(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the
 // core's, the fire lines ignite); wave 1 then 4 ignition bursts of 200
 // particles, 20 machine-gun hits, 20 beam hits, 50 billboard sets of 50
-// quads and a missile hit in the shallows.
+// quads, a missile hit in the shallows, the squad ring of flames and
+// every status visual at full magnitude.
 constexpr float kHeavyMixLeadIn = 1.f;
 void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int wave);
 

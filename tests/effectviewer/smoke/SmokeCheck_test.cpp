@@ -73,7 +73,9 @@ const Group kGroups[] = {{"Basic", registerBasicEffects},
                          {"Shots", registerShotEffects},
                          {"UnitHits", registerUnitHitEffects},
                          {"StatusShapes", registerStatusShapes},
-                         {"HitExplosions", registerHitExplosions}};
+                         {"HitExplosions", registerHitExplosions},
+                         {"StatusVisuals", registerStatusVisuals},
+                         {"ItemEffects", registerItemEffects}};
 
 SpawnerRegistry registryOf(const Group& group) {
     SpawnerRegistry registry;
