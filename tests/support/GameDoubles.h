@@ -6,13 +6,15 @@
 
 #include "commonlib/field/HeightMap.h"
 #include "game/battle/IGameInformation.h"
+#include "game/cards/CardDeck.h"
+#include "game/units/BattleLog.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,9 @@ public:
     D3DXMATRIX worldMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // The ray test's answer: hit at this fraction of the ray (none when < 0).
     float rayHitAt = -1;
+    // The running card effects the unit answers (not owned; null for none).
+    CardEffectObjectList* cardEffects = nullptr;
+    BattleLog battleLog;
 
     // What was done to it.
     AbstractBullet* liveBullet = nullptr;
@@ -103,7 +108,7 @@ public:
     ICommandUnit* getBestTarget() override { return bestTarget; }
     void setHeading(float radians) override { heading = radians; }
     void updateCameraWork(float) override {}
-    CardEffectObjectList* getCardEffects() override { return nullptr; }
+    CardEffectObjectList* getCardEffects() override { return cardEffects; }
     void draw() override {}
     void disposeObject(QZCommonLib::AutonomousObject* object) override { delete object; }
     void disposeOtherObject(QZCommonLib::AutonomousObject* object) override { delete object; }
@@ -147,7 +152,7 @@ public:
     bool hasSpareFlag() override { return false; }
     void setVisible(bool value) override { visible = value; }
     void setDeckBound(bool) override {}
-    BattleLog* getBattleLog() override { return nullptr; }
+    BattleLog* getBattleLog() override { return &battleLog; }
     UnitCameraInfo* getCameraInfo() override { return nullptr; }
     int32_t getLifeState() override { return lifeState; }
     void setLifeState(int32_t value) override { lifeState = value; }
@@ -159,7 +164,7 @@ public:
     void setHp(float value) override { hp = value; }
     float getRadius() override { return radius; }
     float getAngle() override { return 90; }
-    CardEffectObjectList* getCardEffectList() override { return nullptr; }
+    CardEffectObjectList* getCardEffectList() override { return cardEffects; }
     float getMoveSpeed() override { return 0; }
     void extendInvincible(float) override {}
     AbstractBullet* getLiveBullet() override { return liveBullet; }
@@ -197,7 +202,12 @@ public:
     std::vector<ICardEffectObject*> logicEffects;
     SightedEnemyMemory* sightMemory[2] = {};
     PlatoonInfo* playerPlatoon = nullptr;
-    CardDeck* deck = nullptr;  // set before a test asks for a deck
+    // The platoon of each unit; units not listed answer playerPlatoon.
+    std::map<ICommandUnit*, PlatoonInfo*> platoons;
+    // The deck of each side (empty until a test adds lines).
+    CardDeck decks[2];
+    QZCommonLib::CriticalSection* cardEffectLock = nullptr;
+    QZCommonLib::CriticalSection* sightMemoryLock = nullptr;
     int32_t playerSide = 1;
     int32_t state = 1;
     float elapsed = 0;
@@ -242,17 +252,19 @@ public:
     void postInfo(const char* text, uint32_t colour) override { posted.emplace_back(text, colour); }
     int32_t getPlayerSide() override { return playerSide; }
     PlatoonInfo* getPlayerPlatoon() override { return playerPlatoon; }
-    PlatoonInfo* getPlatoonOf(ICommandUnit*) override { return playerPlatoon; }
+    PlatoonInfo* getPlatoonOf(ICommandUnit* unit) override {
+        const auto found = platoons.find(unit);
+        return found != platoons.end() ? found->second : playerPlatoon;
+    }
     int32_t getOpposingGroup(int32_t) override { return 0; }
     void stopAndWait() override {}
     void resetRunFlags() override {}
     float getElapsedTime() override { return elapsed; }
     float getTimeLimit() override { return timeLimit; }
     float getRemainingTime() override { return timeLimit > elapsed ? timeLimit - elapsed : 0; }
-    CardDeck& getDeckOf(ICommandUnit*) override {
-        if (deck == nullptr) std::abort();
-        return *deck;
-    }
+    CardDeck& getDeckOf(ICommandUnit* unit) override { return decks[unit->getSide() == 1]; }
+    QZCommonLib::CriticalSection* getCardEffectLock() override { return cardEffectLock; }
+    QZCommonLib::CriticalSection* getSightMemoryLock() override { return sightMemoryLock; }
     int32_t getState() override { return state; }
     int32_t getSideResult(int32_t) override { return 0; }
     bool reservedFlagB() override { return true; }
