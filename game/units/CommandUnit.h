@@ -11,7 +11,6 @@
 #pragma once
 
 #include "commonlib/base/CriticalSection.h"
-#include "game/units/BattleLog.h"
 #include "game/units/DropPoint.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/UnitMotionSet.h"
@@ -129,7 +128,7 @@ public:
     bool hasSpareFlag() override { return false; }
     void setVisible(bool value) override { visible_ = value; }
     void setDeckBound(bool value) override { deckBound_ = value; }
-    BattleLog* getBattleLog() override { return &battleLog_; }
+    BattleLog* getBattleLog() override { return nullptr; }
     UnitCameraInfo* getCameraInfo() override { return nullptr; }
     int32_t getLifeState() override { return lifeState_; }
     void setLifeState(int32_t value) override { lifeState_ = value; }
@@ -194,7 +193,6 @@ public:
     std::string cardPictureFile();
     void loadCardPicture();
     IDirect3DTexture9* getCardPicture() const { return cardPicture_; }
-    const std::string& getCardPictureName() const { return cardPictureName_; }
 
     // The terrain class of a move type and leg type (0 outside the table).
     static int32_t terrainClassOf(int32_t moveType, int32_t legType);
@@ -289,7 +287,6 @@ private:
     void passAbilityBreaks(ICommandUnit* attacker);
     void countBlow(ICommandUnit* attacker, int32_t damage, float amount, bool skipAbilityBreak, bool blast);
     void releaseCardPicture();
-    BattleLog battleLog_;
     IDirect3DTexture9* cardPicture_ = nullptr;
     std::string cardPictureName_;
     bool cardPictureTried_ = false;

@@ -3,7 +3,6 @@
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/SightRadii.h"
-#include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
 
@@ -18,12 +17,6 @@ constexpr D3DCOLOR kCentreColour = D3DCOLOR_ARGB(17, 136, 255, 136);
 constexpr D3DCOLOR kRimColour = D3DCOLOR_ARGB(51, 136, 255, 136);
 
 }  // namespace
-
-SightRadii sightRadiiOf(ICommandUnit& unit) {
-    const float range = unit.getSpec().sightRange;
-    if (unit.isMoving()) return {range * 0.5f, range * 0.3f, 80};
-    return {range * 0.7f, range * 0.4f, 120};
-}
 
 SightObject::~SightObject() { release(); }
 

@@ -59,7 +59,8 @@ void generateCardTables(const GeneratorContext& context, ResourceOutput& output)
         output.packed(2, std::string("Resource\\Scripts\\") + name, dataText(text, false));
         if (std::string(name) != "CardDB.csv") continue;
         for (int id : unitCardIds(text))
-            output.packed(2, "Resource\\cardImage\\card_" + std::to_string(id) + ".bmp", bmpImage(cardPicture(id), false));
+            output.packed(2, "Resource\\cardImage\\card_" + std::to_string(id) + ".bmp",
+                          bmpImage(cardPicture(id), false));
     }
 }
 
