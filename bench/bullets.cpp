@@ -15,7 +15,6 @@
 
 #include "commonlib/field/HeightMap.h"
 #include "game/units/AbstractBullet.h"
-#include "game/units/BattleLog.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/PlatoonInfo.h"
 
@@ -124,8 +123,6 @@ void applyDamage(benchmark::State& state) {
     for (auto _ : state) {
         target.hp = 1e9f;
         bullet.applyDamage(&target, 100, false);
-        // The log keeps every record: empty it now and then.
-        if (target.battleLog.records().size() >= 1024) target.battleLog = BattleLog{};
     }
     benchmark::DoNotOptimize(target.hp);
 }

@@ -14,17 +14,21 @@ class CardEffectObjectVariable : public ICardEffectObject {
 public:
     explicit CardEffectObjectVariable(ICommandUnit* target) : target_(target) {}
 
-    void setText(int key, std::string value) { texts_[key] = std::move(value); }
-    void setInt(int key, int value) { ints_[key] = value; }
-    void setFloat(int key, float value) { floats_[key] = value; }
-    void setBool(int key, bool value) { bools_[key] = value; }
-    void setIdentity(const Identity& identity) { identity_ = identity; }
+    void setText(int32_t key, std::string value) { texts_[key] = std::move(value); }
+    void setInt(int32_t key, int32_t value) { ints_[key] = value; }
+    void setFloat(int32_t key, float value) { floats_[key] = value; }
+    // The unit number that made it and its own identifier.
+    void setIdentity(int32_t sourceUnit, int32_t identifier) {
+        sourceUnit_ = sourceUnit;
+        identifier_ = identifier;
+    }
 
-    float getFloat(int key) const override;
-    int getInt(int key) const override;
-    bool getBool(int key) const override;
-    std::string getText(int key) const override;
-    Identity getIdentity() const override { return identity_; }
+    float getFloat(int32_t key) const override;
+    int32_t getInt(int32_t key) const override;
+    bool getBool(int32_t key) const override;
+    std::string getText(int32_t key) const override;
+    int32_t getSourceUnit() const override { return sourceUnit_; }
+    int32_t getIdentifier() const override { return identifier_; }
     void restart() override { elapsed_ = 0; }
 
     // Counts its time from now on.
@@ -38,11 +42,11 @@ public:
 
 private:
     ICommandUnit* target_;  // not owned
-    std::map<int, std::string> texts_;
-    std::map<int, int> ints_;
-    std::map<int, float> floats_;
-    std::map<int, bool> bools_;
-    Identity identity_;
+    std::map<int32_t, std::string> texts_;
+    std::map<int32_t, int32_t> ints_;
+    std::map<int32_t, float> floats_;
+    int32_t sourceUnit_ = -1;
+    int32_t identifier_ = 0;
     bool started_ = false;
     float elapsed_ = 0;
 };

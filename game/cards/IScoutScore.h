@@ -1,4 +1,5 @@
-// A target card's scoring rule over the candidates of a sighted-enemy memory.
+// A target card's scoring rule: how much a sighted enemy is worth as the
+// target of a unit. The sighted-enemy memory picks the best-scoring entry.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,6 @@ class ICommandUnit;
 class IScoutScore {
 public:
     virtual ~IScoutScore() = default;
-
-    // The candidate's score for self; 0 means not eligible.
+    // 0: not eligible; higher scores win.
     virtual int32_t score(ICommandUnit* self, ICommandUnit* candidate, ICommandUnit* argument) const = 0;
 };

@@ -33,12 +33,11 @@ const char* kindTextOf(int32_t bulletType) {
     return bulletType >= 0 && bulletType < 5 ? kinds[bulletType] : kinds[0];
 }
 
-// The pilot values a unit without a pilot record fights with.
+// The unit's pilot; a unit without card effects fights with a record of zeros.
 const PilotSpec& pilotOf(ICommandUnit* unit) {
     static const PilotSpec none{};
     CardEffectObjectList* effects = unit->getCardEffects();
-    const PilotSpec* pilot = effects != nullptr ? effects->getPilot() : nullptr;
-    return pilot != nullptr ? *pilot : none;
+    return effects != nullptr ? effects->getPilot() : none;
 }
 
 float effectSum(ICommandUnit* unit, int key) {
@@ -47,7 +46,7 @@ float effectSum(ICommandUnit* unit, int key) {
 }
 
 // The unit's deck line; scripted actors have none.
-const CardDeckEntry* entryOf(IGameInformation* game, ICommandUnit* unit) {
+CardDeckEntry* entryOf(IGameInformation* game, ICommandUnit* unit) {
     return game->getDeckOf(unit).getEntry(unit->getDeckIndex());
 }
 
@@ -164,8 +163,8 @@ void AbstractBullet::applyDamage(ICommandUnit* target, float blowPower, bool bla
 
     const int attackKey = keyForCardGroup(kCcAtk, group);
     const int damageKey = keyForCardGroup(kCcDmg, group);
-    const CardDeckEntry* shooterEntry = entryOf(game, shooter);
-    const CardDeckEntry* targetEntry = entryOf(game, target);
+    CardDeckEntry* shooterEntry = entryOf(game, shooter);
+    CardDeckEntry* targetEntry = entryOf(game, target);
     const float vt = effectSum(target, damageKey);
     const float vs = effectSum(shooter, attackKey);
     const float a1 = shooterEntry != nullptr ? cardValue(shooterEntry->getTargetCard(), attackKey) : 0;

@@ -105,7 +105,7 @@ public:
 
     // Deletes the command, counts the kill, adds the unit explosion, posts the
     // kill message, counts the loss in the deck line, ends the card effects
-    // and fades the status visuals (that fade's answer).
+    // and fades the status visuals; false when the unit has no card effects.
     bool onDestroyed(ICommandUnit* killer) override;
     // Standing and active again with these hit points; the deck uses the
     // line's passive cards.
@@ -183,16 +183,16 @@ public:
     const UnitMotionSet& motions() const { return motions_; }
     // The cards hand the unit its running card-effect list (owned).
     void setCardEffects(std::unique_ptr<CardEffectObjectList> list);
-    // The scripted actors' awaited command and whether it has finished.
-    void setAwaitedCommand(BasicCommand* command);
-    bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
-    IVantorObject3D* getModel() const { return model_.get(); }
     // The unit card's picture, "Resource\\cardImage\\card_" + the deck line's
     // unit card id + ".bmp" (empty without a deck line); loaded at 40 x 60
     // once, on the main thread with the device; null when it cannot be.
     std::string cardPictureFile();
     void loadCardPicture();
     IDirect3DTexture9* getCardPicture() const { return cardPicture_; }
+    // The scripted actors' awaited command and whether it has finished.
+    void setAwaitedCommand(BasicCommand* command);
+    bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
+    IVantorObject3D* getModel() const { return model_.get(); }
 
     // The terrain class of a move type and leg type (0 outside the table).
     static int32_t terrainClassOf(int32_t moveType, int32_t legType);

@@ -37,10 +37,10 @@ int32_t formationCost(const ICardPropertyParams* card) { return card != nullptr 
 // cards, in proportion. Nothing for a unit without a platoon or deck line.
 void payForBlow(IGameInformation* session, ICommandUnit* unit, float amount, float scale) {
     PlatoonInfo* platoon = session->getPlatoonOf(unit);
-    const CardDeckEntry* entry = deckEntryOf(session, unit);
+    CardDeckEntry* entry = deckEntryOf(session, unit);
     const float maxHp = unit->getMaxHp();
     if (platoon == nullptr || entry == nullptr || maxHp <= 0) return;
-    const float costs = static_cast<float>(formationCost(entry->unitCard) + formationCost(entry->pilotCard));
+    const float costs = static_cast<float>(formationCost(entry->getUnitCard()) + formationCost(entry->getPilotCard()));
     platoon->addPoints(costs * amount / maxHp * scale);
 }
 
@@ -66,11 +66,11 @@ void CommandUnit::passAbilityBreaks(ICommandUnit* attacker) {
     for (ICardEffectObject* source : breaks->findBySpecialProcess(names.abilityBreak)) {
         // The copy is known by the attacker and the source effect: a further
         // blow from the same source restarts it rather than adding another.
-        const ICardEffectObject::Identity identity{attacker->getUnitNumber(), source->getIdentity().id};
+        const int32_t sourceUnit = attacker->getUnitNumber(), identifier = source->getIdentifier();
         ICardEffectObject* copy = nullptr;
         if (cardEffects_ != nullptr)
             for (ICardEffectObject* effect : cardEffects_->findBySpecialProcess(names.abilityBreakEffect))
-                if (effect->getIdentity() == identity) copy = effect;
+                if (effect->getSourceUnit() == sourceUnit && effect->getIdentifier() == identifier) copy = effect;
         if (copy != nullptr) {
             copy->restart();
             continue;
@@ -82,7 +82,7 @@ void CommandUnit::passAbilityBreaks(ICommandUnit* attacker) {
         made->setFloat(kEffectTime, source->getFloat(kSpecialValue));
         made->setText(kSpecialProcessName, names.abilityBreakEffect);
         for (int key = kCcHit; key <= kDefSuccess; ++key) made->setFloat(key, source->getFloat(key));
-        made->setIdentity(identity);
+        made->setIdentity(sourceUnit, identifier);
         session_->getLogicEffectList().push_back(made);
         made->start();
     }
@@ -122,27 +122,25 @@ bool CommandUnit::onDestroyed(ICommandUnit* killer) {
         session_->postInfo(text.c_str(), D3DCOLOR_ARGB(255, 0, 0, 0));
     }
     lifeState_ = 3;
-    if (CardDeckEntry* entry = deckEntryOf(session_, this)) {
-        entry->destroyedCount += 1;
-        for (int i = 0; i < 2; ++i)
-            if (entry->itemCards[i] != nullptr && entry->itemCards[i]->getUseCount() > 0) entry->itemUseCounts[i] += 1;
-    }
+    if (CardDeckEntry* entry = deckEntryOf(session_, this)) entry->countDestroyed();
     if (cardEffects_ == nullptr) return false;
     cardEffects_->endAll();
-    return cardEffects_->fadeOutIndicators();
+    cardEffects_->fadeOutIndicators();
+    return true;
 }
 
 void CommandUnit::revive(float value) {
     hp_ = value;
     channels[kLegsForward].setMotion(motion(UnitMotionSet::kIdle));
     lifeState_ = 0;
-    if (CardDeckEntry* entry = deckEntryOf(session_, this)) session_->getDeckOf(this).usePassiveCards(*entry);
+    if (CardDeckEntry* entry = deckEntryOf(session_, this)) session_->getDeckOf(this).usePassiveCards(entry);
 }
 
 std::string CommandUnit::cardPictureFile() {
-    const CardDeckEntry* entry = deckEntryOf(session_, this);
-    if (entry == nullptr || entry->unitCard == nullptr) return {};
-    return "Resource\\cardImage\\card_" + std::to_string(entry->unitCard->getId()) + ".bmp";
+    CardDeckEntry* entry = deckEntryOf(session_, this);
+    const ICardPropertyParams* card = entry != nullptr ? entry->getUnitCard() : nullptr;
+    if (card == nullptr) return {};
+    return "Resource\\cardImage\\card_" + std::to_string(card->getId()) + ".bmp";
 }
 
 void CommandUnit::loadCardPicture() {

@@ -1,7 +1,7 @@
 #include "game/units/AbstractBullet.h"
 
 #include "tests/support/BoxUnitModel.h"
-#include "tests/support/CardEffectDoubles.h"
+#include "tests/support/CardDoubles.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/ProbeBullet.h"
 #include "tests/support/SampleTerrain.h"
@@ -35,7 +35,7 @@ std::string cp(const char* utf8) { return platform::utf8ToCp932(utf8); }
 // 100 x 10 x 100 x 100 x 100 x 1e-7 = 100.
 struct DamageRule : testing::Test {
     FakeGameInformation game;
-    FakeCommandUnit shooter{0, &game}, target{1, &game};
+    CardUnit shooter{0, &game}, target{1, &game};
     PlatoonInfo shooterPlatoon{&game, 0, 0, 4}, targetPlatoon{&game, 1, 0, 4};
     WeaponSpec weapon{};
     FakeCardEffects shooterEffects, targetEffects;
@@ -87,12 +87,12 @@ TEST_F(DamageRule, EveryTermAsATable) {
         {"melee, shooter reaction 1: M = 110", [](DamageRule& t) {
              t.weapon.cardGroup = 1;
              t.shooterPilot.reaction = 1;
-             t.shooterEffects.pilot = &t.shooterPilot;
+             t.shooterEffects.pilot = t.shooterPilot;
          }, 0, false, 0, false, 110},
         {"melee, reaction 5 counts as 3: M = 100", [](DamageRule& t) {
              t.weapon.cardGroup = 1;
              t.shooterPilot.reaction = 5;
-             t.shooterEffects.pilot = &t.shooterPilot;
+             t.shooterEffects.pilot = t.shooterPilot;
          }, 0, false, 0, false, 100},
         {"blast at the target: D = 39.2", [](DamageRule&) {}, 0, true, 0, false, 39.2f},
         {"blast at 100: D = 16.2", [](DamageRule&) {}, 0, true, 100, false, 16.2f},
@@ -105,7 +105,7 @@ TEST_F(DamageRule, EveryTermAsATable) {
         {"armour 10, defence 30: P = trunc(100 - 120 x 10 x 0.009) = 89", [](DamageRule& t) {
              t.target.spec.armour = 10;
              t.targetPilot.defence = 30;
-             t.targetEffects.pilot = &t.targetPilot;
+             t.targetEffects.pilot = t.targetPilot;
          }, 0, false, 0, false, 89},
         {"armour beyond the power: the floor M x power x 0.001", [](DamageRule& t) { t.target.spec.armour = 200; },
          0, false, 0, false, 10},
@@ -154,8 +154,17 @@ TEST_F(DamageRule, TheDeckLinesTargetAndActionCardsAddTheirBonuses) {
     targetTarget.block().combat.dmg[0] = -15;  // a2
     shooterAction.block().combat.atk[0] = 30;  // a3
     targetAction.block().combat.dmg[0] = 5;    // a4
-    shooter.setDeckIndex(game.decks[0].addEntry({nullptr, nullptr, {}, &shooterTarget, &shooterAction}));
-    target.setDeckIndex(game.decks[1].addEntry({nullptr, nullptr, {}, &targetTarget, &targetAction}));
+    FakeCardDeck shooterDeck, targetDeck;
+    shooterDeck.entries.resize(1);
+    shooterDeck.entries[0].targetCard = &shooterTarget;
+    shooterDeck.entries[0].actionCard = &shooterAction;
+    targetDeck.entries.resize(1);
+    targetDeck.entries[0].targetCard = &targetTarget;
+    targetDeck.entries[0].actionCard = &targetAction;
+    game.decks[0] = &shooterDeck;
+    game.decks[1] = &targetDeck;
+    shooter.setDeckIndex(0);
+    target.setDeckIndex(0);
     EXPECT_NEAR(blow(), 140, 1e-3);
     const BulletHitRecord& record = target.battleLog.records().back();
     EXPECT_EQ(record.attackBonusTargetCard, 20);
@@ -167,8 +176,7 @@ TEST_F(DamageRule, TheDeckLinesTargetAndActionCardsAddTheirBonuses) {
 
 TEST_F(DamageRule, TheRecordHoldsEveryTermAndGoesToTheTargetsLog) {
     target.spec.armour = 10;
-    targetEffects.pilot = &targetPilot;
-    targetPilot.defence = 30;
+    targetEffects.pilot.defence = 30;
     game.elapsed = 120;  // 380 s left
     blow(0, true, 50);
     ASSERT_EQ(target.battleLog.records().size(), 1u);
@@ -198,7 +206,7 @@ TEST_F(DamageRule, TheRecordHoldsEveryTermAndGoesToTheTargetsLog) {
 }
 
 TEST_F(DamageRule, OneHitKillAtItsShareOfHitPoints) {
-    FakeCardEffect kill("一撃死", 30);
+    FakeCardEffect kill = specialEffect("一撃死", 30);
     shooterEffects.effects = {&kill};
     hp = 30;  // 30 per cent
     EXPECT_EQ(blow(), 30);
@@ -228,7 +236,8 @@ TEST_F(DamageRule, AShieldBlowLowersTheShieldAndBreaksItAtZero) {
 }
 
 TEST_F(DamageRule, DamageToPointsAndTheCounter) {
-    FakeCardEffect toPoints("DMG→MP", 50), idle("DMG→MP", 0), counter("反撃", 50);
+    FakeCardEffect toPoints = specialEffect("DMG→MP", 50), idle = specialEffect("DMG→MP", 0),
+                   counter = specialEffect("反撃", 50);
     targetEffects.effects = {&toPoints, &idle, &counter};
     blow();
     // 100 / 50; the value-0 effect adds nothing (and no NaN).
@@ -263,7 +272,7 @@ TEST_F(DamageRule, NothingHappensWithoutATargetAPlatoonOrToAnInvincibleTarget) {
     // A target without a platoon still takes the blow; its DMG→MP has no
     // platoon to pay.
     game.platoons = {{&shooter, &shooterPlatoon}};
-    FakeCardEffect toPoints("DMG→MP", 50);
+    FakeCardEffect toPoints = specialEffect("DMG→MP", 50);
     targetEffects.effects = {&toPoints};
     EXPECT_EQ(blow(), 100);
 }
@@ -391,7 +400,7 @@ TEST_F(HitTests, TheSphereTest) {
 // bullets travelling along -z come from behind, along +z from the front->
 TEST_F(HitTests, TheImmunityToAttacksFromBehindTurnsAwayBackAndSideShots) {
     auto effects = std::make_unique<FakeCardEffects>();
-    FakeCardEffect immunity("背後攻撃無効", 90);
+    FakeCardEffect immunity = specialEffect("背後攻撃無効", 90);
     effects->effects = {&immunity};
     for (int32_t heading : {0, 90, 225}) {
         CommandUnit* unit = place(1, 0, -60, heading);

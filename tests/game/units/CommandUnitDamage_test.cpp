@@ -1,7 +1,7 @@
 // The battle unit's damage, destruction and revival.
 #include "game/units/CommandUnit.h"
 
-#include "tests/support/CardEffectDoubles.h"
+#include "tests/support/CardDoubles.h"
 #include "tests/support/CountingObjectList.h"
 #include "tests/support/GameDoubles.h"
 
@@ -41,10 +41,10 @@ struct Damage : testing::Test {
     FakeGameInformation game;
     CountingObjectList objects;
     VantorSpec spec{};
-    FakeCard unitCard{3001}, pilotCard{5001}, attackerUnitCard{3002}, attackerPilotCard{5002}, spentItem{7001},
-        plainItem{7002};
+    FakeCard unitCard{3001}, pilotCard{5001}, attackerUnitCard{3002}, attackerPilotCard{5002};
+    FakeCardDeck decks[2];
     PlatoonInfo platoon{&game, 0, 0, 4}, attackerPlatoon{&game, 1, 0, 4};
-    FakeCommandUnit attacker{1, &game};
+    CardUnit attacker{1, &game};
     std::unique_ptr<CommandUnit> unit;
     FakeCardEffects* effects = nullptr;
 
@@ -55,14 +55,21 @@ struct Damage : testing::Test {
         pilotCard.block().formationCost = 20;
         attackerUnitCard.block().formationCost = 40;
         attackerPilotCard.block().formationCost = 20;
-        spentItem.block().useCount = 2;
         game.objects = &objects;
         game.elapsed = 42;
         unit = std::make_unique<CommandUnit>(&game, spec, DropPoint{}, 0);
         unit->setUnitNumber(5);
-        unit->setDeckIndex(game.decks[0].addEntry({&unitCard, &pilotCard, {&spentItem, &plainItem}}));
+        decks[0].entries.resize(1);
+        decks[0].entries[0].unitCard = &unitCard;
+        decks[0].entries[0].pilotCard = &pilotCard;
+        decks[1].entries.resize(1);
+        decks[1].entries[0].unitCard = &attackerUnitCard;
+        decks[1].entries[0].pilotCard = &attackerPilotCard;
+        game.decks[0] = &decks[0];
+        game.decks[1] = &decks[1];
+        unit->setDeckIndex(0);
         attacker.setUnitNumber(20);
-        attacker.setDeckIndex(game.decks[1].addEntry({&attackerUnitCard, &attackerPilotCard}));
+        attacker.setDeckIndex(0);
         auto list = std::make_unique<FakeCardEffects>();
         effects = list.get();
         unit->setCardEffects(std::move(list));
@@ -87,9 +94,9 @@ TEST_F(Damage, AnExactKillHappensOnceAndLaterBlowsAnswerTrue) {
     EXPECT_EQ(unit->destroyedAt, 42);
     EXPECT_EQ(objects.added, 1);  // the unit explosion
     EXPECT_EQ(game.posted.size(), 1u);
-    EXPECT_EQ(game.decks[0].getEntry(0)->destroyedCount, 1);
-    EXPECT_EQ(effects->endAlls, 1);
-    EXPECT_EQ(effects->fades, 1);
+    EXPECT_EQ(decks[0].entries[0].destroyed, 1);
+    EXPECT_EQ(effects->endAllCalls, 1);
+    EXPECT_EQ(effects->indicatorFadeOuts, 1);
     // The wreck takes nothing more: no second kill, explosion or message.
     EXPECT_FALSE(unit->takeDamage(&attacker, 50, false, false));
     unit->setLifeState(0);  // held again but still at 0 hit points
@@ -159,7 +166,7 @@ TEST_F(Damage, AnAmountThatIsNotFiniteIsIgnoredAndAHugeOneIsClamped) {
 
 TEST_F(Damage, AnAbilityBreakPassesACopyOnceAndAFurtherBlowRestartsIt) {
     FakeCardEffects attackerEffects;
-    FakeCardEffect ability("能力ブレイク", 8, {20, 7});
+    FakeCardEffect ability = specialEffect("能力ブレイク", 8, 20, 7);
     for (int key = kCcHit; key <= kDefSuccess; ++key) ability.floats[key] = static_cast<float>(key);
     ability.floats[kDefSuccess + 1] = 99;  // not copied
     attackerEffects.effects = {&ability};
@@ -176,9 +183,10 @@ TEST_F(Damage, AnAbilityBreakPassesACopyOnceAndAFurtherBlowRestartsIt) {
     EXPECT_EQ(copy->getFloat(kEffectTime), 8);
     for (int key = kCcHit; key <= kDefSuccess; ++key) EXPECT_EQ(copy->getFloat(key), key);
     EXPECT_EQ(copy->getFloat(kDefSuccess + 1), 0);
-    EXPECT_EQ(copy->getIdentity(), (ICardEffectObject::Identity{20, 7}));
+    EXPECT_EQ(copy->getSourceUnit(), 20);
+    EXPECT_EQ(copy->getIdentifier(), 7);
     // Once running on the unit, the next blow restarts it instead.
-    FakeCardEffect running("能力ブレイク効果", 0, {20, 7});
+    FakeCardEffect running = specialEffect("能力ブレイク効果", 0, 20, 7);
     effects->effects = {&running};
     unit->takeDamage(&attacker, 10, false, false);
     EXPECT_EQ(game.logicEffects.size(), 1u);
@@ -207,15 +215,14 @@ TEST_F(Damage, TheKillMessagesOfTheTwoSides) {
     EXPECT_EQ(game.posted[0].second, 0xFF000000u);
 }
 
-TEST_F(Damage, ASelfKillCountsNoKillAndTheDeckCountsTheLossAndTheSpentItems) {
-    effects->fadeAnswer = false;
-    EXPECT_FALSE(unit->onDestroyed(unit.get()));
+TEST_F(Damage, ASelfKillCountsNoKillAndTheDeckCountsTheLoss) {
+    EXPECT_TRUE(unit->onDestroyed(unit.get()));
     EXPECT_EQ(unit->kills, 0);
-    const CardDeckEntry* entry = game.decks[0].getEntry(0);
-    EXPECT_EQ(entry->destroyedCount, 1);
-    EXPECT_EQ(entry->itemUseCounts[0], 1);  // use count 2
-    EXPECT_EQ(entry->itemUseCounts[1], 0);  // use count 0
+    EXPECT_EQ(decks[0].entries[0].destroyed, 1);
     EXPECT_EQ(unit->getLifeState(), 3);
+    // Without card effects there is nothing to fade.
+    CommandUnit bare(&game, spec, DropPoint{}, 0);
+    EXPECT_FALSE(bare.onDestroyed(nullptr));
 }
 
 TEST_F(Damage, ReviveRestoresTheUnit) {
@@ -226,6 +233,9 @@ TEST_F(Damage, ReviveRestoresTheUnit) {
     EXPECT_EQ(unit->getHp(), 700);
     EXPECT_FALSE(unit->takeDamage(&attacker, 100, false, false));
     EXPECT_EQ(unit->getHp(), 600);
+    // The deck uses the line's passive cards at once.
+    ASSERT_EQ(decks[0].passiveUses.size(), 1u);
+    EXPECT_EQ(decks[0].passiveUses[0], &decks[0].entries[0]);
     int deleted = 0;
     unit->setCommand(new IdleCommand(&deleted));  // takes commands again
     EXPECT_EQ(deleted, 0);

@@ -1,6 +1,6 @@
 #include "game/units/PlatoonInfo.h"
 
-#include "tests/support/CardEffectDoubles.h"
+#include "tests/support/CardDoubles.h"
 #include "tests/support/GameDoubles.h"
 
 #include "game/units/SightedEnemyMemory.h"
@@ -77,7 +77,7 @@ TEST_F(Platoon, TheBanBlocksOnlyGainsAndTheRateScalesChanges) {
     FakeCardEffects* effects = list.get();
     platoon->setCardEffects(std::move(list));
     platoon->setPoints(5);
-    effects->banned = true;
+    effects->mpChangeBanned = true;
     EXPECT_TRUE(platoon->addPoints(2));
     EXPECT_EQ(platoon->getPoints(), 5);
     EXPECT_TRUE(platoon->addPoints(-1));
@@ -85,8 +85,8 @@ TEST_F(Platoon, TheBanBlocksOnlyGainsAndTheRateScalesChanges) {
     // The tick earns nothing under the ban but still ticks the effects.
     platoon->tick(10);
     EXPECT_NEAR(platoon->getPoints(), 5 - 1.8f, 1e-5);
-    EXPECT_EQ(effects->ticks, 1);
-    effects->banned = false;
+    EXPECT_EQ(effects->ticked, 10);
+    effects->mpChangeBanned = false;
     effects->sums[kMpRatio] = -80;  // (180 - 80) per cent
     platoon->setPoints(0);
     platoon->addPoints(2);

@@ -1,7 +1,7 @@
 #include "game/units/SimpleBullet.h"
 
 #include "tests/support/BoxUnitModel.h"
-#include "tests/support/CardEffectDoubles.h"
+#include "tests/support/CardDoubles.h"
 #include "tests/support/CountingObjectList.h"
 #include "tests/support/GameDoubles.h"
 
@@ -165,7 +165,7 @@ TEST_F(Flight, GuidanceBlendsTowardTheRaisedTargetByTheTurnRate) {
 TEST(RangeDropTest, DropsPastTheRangeAndEndsAtThreeTimesIt) {
     WeaponSpec weapon{};
     weapon.maxRange = 100;
-    FakeCommandUnit shooter;
+    CardUnit shooter;
     RangeDrop drop;
     D3DXVECTOR3 v(0, 0, -100);
     EXPECT_FALSE(drop.update(0.1f, v, {0, 0, -99}, {0, 0, 0}, weapon, &shooter));
