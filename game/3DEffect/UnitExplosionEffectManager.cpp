@@ -21,10 +21,7 @@ constexpr float kCrawlAt = 0.09f;
 
 UnitExplosionEffectManager::UnitExplosionEffectManager(const D3DXVECTOR3& position) : position(position) {}
 
-bool UnitExplosionEffectManager::onBattleMap() {
-    Preference* preference = Application::getPreference();
-    return preference != nullptr && preference->getBattleMode() == 0;
-}
+bool UnitExplosionEffectManager::onBattleMap() { return isBattleMap2D(); }
 
 void UnitExplosionEffectManager::update(QZCommonLib::AutonomousObjectList& list, float dt) {
     elapsed += dt;

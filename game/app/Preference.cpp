@@ -206,3 +206,8 @@ void Preference::publishTextureQuality(int quality) {
     QZCommonLib::setMapTextureQuality(quality);
     QZCommonLib::setTextureSizeLevel(quality);
 }
+
+bool isBattleMap2D() {
+    Preference* preference = Application::getPreference();
+    return preference != nullptr && preference->getBattleMode() == 0;
+}

@@ -83,3 +83,7 @@ private:
 
     std::atomic<bool> lowCapability_{false};
 };
+
+// The battle is shown on the 2D battle map (battle mode 0); false without
+// preferences.
+bool isBattleMap2D();

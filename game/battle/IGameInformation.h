@@ -10,6 +10,7 @@
 
 #include "commonlib/base/QZAnyEventNotifire.h"
 #include "commonlib/field/IMapHandler.h"
+#include "game/app/SharedCursorsAndFactories.h"
 #include "game/battle/GameOverEvent.h"
 
 #include <cstdint>
@@ -69,6 +70,12 @@ public:
     // Inactive units of the unit's side in the unit's group (the unit itself
     // counts when inactive).
     virtual int32_t countDestroyedGroupMates(ICommandUnit* unit) = 0;
+    // Held around each platoon's tick: the global card-effect lock (null
+    // outside the battle objects' lifetime).
+    virtual QZCommonLib::CriticalSection* getCardEffectLock() { return ::getCardEffectLock(); }
+    // The session's lock held around the sight memories' ticks and reads;
+    // null for none.
+    virtual QZCommonLib::CriticalSection* getSightMemoryLock() { return nullptr; }
 
     // ------------------------------------------------------------ information console
 

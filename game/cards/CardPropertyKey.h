@@ -63,3 +63,7 @@ constexpr int kCardPropertyKeyCount = 52;
 
 // The keys' names (UTF-8 source text), in key order.
 extern const char* const cardPropertyKeyNames[kCardPropertyKeyCount];
+
+// The key of a weapon's card group (0, 1 or 2) within the triple that starts
+// at first: the one mapping from group to key that every rule uses.
+constexpr int keyForCardGroup(CardPropertyKey first, int group) { return first + group; }

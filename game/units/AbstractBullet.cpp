@@ -1,8 +1,246 @@
 #include "game/units/AbstractBullet.h"
 
+#include "commonlib/field/HeightMap.h"
+#include "game/app/Preference.h"
+#include "game/battle/CurrentBattle.h"
+#include "game/battle/IGameInformation.h"
+#include "game/cards/CardDeck.h"
+#include "game/cards/CardEffectObjectList.h"
+#include "game/cards/CardPropertyKey.h"
+#include "game/cards/ICardEffectObject.h"
+#include "game/cards/ICardPropertyParams.h"
+#include "game/cards/PilotSpec.h"
+#include "game/cards/SpecialProcess.h"
+#include "game/units/BattleLog.h"
+#include "game/units/ICommandUnit.h"
+#include "game/units/PlatoonInfo.h"
 #include "game/units/VantorSpec.h"
+
+#include <cp932.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+constexpr float kDegree = 0.017453292f;
+
+const char* textOr(const char* text) { return text != nullptr ? text : ""; }
+
+const char* kindTextOf(int32_t bulletType) {
+    static const char* const kinds[] = {"NONE", "MG", "MIS", "BZ", "BEAM"};
+    return bulletType >= 0 && bulletType < 5 ? kinds[bulletType] : kinds[0];
+}
+
+// The unit's pilot; a unit without card effects fights with a record of zeros.
+const PilotSpec& pilotOf(ICommandUnit* unit) {
+    static const PilotSpec none{};
+    CardEffectObjectList* effects = unit->getCardEffects();
+    return effects != nullptr ? effects->getPilot() : none;
+}
+
+float effectSum(ICommandUnit* unit, int key) {
+    CardEffectObjectList* effects = unit->getCardEffects();
+    return effects != nullptr ? std::max(effects->sumParameter(key, 0), -100.0f) : 0;
+}
+
+// The unit's deck line; scripted actors have none.
+CardDeckEntry* entryOf(IGameInformation* game, ICommandUnit* unit) {
+    return game->getDeckOf(unit).getEntry(unit->getDeckIndex());
+}
+
+float cardValue(const ICardPropertyParams* card, int key) { return card != nullptr ? card->getFloat(key) : 0; }
+
+std::vector<ICardEffectObject*> effectsOf(ICommandUnit* unit, const std::string& name) {
+    CardEffectObjectList* effects = unit->getCardEffects();
+    return effects != nullptr ? effects->findBySpecialProcess(name) : std::vector<ICardEffectObject*>{};
+}
+
+void logHit(ICommandUnit* unit, const BulletHitRecord& record) {
+    if (BattleLog* log = unit->getBattleLog()) log->add(record);
+}
+
+}  // namespace
+
+float distanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    const D3DXVECTOR3 d = a - b;
+    return D3DXVec3Length(&d);
+}
 
 AbstractBullet::AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                const D3DXVECTOR3& velocity)
     : shooter(shooter), position(start), previousPosition(start), velocity(velocity), weapon(&weapon),
       power(weapon.power) {}
+
+IGameInformation* AbstractBullet::battle() const {
+    return shooter != nullptr ? shooter->getGameInformation() : currentGameInformation;
+}
+
+bool AbstractBullet::shieldedFromBehind(ICommandUnit* unit, const D3DXVECTOR3& direction) {
+    const std::optional<float> value =
+        firstSpecialValue(unit->getCardEffects(), SpecialProcessNames::get().backAttackImmunity);
+    if (!value) return false;
+    D3DXVECTOR3 h(direction.x, 0, direction.z);
+    const float length = D3DXVec3Length(&h);
+    if (length > 1e-6f) h /= length;
+    // The unit's backward direction: its facing (0, 0, -1) reversed, turned
+    // by the heading. A blow travelling against it comes from the front.
+    const D3DXVECTOR3 backward(std::sin(unit->heading), 0, std::cos(unit->heading));
+    // The w of the shortest-arc rotation from backward to h: cos of half
+    // the angle between them.
+    const float c = std::sqrt(std::max(1 + D3DXVec3Dot(&backward, &h), 0.0f) * 0.5f);
+    return c <= *value * 0.5f * kDegree;
+}
+
+ICommandUnit* AbstractBullet::findHitTarget() {
+    IGameInformation* game = battle();
+    if (game == nullptr || sideMode < 0 || sideMode > 2 || (sideMode != 0 && shooter == nullptr)) return nullptr;
+    const IGameInformation::UnitList& candidates = sideMode == 0   ? game->getAllUnits()
+                                                   : sideMode == 1 ? game->getEnemyUnits(shooter)
+                                                                   : game->getFriendUnits(shooter);
+    D3DXVECTOR3 ray = position - previousPosition;
+    ICommandUnit* result = nullptr;
+    for (ICommandUnit* unit : candidates) {
+        // A wreck or an invincible unit neither stops the bullet nor
+        // shortens the ray for the units behind it.
+        if (unit == nullptr || unit == shooter || !unit->isActive() || unit->isInvincible()) continue;
+        if (shieldedFromBehind(unit, ray)) continue;
+        // Each hit shortens the ray, so the last unit hit is the nearest.
+        if (unit->intersectRay(ray, previousPosition)) result = unit;
+    }
+    if (result != nullptr) position = previousPosition + ray;
+    return result;
+}
+
+bool AbstractBullet::hitTest(ICommandUnit* unit, float radius) {
+    if (unit == nullptr || !unit->isActive()) return false;
+    if (distanceBetween(unit->position, position) > radius) return false;
+    if (shooter != nullptr) {
+        if (sideMode == 1 && unit->getSide() == shooter->getSide()) return false;
+        if (sideMode == 2 && unit->getSide() != shooter->getSide()) return false;
+    }
+    if (unit->isInvincible()) return false;
+    return !shieldedFromBehind(unit, unit->position - position);
+}
+
+bool AbstractBullet::hitTerrain() {
+    IGameInformation* game = battle();
+    QZCommonLib::HeightMap* map = game != nullptr ? game->getHeightMap() : nullptr;
+    return map != nullptr && map->intersectSegment(previousPosition, &position, &power);
+}
+
+void AbstractBullet::applyDamage(ICommandUnit* target, float blowPower, bool blast) {
+    if (target == nullptr || target->isInvincible() || shooter == nullptr) return;
+    IGameInformation* game = battle();
+    if (game == nullptr || game->getPlatoonOf(shooter) == nullptr) return;
+    const SpecialProcessNames& names = SpecialProcessNames::get();
+    const int32_t group = weapon->cardGroup;
+
+    BulletHitRecord record;
+    record.timeLeft = game->getRemainingTime();
+    record.targetNumber = target->getUnitNumber();
+    record.targetName = textOr(target->getSpec().name);
+    record.shooterNumber = shooter->getUnitNumber();
+    record.shooterName = textOr(shooter->getSpec().name);
+    record.weaponName = textOr(weapon->name);
+    record.power = blowPower;
+
+    float m = 100;
+    if (group & 1) m = (3 - std::min(pilotOf(shooter).reaction, 3.0f)) * 5 + 100;
+    float d = 100;
+    if (blast) {
+        const float e = distanceBetween(target->position, position);
+        d = e <= 100 ? (280 - e) * (280 - e) * 0.0005f : 0;
+        record.blastDistance = e;
+    }
+    const float t = static_cast<float>((pilotOf(target).defence - 20) * 2 + 100);
+    const float armour = target->getSpec().armour;
+    if (sideMode == 5) record.resultText = platform::utf8ToCp932("ｼｰﾙﾄﾞ防御");
+    const float floor = m * blowPower * 0.001f;
+    const float p = std::trunc(std::max(m * blowPower * 0.01f - t * armour * 0.009f, floor));
+    record.kindText = kindTextOf(weapon->bulletType);
+
+    const int attackKey = keyForCardGroup(kCcAtk, group);
+    const int damageKey = keyForCardGroup(kCcDmg, group);
+    CardDeckEntry* shooterEntry = entryOf(game, shooter);
+    CardDeckEntry* targetEntry = entryOf(game, target);
+    const float vt = effectSum(target, damageKey);
+    const float vs = effectSum(shooter, attackKey);
+    const float a1 = shooterEntry != nullptr ? cardValue(shooterEntry->getTargetCard(), attackKey) : 0;
+    const float a2 = targetEntry != nullptr ? cardValue(targetEntry->getTargetCard(), damageKey) : 0;
+    const float a3 = shooterEntry != nullptr ? cardValue(shooterEntry->getActionCard(shooter), attackKey) : 0;
+    const float a4 = targetEntry != nullptr ? cardValue(targetEntry->getActionCard(target), damageKey) : 0;
+    const float s = std::clamp((a3 + a1 + vs) + (a4 + a2 + vt) + 100, 5.0f, 200.0f);
+
+    const float k = belowZero && weapon->bulletType == 4 ? 7.0f : 10.0f;
+    // A weapon without an optimal range (melee rows) takes no distance term.
+    const float optimal = weapon->optimalRange;
+    const float a =
+        optimal > 0 ? 100 - std::fabs(optimal - distanceBetween(target->position, shooter->position)) / optimal * 20
+                    : 100;
+    float dmg = a * k * s * p * d * 1e-7f;
+    if (dmg < 10) dmg = 1;
+
+    bool oneHitKill = false;
+    if (const std::optional<float> v = firstSpecialValue(shooter->getCardEffects(), names.oneHitKill)) {
+        // v / 100 rather than v x 0.01, so that a target at exactly v per
+        // cent (hp / max) meets the threshold in floats.
+        if (target->getHpRatio() <= *v / 100) {
+            dmg = target->getHp();
+            record.resultText = platform::utf8ToCp932("一撃死");
+            oneHitKill = true;
+        }
+    }
+
+    record.armour = armour;
+    record.defenceTerm = t;
+    record.beamFactor = k;
+    record.baseFactor = 10;
+    record.distanceFactor = a;
+    record.powerTerm = p;
+    record.powerFloor = floor;
+    record.pilotFactor = m;
+    record.blastFactor = d;
+    record.attackBonusEffects = vs;
+    record.damageBonusEffects = vt;
+    record.attackBonusTargetCard = a1;
+    record.damageBonusTargetCard = a2;
+    record.attackBonusActionCard = a3;
+    record.damageBonusActionCard = a4;
+    record.bonusFactor = s;
+
+    if (!oneHitKill && sideMode == 5) {
+        target->setShieldHp(target->getShieldHp() - dmg);
+        if (target->getShieldHp() <= 0) target->setHasShield(false);
+    } else {
+        target->takeDamage(shooter, dmg, false, blast);
+        if (isBattleMap2D()) target->setHitFlash(true);
+    }
+    record.damage = dmg;
+    logHit(target, record);
+
+    if (PlatoonInfo* platoon = game->getPlatoonOf(target)) {
+        for (ICardEffectObject* effect : effectsOf(target, names.damageToPoints)) {
+            const float v = effect->getFloat(kSpecialValue);
+            if (v != 0) platoon->setPoints(platoon->getPoints() + dmg / v);
+        }
+    }
+
+    for (ICardEffectObject* effect : effectsOf(target, names.counter)) {
+        if (shooter->isInvincible()) break;
+        const float v = effect->getFloat(kSpecialValue);
+        BulletHitRecord counter;
+        counter.timeLeft = game->getRemainingTime();
+        counter.targetNumber = shooter->getUnitNumber();
+        counter.targetName = record.shooterName;
+        counter.shooterNumber = target->getUnitNumber();
+        counter.shooterName = record.targetName;
+        counter.weaponName = record.weaponName;
+        std::ostringstream text;
+        text << platform::utf8ToCp932("ｶｳﾝﾀｰ(") << v << "%)";
+        counter.resultText = text.str();
+        shooter->takeDamage(target, v * dmg * 0.01f, false, false);
+        logHit(shooter, counter);
+    }
+}

@@ -9,6 +9,7 @@
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
 #include "game/units/BasicCommand.h"
+#include "game/units/SightRadii.h"
 #include "game/units/VantorObject3D.h"
 
 #include <algorithm>
@@ -53,11 +54,6 @@ private:
     const CommandUnit* previous_;
 };
 
-bool isBattleMap2D() {
-    Preference* preference = Application::getPreference();
-    return preference != nullptr && preference->getBattleMode() == 0;
-}
-
 }  // namespace
 
 int32_t CommandUnit::terrainClassOf(int32_t moveType, int32_t legType) {
@@ -85,6 +81,7 @@ CommandUnit::CommandUnit(IGameInformation* session, const VantorSpec& spec, cons
 }
 
 CommandUnit::~CommandUnit() {
+    releaseCardPicture();
     for (QZCommonLib::AnimationControler& channel : channels) channel.setMotion(nullptr);
     deleteCommand();
 }
@@ -163,22 +160,6 @@ AbstractBullet* CommandUnit::releaseLiveBullet(AbstractBullet* bullet) {
     return previous;
 }
 
-bool CommandUnit::takeDamage(ICommandUnit*, float amount, bool, bool) {
-    hp_ = std::max(hp_ - amount, 0.0f);
-    return hp_ == 0;
-}
-
-bool CommandUnit::onDestroyed(ICommandUnit*) {
-    deleteCommand();
-    lifeState_ = 3;
-    return true;
-}
-
-void CommandUnit::revive(float value) {
-    hp_ = value;
-    lifeState_ = 0;
-}
-
 void CommandUnit::setCardEffects(std::unique_ptr<CardEffectObjectList> list) { cardEffects_ = std::move(list); }
 
 // ------------------------------------------------------------ heading, torso and aim
@@ -205,9 +186,9 @@ void CommandUnit::setTorsoYaw(float radians) {
 }
 
 void CommandUnit::updateViewPoint() {
-    // The sight ring's outer and inner radii.
-    const float outer = spec_.sightRange;
-    const float inner = spec_.sightRange * 0.5f;
+    const SightRadii sight = sightRadiiOf(*this);
+    const float outer = sight.outer;
+    const float inner = sight.inner;
     const D3DXVECTOR3 facing(-std::sin(heading), 0, -std::cos(heading));
     const D3DXVECTOR3 centre = position + facing * ((outer - inner) * 0.5f);
     viewDistance_ = ((outer + inner) * 0.5f + viewDistance_) * 0.5f;

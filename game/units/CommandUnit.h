@@ -17,11 +17,13 @@
 #include "game/units/VantorSpec.h"
 #include "game/units/WeaponState.h"
 
+#include <d3d9.h>
 #include <d3dx9math.h>
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 class VantorObject3D;
 
@@ -68,7 +70,11 @@ public:
     bool intersectRay(D3DXVECTOR3& direction, const D3DXVECTOR3& origin) override;
     IGameInformation* getGameInformation() override { return session_; }
     void setLastShotResult(int32_t code) override { lastShotResult_ = code; }
-    // Lowers the hit points, never below 0; true when they are 0.
+    // Lowers the hit points by the whole part of amount, never below 0, and
+    // destroys the unit at 0; otherwise passes on the attacker's ability
+    // breaks (unless skipAbilityBreak). Counts the blow in the statistics and
+    // both platoons' points. True when the hit points are 0. Ignored for an
+    // inactive unit and for an amount that is not finite.
     bool takeDamage(ICommandUnit* attacker, float amount, bool skipAbilityBreak, bool blast) override;
     float getArmPitch() override;
     void setArmPitch(float radians) override;
@@ -97,9 +103,12 @@ public:
     void playLegLowerMotion() override;
     void playLegRestMotion() override;
 
-    // Deletes the command and marks the unit destroyed.
+    // Deletes the command, counts the kill, adds the unit explosion, posts the
+    // kill message, counts the loss in the deck line, ends the card effects
+    // and fades the status visuals; false when the unit has no card effects.
     bool onDestroyed(ICommandUnit* killer) override;
-    // Active again with these hit points.
+    // Standing and active again with these hit points; the deck uses the
+    // line's passive cards.
     void revive(float hp) override;
 
     QZCommonLib::AnimationControler* getUpperController() override { return &channels[kUpperBody]; }
@@ -174,6 +183,12 @@ public:
     const UnitMotionSet& motions() const { return motions_; }
     // The cards hand the unit its running card-effect list (owned).
     void setCardEffects(std::unique_ptr<CardEffectObjectList> list);
+    // The unit card's picture, "Resource\\cardImage\\card_" + the deck line's
+    // unit card id + ".bmp" (empty without a deck line); loaded at 40 x 60
+    // once, on the main thread with the device; null when it cannot be.
+    std::string cardPictureFile();
+    void loadCardPicture();
+    IDirect3DTexture9* getCardPicture() const { return cardPicture_; }
     // The scripted actors' awaited command and whether it has finished.
     void setAwaitedCommand(BasicCommand* command);
     bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
@@ -188,7 +203,8 @@ protected:
     void update(QZCommonLib::AutonomousObjectList& list, float dt) override;
     void onSnapshot() override;
     void drawTranslucent() override;
-    void extra() override {}
+    // Loads the card picture once (main thread).
+    void extra() override { loadCardPicture(); }
     float getShadowRadius() const override;
     void drawShadowVolume() override;
 
@@ -266,4 +282,12 @@ private:
     DrawnPose publishedPose_;  // guarded by positionLock
     DrawnPose drawnPose_;      // main thread
     QZCommonLib::CriticalSection unitLock_;
+
+    // Damage and destruction.
+    void passAbilityBreaks(ICommandUnit* attacker);
+    void countBlow(ICommandUnit* attacker, int32_t damage, float amount, bool skipAbilityBreak, bool blast);
+    void releaseCardPicture();
+    IDirect3DTexture9* cardPicture_ = nullptr;
+    std::string cardPictureName_;
+    bool cardPictureTried_ = false;
 };

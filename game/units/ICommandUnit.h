@@ -87,6 +87,9 @@ public:
     virtual int32_t getGroup() { return group; }
     virtual void setDropFlag(bool value) { dropFlag = value; }
     virtual bool getDropFlag() { return dropFlag; }
+    // The unit's best link level within its platoon (the platoon sets it).
+    void setLinkLevel(int32_t value) { linkLevel = value; }
+    int32_t getLinkLevel() const { return linkLevel; }
 
     // ------------------------------------------------------------ 22-38: state and weapons
 

@@ -6,6 +6,11 @@
 
 #include "commonlib/field/HeightMap.h"
 #include "game/battle/IGameInformation.h"
+#include "game/cards/CardDeck.h"
+#include "game/cards/CardEffectObjectList.h"
+#include "game/cards/ICardEffectObject.h"
+#include "game/cards/IScoutScore.h"
+#include "game/cards/PilotSpec.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/ThrusterModel.h"
 #include "game/units/VantorSpec.h"
@@ -14,9 +19,121 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+// ------------------------------------------------------------ the cards
+
+// A running card effect of parameters the test sets by key.
+class FakeCardEffect : public ICardEffectObject {
+public:
+    std::map<int32_t, float> floats;
+    std::map<int32_t, int32_t> ints;
+    std::map<int32_t, bool> bools;
+    std::map<int32_t, std::string> texts;
+    int32_t sourceUnit = 0;
+    int32_t identifier = 0;
+    int32_t restarts = 0;
+
+    float getFloat(int32_t key) const override { return find(floats, key, 0.0f); }
+    int32_t getInt(int32_t key) const override { return find(ints, key, 0); }
+    bool getBool(int32_t key) const override { return find(bools, key, false); }
+    std::string getText(int32_t key) const override { return find(texts, key, std::string()); }
+    int32_t getSourceUnit() const override { return sourceUnit; }
+    int32_t getIdentifier() const override { return identifier; }
+    void restart() override { ++restarts; }
+
+private:
+    template <class T>
+    static T find(const std::map<int32_t, T>& values, int32_t key, T otherwise) {
+        const auto it = values.find(key);
+        return it != values.end() ? it->second : otherwise;
+    }
+};
+
+// A unit's card effects: sums by key (effects alone, and what the deck's
+// cards add with the flag 1), a list of effects for the special processes,
+// a pilot and flags; the driving calls are counted.
+class FakeCardEffects : public CardEffectObjectList {
+public:
+    float sums[64] = {};
+    float cardSums[64] = {};
+    std::vector<ICardEffectObject*> effects;  // not owned
+    PilotSpec pilot;
+    bool guidanceJammed = false;
+    bool mpChangeBanned = false;
+    float ticked = 0;
+    int32_t endAllCalls = 0, indicatorUpdates = 0, indicatorFadeOuts = 0, defenceRestarts = 0;
+
+    float sumParameter(int32_t key, int32_t withCards) override {
+        if (key < 0 || key >= 64) return 0;
+        return sums[key] + (withCards == 1 ? cardSums[key] : 0);
+    }
+    std::vector<ICardEffectObject*> findBySpecialProcess(const std::string& name) override {
+        std::vector<ICardEffectObject*> found;
+        for (ICardEffectObject* effect : effects)
+            if (effect->getText(49) == name) found.push_back(effect);
+        return found;
+    }
+    const PilotSpec& getPilot() override { return pilot; }
+    bool isGuidanceJammed() override { return guidanceJammed; }
+    bool isMpChangeBanned() override { return mpChangeBanned; }
+    void tick(float dt) override { ticked += dt; }
+    void endAll() override { ++endAllCalls; }
+    void updateIndicators() override { ++indicatorUpdates; }
+    void fadeOutIndicators() override { ++indicatorFadeOuts; }
+    void restartDefenseIndicators() override { ++defenceRestarts; }
+};
+
+// A target card's scoring rule of the test's choice.
+class FakeScoutScore : public IScoutScore {
+public:
+    std::function<int32_t(ICommandUnit*, ICommandUnit*, ICommandUnit*)> rule;
+    int32_t score(ICommandUnit* self, ICommandUnit* candidate, ICommandUnit* argument) const override {
+        return rule ? rule(self, candidate, argument) : 0;
+    }
+};
+
+// One deck line of cards the test sets; the weapon it chooses at every
+// distance, and the counters.
+class FakeCardDeckEntry : public CardDeckEntry {
+public:
+    const ICardPropertyParams* unitCard = nullptr;
+    const ICardPropertyParams* pilotCard = nullptr;
+    const ICardPropertyParams* itemCards[2] = {};
+    const ICardPropertyParams* targetCard = nullptr;
+    const ICardPropertyParams* actionCard = nullptr;
+    int32_t weapon = 0;
+    int32_t destroyed = 0;
+    int32_t itemUses[2] = {};
+
+    const ICardPropertyParams* getUnitCard() override { return unitCard; }
+    const ICardPropertyParams* getPilotCard() override { return pilotCard; }
+    const ICardPropertyParams* getItemCard(int32_t slot) override { return slot == 0 || slot == 1 ? itemCards[slot] : nullptr; }
+    const ICardPropertyParams* getTargetCard() override { return targetCard; }
+    const ICardPropertyParams* getActionCard(ICommandUnit*) override { return actionCard; }
+    int32_t chooseWeapon(float, ICommandUnit*) override { return weapon; }
+    int32_t getDestroyedCount() override { return destroyed; }
+    void countDestroyed() override { ++destroyed; }
+    int32_t getItemUseCount(int32_t slot) override { return slot == 0 || slot == 1 ? itemUses[slot] : 0; }
+};
+
+// A deck of the lines the test adds; the passive uses are recorded.
+class FakeCardDeck : public CardDeck {
+public:
+    std::vector<FakeCardDeckEntry> entries;
+    std::vector<CardDeckEntry*> passiveUses;
+
+    CardDeckEntry* getEntry(int32_t index) override {
+        return index >= 0 && index < static_cast<int32_t>(entries.size()) ? &entries[index] : nullptr;
+    }
+    void usePassiveCards(CardDeckEntry* entry) override { passiveUses.push_back(entry); }
+};
+
+// ------------------------------------------------------------ the unit and the battle
 
 class FakeCommandUnit : public ICommandUnit {
 public:
@@ -215,7 +332,13 @@ public:
     std::vector<ICardEffectObject*> logicEffects;
     SightedEnemyMemory* sightMemory[2] = {};
     PlatoonInfo* playerPlatoon = nullptr;
-    CardDeck* deck = nullptr;  // set before a test asks for a deck
+    CardDeck* deck = nullptr;
+    // The platoon of each unit; units not listed answer playerPlatoon.
+    std::map<ICommandUnit*, PlatoonInfo*> platoons;
+    // The deck of each side, when set; else deck.
+    CardDeck* decks[2] = {};
+    QZCommonLib::CriticalSection* cardEffectLock = nullptr;
+    QZCommonLib::CriticalSection* sightMemoryLock = nullptr;
     int32_t playerSide = 1;
     int32_t state = 1;
     float elapsed = 0;
@@ -260,17 +383,23 @@ public:
     void postInfo(const char* text, uint32_t colour) override { posted.emplace_back(text, colour); }
     int32_t getPlayerSide() override { return playerSide; }
     PlatoonInfo* getPlayerPlatoon() override { return playerPlatoon; }
-    PlatoonInfo* getPlatoonOf(ICommandUnit*) override { return playerPlatoon; }
+    PlatoonInfo* getPlatoonOf(ICommandUnit* unit) override {
+        const auto found = platoons.find(unit);
+        return found != platoons.end() ? found->second : playerPlatoon;
+    }
     int32_t getOpposingGroup(int32_t) override { return 0; }
     void stopAndWait() override {}
     void resetRunFlags() override {}
     float getElapsedTime() override { return elapsed; }
     float getTimeLimit() override { return timeLimit; }
     float getRemainingTime() override { return timeLimit > elapsed ? timeLimit - elapsed : 0; }
-    CardDeck& getDeckOf(ICommandUnit*) override {
-        if (deck == nullptr) std::abort();
-        return *deck;
+    // The side's deck, else deck, else an empty one (as for an unknown group).
+    CardDeck& getDeckOf(ICommandUnit* unit) override {
+        if (CardDeck* own = decks[unit->getSide() == 1]) return *own;
+        return deck != nullptr ? *deck : noDeck;
     }
+    QZCommonLib::CriticalSection* getCardEffectLock() override { return cardEffectLock; }
+    QZCommonLib::CriticalSection* getSightMemoryLock() override { return sightMemoryLock; }
     int32_t getState() override { return state; }
     int32_t getSideResult(int32_t) override { return 0; }
     bool reservedFlagB() override { return true; }
@@ -281,5 +410,6 @@ public:
     float getWeatherStrength() override { return weatherStrength; }
 
 private:
+    FakeCardDeck noDeck;
     UnitList& sideList(int32_t side) { return side == 1 ? side1Units : side == 0 ? side0Units : neutralUnits; }
 };

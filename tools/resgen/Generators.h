@@ -109,7 +109,9 @@ void generateWebPage(const GeneratorContext& context, ResourceOutput& output);
 void generateLayouts(const GeneratorContext& context, ResourceOutput& output);
 
 // The card table "Resource\Scripts\CardDB.csv" and the pilot table
-// "Resource\Scripts\PilotSpec.csv" from sample-data, cp932 with LF, into pack 2.
+// "Resource\Scripts\PilotSpec.csv" from sample-data, cp932 with LF, and the
+// unit cards' pictures "Resource\cardImage\card_" + id + ".bmp" (40 x 60),
+// into pack 2.
 void generateCardTables(const GeneratorContext& context, ResourceOutput& output);
 
 // The battle screen's HUD texture "Resource\MenuData\Combatting\w_battle.dds"

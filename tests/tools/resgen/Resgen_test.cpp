@@ -203,3 +203,27 @@ TEST_F(Resgen, ShippedRenderParametersGiveASlantedLightAndTheDefaultFogColour) {
     EXPECT_EQ(position[0], p[0]);
     autoTerminationSweep();
 }
+
+TEST_F(Resgen, EveryUnitCardHasItsPicturePacked) {
+    resgen::ResourceOutput output;
+    resgen::generateCardTables({CORVANTIS_SAMPLE_DATA}, output);
+    output.write(dir.path());
+    PackFileSystem::instance().mount("Resource");
+    // The table's unit cards: four of each side.
+    for (int id : {3001, 3002, 3003, 3004, 4001, 4002, 4003, 4004}) {
+        iweakstream in("Resource\\cardImage\\card_" + std::to_string(id) + ".bmp", std::ios::binary);
+        ASSERT_TRUE(in) << id;
+        const std::string bytes = readAll(in);
+        platform::d3dx::Image image;
+        ASSERT_TRUE(platform::d3dx::decodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, image));
+        EXPECT_EQ(image.info.fileFormat, platform::d3dx::iffBmp);
+        EXPECT_EQ(image.info.width, 40u);
+        EXPECT_EQ(image.info.height, 60u);
+        // The frame is the side's colour: red for the 4000s, blue for the others.
+        const uint32_t corner = image.levels[0].argb[0];
+        const int red = static_cast<int>((corner >> 16) & 0xFF), blue = static_cast<int>(corner & 0xFF);
+        EXPECT_EQ(red > blue, id >= 4000) << id;
+    }
+    iweakstream none("Resource\\cardImage\\card_1000.bmp", std::ios::binary);
+    EXPECT_FALSE(none);
+}

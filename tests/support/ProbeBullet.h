@@ -1,0 +1,18 @@
+// A bullet whose segment, water flag and side mode the test sets, for the
+// tests and benchmarks of the bullet base's hit tests and damage rule.
+#pragma once
+
+#include "game/units/AbstractBullet.h"
+
+class ProbeBullet : public AbstractBullet {
+public:
+    using AbstractBullet::AbstractBullet;
+    void draw() override {}
+    void update(QZCommonLib::AutonomousObjectList&, float) override {}
+    // The step from `from` to `to`.
+    void segment(const D3DXVECTOR3& from, const D3DXVECTOR3& to) {
+        previousPosition = from;
+        position = to;
+    }
+    void setBelowZero() { belowZero = true; }
+};
