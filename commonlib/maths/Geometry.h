@@ -21,6 +21,12 @@ inline void vec3Zero(D3DXVECTOR3* v) {
 }
 
 // Summed z, y, x: the order the results are compared in.
+// The Euclidean distance between two points.
+inline float distanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    const D3DXVECTOR3 d = a - b;
+    return D3DXVec3Length(&d);
+}
+
 inline float vec3Dot(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     return a.z * b.z + a.y * b.y + a.x * b.x;
 }

@@ -63,11 +63,6 @@ void logHit(ICommandUnit* unit, const BulletHitRecord& record) {
 
 }  // namespace
 
-float distanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    const D3DXVECTOR3 d = a - b;
-    return D3DXVec3Length(&d);
-}
-
 AbstractBullet::AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                const D3DXVECTOR3& velocity)
     : shooter(shooter), position(start), previousPosition(start), velocity(velocity), weapon(&weapon),

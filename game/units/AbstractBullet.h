@@ -6,6 +6,7 @@
 #pragma once
 
 #include "commonlib/framework/AutonomousObject.h"
+#include "commonlib/maths/Geometry.h"
 
 #include <d3dx9math.h>
 
@@ -16,8 +17,7 @@ class ICommandUnit;
 class IGameInformation;
 struct WeaponSpec;
 
-// The Euclidean distance between two points.
-float distanceBetween(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
+using QZCommonLib::distanceBetween;
 
 class AbstractBullet : public QZCommonLib::AutonomousObject {
 public:

@@ -34,11 +34,6 @@ D3DXVECTOR3 unitDirection(const D3DXVECTOR3& start, const D3DXVECTOR3& end) {
     return *D3DXVec3Normalize(&direction, &direction);
 }
 
-float distanceBetween(const D3DXVECTOR3& start, const D3DXVECTOR3& end) {
-    const D3DXVECTOR3 between = end - start;
-    return D3DXVec3Length(&between);
-}
-
 D3DXVECTOR3 beamPerpendicular(const D3DXVECTOR3& direction) {
     D3DXMATRIX quarter;
     D3DXMatrixRotationX(&quarter, D3DX_PI / 2);

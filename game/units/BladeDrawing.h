@@ -4,6 +4,8 @@
 // draws in.
 #pragma once
 
+#include "commonlib/maths/Geometry.h"
+
 #include <d3d9.h>
 #include <d3dx9math.h>
 
@@ -35,7 +37,7 @@ int32_t bladeRandom(int32_t modulo);
 
 // The unit vector start to end; a zero direction when the two points meet.
 D3DXVECTOR3 unitDirection(const D3DXVECTOR3& start, const D3DXVECTOR3& end);
-float distanceBetween(const D3DXVECTOR3& start, const D3DXVECTOR3& end);
+using QZCommonLib::distanceBetween;
 // A vector at right angles to a beam: its direction turned 90 degrees about
 // the x axis.
 D3DXVECTOR3 beamPerpendicular(const D3DXVECTOR3& direction);
