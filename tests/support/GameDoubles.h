@@ -6,16 +6,134 @@
 
 #include "commonlib/field/HeightMap.h"
 #include "game/battle/IGameInformation.h"
+#include "game/cards/CardDeck.h"
+#include "game/cards/CardEffectObjectList.h"
+#include "game/cards/ICardEffectObject.h"
+#include "game/cards/IScoutScore.h"
+#include "game/cards/PilotSpec.h"
 #include "game/units/ICommandUnit.h"
+#include "game/units/UnitCameraInfo.h"
 #include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+// ------------------------------------------------------------ the cards
+
+// A running card effect of parameters the test sets by key.
+class FakeCardEffect : public ICardEffectObject {
+public:
+    std::map<int32_t, float> floats;
+    std::map<int32_t, int32_t> ints;
+    std::map<int32_t, bool> bools;
+    std::map<int32_t, std::string> texts;
+    int32_t sourceUnit = 0;
+    int32_t identifier = 0;
+    int32_t restarts = 0;
+
+    float getFloat(int32_t key) const override { return find(floats, key, 0.0f); }
+    int32_t getInt(int32_t key) const override { return find(ints, key, 0); }
+    bool getBool(int32_t key) const override { return find(bools, key, false); }
+    std::string getText(int32_t key) const override { return find(texts, key, std::string()); }
+    int32_t getSourceUnit() const override { return sourceUnit; }
+    int32_t getIdentifier() const override { return identifier; }
+    void restart() override { ++restarts; }
+
+private:
+    template <class T>
+    static T find(const std::map<int32_t, T>& values, int32_t key, T otherwise) {
+        const auto it = values.find(key);
+        return it != values.end() ? it->second : otherwise;
+    }
+};
+
+// A unit's card effects: sums by key (effects alone, and what the deck's
+// cards add with the flag 1), a list of effects for the special processes,
+// a pilot and flags; the driving calls are counted.
+class FakeCardEffects : public CardEffectObjectList {
+public:
+    float sums[64] = {};
+    float cardSums[64] = {};
+    std::vector<ICardEffectObject*> effects;  // not owned
+    PilotSpec pilot;
+    bool guidanceJammed = false;
+    bool mpChangeBanned = false;
+    float ticked = 0;
+    int32_t endAllCalls = 0, indicatorUpdates = 0, indicatorFadeOuts = 0, defenceRestarts = 0;
+
+    float sumParameter(int32_t key, int32_t withCards) override {
+        if (key < 0 || key >= 64) return 0;
+        return sums[key] + (withCards == 1 ? cardSums[key] : 0);
+    }
+    std::vector<ICardEffectObject*> findBySpecialProcess(const std::string& name) override {
+        std::vector<ICardEffectObject*> found;
+        for (ICardEffectObject* effect : effects)
+            if (effect->getText(49) == name) found.push_back(effect);
+        return found;
+    }
+    const PilotSpec& getPilot() override { return pilot; }
+    bool isGuidanceJammed() override { return guidanceJammed; }
+    bool isMpChangeBanned() override { return mpChangeBanned; }
+    void tick(float dt) override { ticked += dt; }
+    void endAll() override { ++endAllCalls; }
+    void updateIndicators() override { ++indicatorUpdates; }
+    void fadeOutIndicators() override { ++indicatorFadeOuts; }
+    void restartDefenseIndicators() override { ++defenceRestarts; }
+};
+
+// A target card's scoring rule of the test's choice.
+class FakeScoutScore : public IScoutScore {
+public:
+    std::function<int32_t(ICommandUnit*, ICommandUnit*, ICommandUnit*)> rule;
+    int32_t score(ICommandUnit* self, ICommandUnit* candidate, ICommandUnit* argument) const override {
+        return rule ? rule(self, candidate, argument) : 0;
+    }
+};
+
+// One deck line of cards the test sets; the weapon it chooses at every
+// distance, and the counters.
+class FakeCardDeckEntry : public CardDeckEntry {
+public:
+    const ICardPropertyParams* unitCard = nullptr;
+    const ICardPropertyParams* pilotCard = nullptr;
+    const ICardPropertyParams* itemCards[2] = {};
+    const ICardPropertyParams* targetCard = nullptr;
+    const ICardPropertyParams* actionCard = nullptr;
+    int32_t weapon = 0;
+    int32_t destroyed = 0;
+    int32_t itemUses[2] = {};
+
+    const ICardPropertyParams* getUnitCard() override { return unitCard; }
+    const ICardPropertyParams* getPilotCard() override { return pilotCard; }
+    const ICardPropertyParams* getItemCard(int32_t slot) override { return slot == 0 || slot == 1 ? itemCards[slot] : nullptr; }
+    const ICardPropertyParams* getTargetCard() override { return targetCard; }
+    const ICardPropertyParams* getActionCard(ICommandUnit*) override { return actionCard; }
+    int32_t chooseWeapon(float, ICommandUnit*) override { return weapon; }
+    int32_t getDestroyedCount() override { return destroyed; }
+    void countDestroyed() override { ++destroyed; }
+    int32_t getItemUseCount(int32_t slot) override { return slot == 0 || slot == 1 ? itemUses[slot] : 0; }
+};
+
+// A deck of the lines the test adds; the passive uses are recorded.
+class FakeCardDeck : public CardDeck {
+public:
+    std::vector<FakeCardDeckEntry> entries;
+    std::vector<CardDeckEntry*> passiveUses;
+
+    CardDeckEntry* getEntry(int32_t index) override {
+        return index >= 0 && index < static_cast<int32_t>(entries.size()) ? &entries[index] : nullptr;
+    }
+    void usePassiveCards(CardDeckEntry* entry) override { passiveUses.push_back(entry); }
+};
+
+// ------------------------------------------------------------ the unit and the battle
 
 class FakeCommandUnit : public ICommandUnit {
 public:
@@ -35,7 +153,14 @@ public:
     float shieldHp = 0;
     float radius = 12;
     int32_t lifeState = 0;
-    ICommandUnit* bestTarget = nullptr;
+    ICommandUnit* bestTarget = nullptr;  // also the drawn best target
+    int32_t weaponType = 0;              // of the drawn current weapon
+    int32_t weaponIndex = 0;
+    // The drawn live bullet's position while liveBulletDrawn.
+    bool liveBulletDrawn = false;
+    D3DXVECTOR3 liveBulletPosition{0, 0, 0};
+    // The camera work filming this unit; updateCameraWork runs it.
+    UnitCameraInfo cameraInfo{this};
     D3DXVECTOR3 velocity{0, 0, 0};
     // What getWorldMatrix answers for every point and weapon.
     D3DXMATRIX worldMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -77,7 +202,7 @@ public:
     float getHp() override { return hp; }
     float getAmmoRatio() override { return 1; }
     int32_t getRoundsLeft() override { return 0; }
-    int32_t getWeaponIndex() override { return 0; }
+    int32_t getWeaponIndex() override { return weaponIndex; }
     void selectWeapon(int32_t) override {}
     bool isTargetable() override { return active; }
     bool isInvincible() override { return invincible; }
@@ -102,7 +227,7 @@ public:
     void setTorsoYaw(float) override {}
     ICommandUnit* getBestTarget() override { return bestTarget; }
     void setHeading(float radians) override { heading = radians; }
-    void updateCameraWork(float) override {}
+    void updateCameraWork(float dt) override { cameraInfo.update(dt); }
     CardEffectObjectList* getCardEffects() override { return nullptr; }
     void draw() override {}
     void disposeObject(QZCommonLib::AutonomousObject* object) override { delete object; }
@@ -148,7 +273,7 @@ public:
     void setVisible(bool value) override { visible = value; }
     void setDeckBound(bool) override {}
     BattleLog* getBattleLog() override { return nullptr; }
-    UnitCameraInfo* getCameraInfo() override { return nullptr; }
+    UnitCameraInfo* getCameraInfo() override { return &cameraInfo; }
     int32_t getLifeState() override { return lifeState; }
     void setLifeState(int32_t value) override { lifeState = value; }
     void updateViewPoint() override {}
@@ -176,6 +301,16 @@ public:
     void setShieldHp(float value) override { shieldHp = value; }
     void setHitFlash(bool value) override { hitFlash = value; }
     bool getHitFlash() override { return hitFlash; }
+    ICommandUnit* getDrawnBestTarget() override { return bestTarget; }
+    int32_t getDrawnWeaponType() override { return weaponType; }
+    bool getDrawnLiveBulletPosition(D3DXVECTOR3* out) override {
+        if (liveBulletDrawn) *out = liveBulletPosition;
+        return liveBulletDrawn;
+    }
+    D3DXMATRIX* getDrawnWorldMatrix(D3DXMATRIX* out, int32_t, int32_t) override {
+        *out = worldMatrix;
+        return out;
+    }
 
 protected:
     void drawSolid() override {}
@@ -200,6 +335,7 @@ public:
     CardDeck* deck = nullptr;  // set before a test asks for a deck
     int32_t playerSide = 1;
     int32_t state = 1;
+    int32_t battleResult = 0;
     float elapsed = 0;
     float timeLimit = 500;
     int32_t weatherKind = 0;
@@ -254,6 +390,7 @@ public:
         return *deck;
     }
     int32_t getState() override { return state; }
+    int32_t getBattleResult() override { return battleResult; }
     int32_t getSideResult(int32_t) override { return 0; }
     bool reservedFlagB() override { return true; }
     bool isQuitLocked() override { return false; }

@@ -343,12 +343,6 @@ struct SpeedProbe : CommandUnit {
     float waterPercent() const { return moveSpeedPercent[0]; }
 };
 
-// Card effects that answer a fixed sum per key.
-struct FixedCardEffects : CardEffectObjectList {
-    float sums[64] = {};
-    float sumParameter(int32_t key, int32_t withCards) override { return withCards == 1 ? sums[key] : 0; }
-};
-
 }  // namespace
 
 TEST_F(UnitFixture, WeaponStatesCountRoundsAndMagazines) {
@@ -444,19 +438,19 @@ TEST_F(UnitFixture, LegMotionsAndTheWalkQueries) {
 
 TEST_F(UnitFixture, MoveSpeedOnLandInWaterWithCardsAndWeather) {
     SpeedProbe unit(&game, specs.spec, {}, 0);
-    auto cards = std::make_unique<FixedCardEffects>();
-    FixedCardEffects* sums = cards.get();
+    auto cards = std::make_unique<FakeCardEffects>();
+    FakeCardEffects* sums = cards.get();
     unit.setCardEffects(std::move(cards));
     unit.startWalkForward();
     EXPECT_FLOAT_EQ(unit.getMoveSpeed(), 80 * 0.25f);
-    sums->sums[36] = 50;
+    sums->cardSums[36] = 50;
     EXPECT_FLOAT_EQ(unit.getMoveSpeed(), 80 * 1.5f * 0.25f);
     EXPECT_FLOAT_EQ(unit.landForwardPercent(), 150);
     EXPECT_FLOAT_EQ(unit.motions().at(3)->speed(), 80 * 1.5f * 0.25f * 0.2f);
 
     // Snow strong enough to take the percentage below 0: speed 0, the stored
     // percentage without the weather.
-    sums->sums[36] = 0;
+    sums->cardSums[36] = 0;
     game.weatherKind = 3;
     game.weatherStrength = 600;
     EXPECT_EQ(unit.getMoveSpeed(), 0);
@@ -467,7 +461,7 @@ TEST_F(UnitFixture, MoveSpeedOnLandInWaterWithCardsAndWeather) {
 
     // In water the weather has no say.
     unit.position.y = -5;
-    sums->sums[38] = -20;
+    sums->cardSums[38] = -20;
     EXPECT_FLOAT_EQ(unit.getMoveSpeed(), 20 * 0.8f * 0.25f);
     EXPECT_FLOAT_EQ(unit.waterPercent(), 80);
 
