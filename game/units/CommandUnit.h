@@ -194,6 +194,7 @@ public:
     void setAwaitedCommand(BasicCommand* command);
     bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
     IVantorObject3D* getModel() const { return model_.get(); }
+    const WaterRingManager& waterRings() const { return waterRings_; }
 
     // The terrain class of a move type and leg type (0 outside the table).
     static int32_t terrainClassOf(int32_t moveType, int32_t legType);
