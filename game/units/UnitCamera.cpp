@@ -175,6 +175,14 @@ bool UnitCamera::followNextPlayerUnit(void (UnitCamera::*switchTo)(ICommandUnit*
     return false;
 }
 
+bool UnitCamera::followWhileRunning(float dt, void (UnitCamera::*switchTo)(ICommandUnit*, bool)) {
+    if (unit_ == nullptr || !running()) return false;
+    if (unit_->isActive()) return true;
+    lostTime_ += dt;
+    if (lostTime_ >= kLostDelay) followNextPlayerUnit(switchTo);
+    return true;
+}
+
 void UnitCamera::writeBeginCameraMode() {
     UnitCameraInfo* work = workOf(unit_);
     Preference* preference = Application::getPreference();
@@ -186,12 +194,7 @@ void UnitCamera::writeBeginCameraMode() {
 void UnitCamera::update(float dt) {
     flatBlendTime_ = std::min(flatBlendTime_ + dt, flatBlendLength_);
     refreshTarget();
-    if (unit_ != nullptr && running()) {
-        if (unit_->isActive()) return;
-        lostTime_ += dt;
-        if (lostTime_ >= kLostDelay) followNextPlayerUnit(&UnitCamera::switchUnit);
-        return;
-    }
+    if (followWhileRunning(dt, &UnitCamera::switchUnit)) return;
     // With no unit there is no mode to keep, and no camera to start.
     if (unit_ != nullptr) writeBeginCameraMode();
     lostTime_ += dt;
@@ -241,12 +244,7 @@ void UnitCamera::updateTopDown(float dt) {
     setLookAt(flatFromTarget_ + (flatToTarget_ - flatFromTarget_) * f, flatFromEye_ + (flatToEye_ - flatFromEye_) * f,
               up_);
     refreshTarget();
-    if (unit_ != nullptr && running()) {
-        if (unit_->isActive()) return;
-        lostTime_ += dt;
-        if (lostTime_ >= kLostDelay) followNextPlayerUnit(&UnitCamera::switchUnitTopDown);
-        return;
-    }
+    if (followWhileRunning(dt, &UnitCamera::switchUnitTopDown)) return;
     lostTime_ += dt;
     if (lostTime_ < kLostDelay || !endCameraPending_ || unit_ == nullptr) return;
     const bool won = game_ != nullptr && game_->getBattleResult() == 1;

@@ -101,6 +101,9 @@ private:
     // The lost-unit search: the next active player unit after the followed
     // one, through switchTo; true when one was found.
     bool followNextPlayerUnit(void (UnitCamera::*switchTo)(ICommandUnit*, bool));
+    // While a unit is followed and the battle runs: after the unit has been
+    // inactive for 3 s, the lost-unit search; false otherwise.
+    bool followWhileRunning(float dt, void (UnitCamera::*switchTo)(ICommandUnit*, bool));
     // The first active player unit (index 0 first), or null.
     ICommandUnit* firstActivePlayerUnit() const;
     // Refreshes unitTarget from the followed unit unless its camera work runs
