@@ -78,6 +78,7 @@ public:
     // Wrapped into -pi..pi; past the unit's torso turn limit the torso counts
     // as reversed.
     void setTorsoYaw(float radians) override;
+    // Null while the unit keeps no target memory.
     ICommandUnit* getBestTarget() override { return nullptr; }
     // Kept in whole ten-thousandths of a degree, modulo a full turn.
     void setHeading(float radians) override;

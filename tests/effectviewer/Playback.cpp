@@ -1,5 +1,8 @@
 #include "Playback.h"
 
+#include "game/units/ICommandUnit.h"
+
+#include <memory>
 
 namespace effectviewer {
 
@@ -11,7 +14,30 @@ constexpr float kMarks[] = {0.1f, 0.3f, 0.6f};
 }  // namespace
 
 sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& settings, float seconds) {
-    return settings.camera < 0 ? orbitCamera(place, kOrbitRate * seconds) : placeCamera(place, settings.camera);
+    if (settings.camera == PlaySettings::kOrbit) return orbitCamera(place, kOrbitRate * seconds);
+    return placeCamera(place, settings.camera == PlaySettings::kFollow ? 1 : settings.camera);
+}
+
+FollowCamera::FollowCamera(EffectStage& stage) : stage_(stage), camera_(&stage.game()) {
+    camera_.setPerspective(70, 4.0f / 3, 0.5f, 1000);
+    camera_.setUnit(&stage.shooter());
+    // The units' drawn places as the next frame will have them; then a
+    // second and a half as if the battle had been running, so that the
+    // camera work has flown in from its start above the field.
+    stage.objects().flush();
+    for (int frame = 0; frame < 90; ++frame) next(1.0f / 60);
+}
+
+sceneviewer::CameraPose FollowCamera::next(float dt) {
+    sinceCycle_ += dt;
+    if (sinceCycle_ >= kCyclePeriod) {
+        sinceCycle_ = 0;
+        camera_.switchUnit(camera_.getUnit(), false);  // the camera button
+    }
+    camera_.update(dt);
+    for (ICommandUnit* unit : stage_.game().getAllUnits()) unit->updateCameraWork(dt);
+    camera_.updateView();
+    return {"follow", camera_.getEye(), camera_.getTarget()};
 }
 
 PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
@@ -20,13 +46,17 @@ PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, 
     const float deadline = spawner.lifetime() + settings.margin;
     stage.spawn(spawner, place);
     const float start = stage.logicTime();
+    std::unique_ptr<FollowCamera> follow;
+    if (settings.camera == PlaySettings::kFollow) follow = std::make_unique<FollowCamera>(stage);
     std::vector<D3DCOLOR> pixels;
     for (;;) {
         if (!stage.threaded())
             for (int i = 0; i < settings.ticksPerFrame; ++i) stage.tick(settings.tick);
         const bool ending = stage.effectsLive() == 0;
+        const float previous = result.logicSeconds;
         result.logicSeconds = stage.logicTime() - start;
-        result.lastPose = playCamera(place, settings, result.logicSeconds);
+        result.lastPose = follow != nullptr ? follow->next(result.logicSeconds - previous)
+                                            : playCamera(place, settings, result.logicSeconds);
         stage.frame(result.lastPose, settings.environmentSeconds, settings.shadowMode, sink ? &pixels : nullptr);
         ++result.frames;
         if (sink) sink(pixels, result.logicSeconds);

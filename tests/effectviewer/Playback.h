@@ -5,6 +5,8 @@
 
 #include "EffectStage.h"
 
+#include "game/units/UnitCamera.h"
+
 #include <d3d9.h>
 
 #include <functional>
@@ -14,10 +16,12 @@
 namespace effectviewer {
 
 struct PlaySettings {
+    static constexpr int kOrbit = -1;   // the slow orbit round the place
+    static constexpr int kFollow = -2;  // the battle's unit camera on the shooter
     float tick = 0.01f;      // fixed-step mode's dt
     int ticksPerFrame = 5;   // fixed-step mode: a frame every so many ticks
     float margin = 1.f;      // logic seconds allowed beyond the spawner's lifetime
-    int camera = 1;          // placeCamera's distance; -1 the slow orbit
+    int camera = 1;          // placeCamera's distance; kOrbit or kFollow
     int shadowMode = 0;
     float environmentSeconds = 0.f;  // per frame: 0 holds the clouds and the water still
 };
@@ -32,8 +36,28 @@ struct PlayResult {
 // Called with each frame's pixels and the logic seconds since the spawn.
 using FrameSink = std::function<void(const std::vector<D3DCOLOR>& pixels, float logicSeconds)>;
 
-// The camera of a frame at logic seconds since the spawn.
+// The camera of a frame at logic seconds since the spawn (the follow camera
+// stands at the place's medium distance here).
 sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& settings, float seconds);
+
+// The battle screen's camera over the stage, as the battle scene drives it:
+// the unit camera attached to the shooter, which has the target as its best
+// target; each frame the camera's update, every unit's camera work, then the
+// view, from 1.5 s into the camera work. Every 3 logic seconds the camera
+// button cycles the camera work.
+class FollowCamera {
+public:
+    explicit FollowCamera(EffectStage& stage);
+    // The pose after dt logic seconds.
+    sceneviewer::CameraPose next(float dt);
+    UnitCamera& camera() { return camera_; }
+
+private:
+    static constexpr float kCyclePeriod = 3;
+    EffectStage& stage_;
+    UnitCamera camera_;
+    float sinceCycle_ = 0;
+};
 
 // Spawns, then ticks (fixed-step mode) or lets the update thread run, and
 // draws frames until no effect is left in the list (one frame more then, so
