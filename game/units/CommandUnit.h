@@ -21,6 +21,7 @@
 
 #include <d3dx9math.h>
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -260,9 +261,10 @@ private:
     WeaponState weaponStates_[3];
     int32_t weaponSlot_ = -1;
     bool weaponDrawn_ = true;
-    bool visible_ = true;
     bool deckBound_ = true;
-    int32_t lifeState_ = 0;
+    // Written by the logic thread, read by the draws and the cameras too.
+    std::atomic<bool> visible_{true};
+    std::atomic<int32_t> lifeState_{0};
     float viewDistance_ = 0;
     D3DXVECTOR3 viewPoint_{0, 0, 0};
     std::unique_ptr<CardEffectObjectList> cardEffects_;

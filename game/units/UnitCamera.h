@@ -84,14 +84,12 @@ public:
 
     float getLostTime() const { return lostTime_; }
     bool isEndCameraPending() const { return endCameraPending_; }
-    bool isFreeLook() const { return freeLook_; }
-    void setFreeLook(bool on) { freeLook_ = on; }
+    // The free look's steps (degrees, and units a key press) and angles.
     float getYawStep() const { return yawStep_; }
     float getPitchStep() const { return pitchStep_; }
     float getMoveStep() const { return moveStep_; }
     float getFreeYaw() const { return freeYaw_; }
     float getFreePitch() const { return freePitch_; }
-    const D3DXVECTOR3& getFreePosition() const { return freePosition_; }
 
     static constexpr float kLostDelay = 3;  // seconds before the camera moves on
 

@@ -1,5 +1,6 @@
 #include "Playback.h"
 
+#include "commonlib/sound/SoundEffect.h"
 #include "game/units/ICommandUnit.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ sceneviewer::CameraPose FollowCamera::next(float dt) {
         camera_.switchUnit(camera_.getUnit(), false);  // the camera button
     }
     camera_.update(dt);
+    QZCommonLib::SoundEffect::setListener(&camera_);
     for (ICommandUnit* unit : stage_.game().getAllUnits()) unit->updateCameraWork(dt);
     camera_.updateView();
     return {"follow", camera_.getEye(), camera_.getTarget()};

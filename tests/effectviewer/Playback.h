@@ -42,15 +42,14 @@ sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& setti
 
 // The battle screen's camera over the stage, as the battle scene drives it:
 // the unit camera attached to the shooter, which has the target as its best
-// target; each frame the camera's update, every unit's camera work, then the
-// view, from 1.5 s into the camera work. Every 3 logic seconds the camera
-// button cycles the camera work.
+// target; each frame the camera's update, the camera as the listener of the
+// 3D sounds, every unit's camera work, then the view. It starts 1.5 s into
+// the camera work; every 3 logic seconds the camera button cycles it.
 class FollowCamera {
 public:
     explicit FollowCamera(EffectStage& stage);
     // The pose after dt logic seconds.
     sceneviewer::CameraPose next(float dt);
-    UnitCamera& camera() { return camera_; }
 
 private:
     static constexpr float kCyclePeriod = 3;

@@ -14,6 +14,7 @@
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <commonlib/gui/QZKeyEvent.h>
 #include <commonlib/models/OndemandSceneCache.h>
+#include <game/3DEffect/WaterRing.h>
 #include <game/app/Application.h>
 #include <game/app/Preference.h>
 #include <game/units/CommandUnit.h>
@@ -56,6 +57,7 @@ protected:
         casters.clear();
         units.clear();
         cache.clear();
+        WaterRingManager::releaseSharedArt();  // the wading unit's rings drew with it
         Application::setPreference(nullptr);
         SceneFixture::TearDown();
     }
