@@ -107,6 +107,9 @@ public:
     virtual CardDeck& getDeckOf(ICommandUnit* unit) = 0;
     // 0 idle, 1 running, 2 benchmark stopped, 4 game over.
     virtual int32_t getState() = 0;
+    // 0 while undecided, then the game-over event's result: 1 when the
+    // player's side has won, 2 when it has lost.
+    virtual int32_t getBattleResult() = 0;
     // A new juggler of count members, owned by the caller (the platoon).
     virtual AbstractCommandCardJuggler* createCardJuggler(int32_t group, int32_t count) {
         static_cast<void>(group);

@@ -3,6 +3,7 @@
 #include "commonlib/field/HeightMap.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/maths/BoundingBox.h"
+#include "commonlib/render/RenderValues.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/battle/IGameInformation.h"
@@ -77,6 +78,7 @@ CommandUnit::CommandUnit(IGameInformation* session, const VantorSpec& spec, cons
     publishedHeading = drawnHeading = heading;
     for (int32_t w = 0; w < 3; ++w) weaponStates_[w] = WeaponState(spec.weapons[w], this);
     viewPoint_ = position;
+    waterRings_.init(0, 18);
     channels[kLegsForward].setMotion(motion(UnitMotionSet::kIdle));
 }
 
@@ -84,6 +86,7 @@ CommandUnit::~CommandUnit() {
     releaseCardPicture();
     for (QZCommonLib::AnimationControler& channel : channels) channel.setMotion(nullptr);
     deleteCommand();
+    waterRings_.release();
 }
 
 void CommandUnit::deleteCommand() {
@@ -270,15 +273,48 @@ bool CommandUnit::intersectRay(D3DXVECTOR3& direction, const D3DXVECTOR3& origin
     return true;
 }
 
+D3DXMATRIX* CommandUnit::placed(D3DXMATRIX* out, const D3DXMATRIX& node, float heading, const D3DXVECTOR3& at) {
+    D3DXMATRIX turn, move;
+    D3DXMatrixRotationY(&turn, heading);
+    D3DXMatrixTranslation(&move, at.x, at.y, at.z);
+    *out = node * turn * move;
+    return out;
+}
+
 D3DXMATRIX* CommandUnit::getWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon) {
     D3DXMATRIX node;
     D3DXMatrixIdentity(&node);
     if (model_ != nullptr) model_->getFireMatrix(&node, this, nodeSelector, weapon);
-    D3DXMATRIX turn, move;
-    D3DXMatrixRotationY(&turn, heading);
-    D3DXMatrixTranslation(&move, position.x, position.y, position.z);
-    *out = node * turn * move;
-    return out;
+    return placed(out, node, heading, position);
+}
+
+D3DXMATRIX* CommandUnit::getDrawnWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon) {
+    D3DXMATRIX node;
+    D3DXMatrixIdentity(&node);
+    if (model_ != nullptr) {
+        // The pose answers come from the drawn record, as in a draw.
+        DrawingScope scope(this);
+        model_->getFireMatrix(&node, this, nodeSelector, weapon);
+    }
+    return placed(out, node, drawnHeading, drawnPosition);
+}
+
+D3DXMATRIX* CommandUnit::getNodeWorldMatrix(D3DXMATRIX* out) {
+    D3DXMATRIX node;
+    D3DXMatrixIdentity(&node);
+    if (weaponModel_ != nullptr) weaponModel_->getMainMatrix(&node, this);
+    return placed(out, node, heading, position);
+}
+
+bool CommandUnit::getCartridgeEjectPoint(D3DXVECTOR3* out) {
+    IWeapon* weapon = weaponModel_ != nullptr ? weaponModel_->getCurrentWeapon() : nullptr;
+    if (weapon == nullptr || weapon->getCt1Count() == 0) return false;
+    D3DXMATRIX point, grip, world;
+    weapon->getCt1Matrix(&point);
+    weaponModel_->getWeaponGripMatrix(&grip);
+    placed(&world, point * grip, heading, position);
+    *out = D3DXVECTOR3(world._41, world._42, world._43);
+    return true;
 }
 
 float CommandUnit::getShadowRadius() const {
@@ -326,16 +362,23 @@ void CommandUnit::drawShadowVolume() {
 }
 
 void CommandUnit::drawTranslucent() {
-    CriticalSection::Guard guard(unitLock_);
-    if (weaponModel_ == nullptr || !isActive() || !visible_) return;
-    DrawingScope scope(this);
-    weaponModel_->drawTranslucent(this);
+    {
+        CriticalSection::Guard guard(unitLock_);
+        if (weaponModel_ != nullptr && isActive() && visible_) {
+            DrawingScope scope(this);
+            weaponModel_->drawTranslucent(this);
+        }
+    }
+    // The rings lie on the water plane and are not mirrored in it.
+    if (!QZCommonLib::isDrawingReflection) waterRings_.draw();
 }
 
 // ------------------------------------------------------------ update and publishing
 
 void CommandUnit::update(QZCommonLib::AutonomousObjectList&, float dt) {
-    if (isActive()) {
+    if (!isActive()) {
+        waterRings_.update(dt, position, false);
+    } else {
         if (invincibleTime_ > 0) invincibleTime_ = std::max(invincibleTime_ - dt, 0.0f);
         if (hitFlash_ && isBattleMap2D()) {
             if (hitFlashTime_ < 0.1f) {
@@ -350,6 +393,7 @@ void CommandUnit::update(QZCommonLib::AutonomousObjectList&, float dt) {
         while (left > 0) {
             const float slice = std::min(left, kMaxSlice);
             left -= slice;
+            waterRings_.update(slice, position, position.y <= 0);
             BasicCommand* command;
             {
                 CriticalSection::Guard guard(unitLock_);
@@ -383,6 +427,9 @@ CommandUnit::DrawnPose CommandUnit::poseNow() {
     pose.weaponDrawn = weaponDrawn_;
     pose.torsoReversed = torsoReversed;
     pose.shield = hasShield_;
+    pose.bestTarget = getBestTarget();
+    const WeaponState* weapon = currentWeaponState();
+    pose.weaponType = weapon != nullptr && weapon->present ? weapon->spec.type : 0;
     CriticalSection::Guard guard(unitLock_);
     pose.commandBusy = command_ != nullptr && command_->isBusy();
     return pose;

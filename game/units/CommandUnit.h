@@ -11,8 +11,10 @@
 #pragma once
 
 #include "commonlib/base/CriticalSection.h"
+#include "game/3DEffect/WaterRing.h"
 #include "game/units/DropPoint.h"
 #include "game/units/ICommandUnit.h"
+#include "game/units/UnitCameraInfo.h"
 #include "game/units/UnitMotionSet.h"
 #include "game/units/VantorSpec.h"
 #include "game/units/WeaponState.h"
@@ -20,6 +22,7 @@
 #include <d3d9.h>
 #include <d3dx9math.h>
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -82,10 +85,12 @@ public:
     // Wrapped into -pi..pi; past the unit's torso turn limit the torso counts
     // as reversed.
     void setTorsoYaw(float radians) override;
+    // Null while the unit keeps no target memory.
     ICommandUnit* getBestTarget() override { return nullptr; }
     // Kept in whole ten-thousandths of a degree, modulo a full turn.
     void setHeading(float radians) override;
-    void updateCameraWork(float) override {}
+    // Runs the unit's camera work (main thread).
+    void updateCameraWork(float dt) override { cameraInfo_.update(dt); }
     CardEffectObjectList* getCardEffects() override { return cardEffects_.get(); }
     void draw() override;
     void disposeObject(QZCommonLib::AutonomousObject* object) override { delete object; }
@@ -129,7 +134,7 @@ public:
     void setVisible(bool value) override { visible_ = value; }
     void setDeckBound(bool value) override { deckBound_ = value; }
     BattleLog* getBattleLog() override { return nullptr; }
-    UnitCameraInfo* getCameraInfo() override { return nullptr; }
+    UnitCameraInfo* getCameraInfo() override { return &cameraInfo_; }
     int32_t getLifeState() override { return lifeState_; }
     void setLifeState(int32_t value) override { lifeState_ = value; }
     void updateViewPoint() override;
@@ -155,6 +160,13 @@ public:
     void setHitFlash(bool value) override { hitFlash_ = value; }
     bool getHitFlash() override { return hitFlash_; }
 
+    ICommandUnit* getDrawnBestTarget() override { return drawnPose_.bestTarget; }
+    int32_t getDrawnWeaponType() override { return drawnPose_.weaponType; }
+    // False: no bullet kind publishes a drawn position to its shooter.
+    bool getDrawnLiveBulletPosition(D3DXVECTOR3*) override { return false; }
+    // The model's node matrix posed from the drawn record (main thread).
+    D3DXMATRIX* getDrawnWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon) override;
+
     // ------------------------------------------------------------ the pose face
 
     // While this thread draws the unit: the drawn lower frame.
@@ -167,6 +179,12 @@ public:
     // The model's node matrix for the selector, turned by the heading and
     // moved to the logic position; the identity node without a model.
     D3DXMATRIX* getWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon) override;
+    // The same composition for the model's main node ("b_main"), posed as
+    // last drawn; the unit's place without a model.
+    D3DXMATRIX* getNodeWorldMatrix(D3DXMATRIX* out);
+    // The world position of the current weapon's cartridge eject point;
+    // false when the weapon has none (or no weapon is held).
+    bool getCartridgeEjectPoint(D3DXVECTOR3* out);
     // Radians per second.
     float getTurnRate() const { return spec_.turnSpeed * 0.017453292f; }
     float getTorsoTurnRate() const { return spec_.torsoTurnSpeed * 0.017453292f; }
@@ -193,6 +211,7 @@ public:
     void setAwaitedCommand(BasicCommand* command);
     bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
     IVantorObject3D* getModel() const { return model_.get(); }
+    const WaterRingManager& waterRings() const { return waterRings_; }
 
     // The terrain class of a move type and leg type (0 outside the table).
     static int32_t terrainClassOf(int32_t moveType, int32_t legType);
@@ -218,9 +237,13 @@ private:
         bool commandBusy = false;
         bool torsoReversed = false;
         bool shield = false;
+        ICommandUnit* bestTarget = nullptr;
+        int32_t weaponType = 0;
     };
     enum class DrawKind { solid, shadow };
 
+    // node x the turn by heading x the move to at.
+    static D3DXMATRIX* placed(D3DXMATRIX* out, const D3DXMATRIX& node, float heading, const D3DXVECTOR3& at);
     // Draws the model at the drawn place and heading under the unit lock.
     void drawModel(DrawKind kind);
     bool isDrawingThread() const;
@@ -254,12 +277,16 @@ private:
     WeaponState weaponStates_[3];
     int32_t weaponSlot_ = -1;
     bool weaponDrawn_ = true;
-    bool visible_ = true;
     bool deckBound_ = true;
-    int32_t lifeState_ = 0;
+    // Written by the logic thread, read by the draws and the cameras too.
+    std::atomic<bool> visible_{true};
+    std::atomic<int32_t> lifeState_{0};
     float viewDistance_ = 0;
     D3DXVECTOR3 viewPoint_{0, 0, 0};
     std::unique_ptr<CardEffectObjectList> cardEffects_;
+    UnitCameraInfo cameraInfo_{this};
+    // Aged by the update, drawn by the translucent pass.
+    WaterRingManager waterRings_;
     // The logic arm pitch and torso yaw, also written to the pose source.
     float armPitch_ = 0;
     float torsoYaw_ = 0;

@@ -232,6 +232,18 @@ public:
     virtual void setHitFlash(bool value) = 0;
     virtual bool getHitFlash() = 0;
 
+    // ------------------------------------------------------------ what the main thread reads
+
+    // As the last snapshot took them, for the cameras and the effects drawn
+    // at the unit: the best target; the current weapon's type (0 while none);
+    // the position of the live bullet, false while the unit knows none.
+    virtual ICommandUnit* getDrawnBestTarget() = 0;
+    virtual int32_t getDrawnWeaponType() = 0;
+    virtual bool getDrawnLiveBulletPosition(D3DXVECTOR3* out) = 0;
+    // getWorldMatrix as the unit is drawn: posed as drawn, at the drawn
+    // position and heading.
+    virtual D3DXMATRIX* getDrawnWorldMatrix(D3DXMATRIX* out, int32_t point, int32_t weapon) = 0;
+
     // ------------------------------------------------------------ the self-updating face
 
     // What the session adds to its object list. The list never deletes it

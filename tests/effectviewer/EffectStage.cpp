@@ -60,6 +60,10 @@ EffectStage::EffectStage(bool threaded) {
     shooter_ = std::make_unique<StandInUnit>(0, &game_, figure_.get());
     target_ = std::make_unique<StandInUnit>(1, &game_, figure_.get());
     for (StandInUnit* unit : {shooter_.get(), target_.get()}) game_.addUnit(unit);
+    game_.playerUnits = {shooter_.get()};
+    shooter_->setDeckIndex(0);
+    shooter_->bestTarget = target_.get();
+    shooter_->weaponType = 2;  // a gun: the unit camera follows it as a gunner
     removeEffects();
     standUnitsHere(places_.front());
     scene_->environment().setDrawTargets(&objects_, &casters_);

@@ -101,6 +101,8 @@ public:
     bool project(const D3DXVECTOR3& world, int* x, int* y) const;
 
     QZCommonLib::AutonomousObjectList& objects() { return objects_; }
+    // The battle the units are in: the shooter is its player unit.
+    IGameInformation& game() { return game_; }
     sceneviewer::SceneViewer& scene() { return *scene_; }
     StandInUnit& shooter() { return *shooter_; }
     StandInUnit& target() { return *target_; }

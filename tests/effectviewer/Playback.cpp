@@ -1,5 +1,10 @@
 #include "Playback.h"
 
+#include "commonlib/sound/SoundEffect.h"
+#include "game/units/ICommandUnit.h"
+
+#include <memory>
+
 namespace effectviewer {
 
 namespace {
@@ -12,15 +17,39 @@ constexpr int kFramesToLeave = 2;
 }  // namespace
 
 sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& settings, float seconds) {
-    return settings.camera < 0 ? orbitCamera(place, kOrbitRate * seconds) : placeCamera(place, settings.camera);
+    if (settings.camera == PlaySettings::kOrbit) return orbitCamera(place, kOrbitRate * seconds);
+    return placeCamera(place, settings.camera == PlaySettings::kFollow ? 1 : settings.camera);
+}
+
+FollowCamera::FollowCamera(EffectStage& stage) : stage_(stage), camera_(&stage.game()) {
+    camera_.setPerspective(70, 4.0f / 3, 0.5f, 1000);
+    camera_.setUnit(&stage.shooter());
+    // The units' drawn places as the next frame will have them; then a
+    // second and a half as if the battle had been running, so that the
+    // camera work has flown in from its start above the field.
+    stage.objects().flush();
+    for (int frame = 0; frame < 90; ++frame) next(1.0f / 60);
+}
+
+sceneviewer::CameraPose FollowCamera::next(float dt) {
+    sinceCycle_ += dt;
+    if (sinceCycle_ >= kCyclePeriod) {
+        sinceCycle_ = 0;
+        camera_.switchUnit(camera_.getUnit(), false);  // the camera button
+    }
+    camera_.update(dt);
+    QZCommonLib::SoundEffect::setListener(&camera_);
+    for (ICommandUnit* unit : stage_.game().getAllUnits()) unit->updateCameraWork(dt);
+    camera_.updateView();
+    return {"follow", camera_.getEye(), camera_.getTarget()};
 }
 
 void playFrame(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
-               float seconds, std::vector<D3DCOLOR>* pixels) {
+               const sceneviewer::CameraPose& pose, std::vector<D3DCOLOR>* pixels) {
     if (spawner.onMap)
         stage.mapFrame(place.point, kMapWidth, pixels);
     else
-        stage.frame(playCamera(place, settings, seconds), settings.environmentSeconds, settings.shadowMode, pixels);
+        stage.frame(pose, settings.environmentSeconds, settings.shadowMode, pixels);
 }
 
 PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
@@ -31,10 +60,13 @@ PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, 
     const float start = stage.logicTime();
     bool stopped = spawner.stopAfter <= 0;
     int framesPastDeadline = 0;
+    std::unique_ptr<FollowCamera> follow;
+    if (settings.camera == PlaySettings::kFollow) follow = std::make_unique<FollowCamera>(stage);
     std::vector<D3DCOLOR> pixels;
     for (;;) {
         if (!stage.threaded())
             for (int i = 0; i < settings.ticksPerFrame; ++i) stage.tick(settings.tick);
+        const float previous = result.logicSeconds;
         result.logicSeconds = stage.logicTime() - start;
         if (!stopped && result.logicSeconds >= spawner.stopAfter) {
             stage.stopEffects();
@@ -42,8 +74,9 @@ PlayResult play(EffectStage& stage, const Spawner& spawner, const Place& place, 
         }
         const bool ending = stage.effectsLive() == 0;
         if (ending) stage.dismissWalkers();
-        result.lastPose = playCamera(place, settings, result.logicSeconds);
-        playFrame(stage, spawner, place, settings, result.logicSeconds, sink ? &pixels : nullptr);
+        result.lastPose = follow != nullptr ? follow->next(result.logicSeconds - previous)
+                                            : playCamera(place, settings, result.logicSeconds);
+        playFrame(stage, spawner, place, settings, result.lastPose, sink ? &pixels : nullptr);
         ++result.frames;
         if (sink) sink(pixels, result.logicSeconds);
         if (ending) {

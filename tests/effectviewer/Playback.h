@@ -5,6 +5,8 @@
 
 #include "EffectStage.h"
 
+#include "game/units/UnitCamera.h"
+
 #include <d3d9.h>
 
 #include <functional>
@@ -14,10 +16,12 @@
 namespace effectviewer {
 
 struct PlaySettings {
+    static constexpr int kOrbit = -1;   // the slow orbit round the place
+    static constexpr int kFollow = -2;  // the battle's unit camera on the shooter
     float tick = 0.01f;      // fixed-step mode's dt
     int ticksPerFrame = 5;   // fixed-step mode: a frame every so many ticks
     float margin = 1.f;      // logic seconds allowed beyond the spawner's lifetime
-    int camera = 1;          // placeCamera's distance; -1 the slow orbit
+    int camera = 1;          // placeCamera's distance; kOrbit or kFollow
     int shadowMode = 0;
     float environmentSeconds = 0.f;  // per frame: 0 holds the clouds and the water still
 };
@@ -32,14 +36,32 @@ struct PlayResult {
 // Called with each frame's pixels and the logic seconds since the spawn.
 using FrameSink = std::function<void(const std::vector<D3DCOLOR>& pixels, float logicSeconds)>;
 
-// The camera of a frame at logic seconds since the spawn.
+// The camera of a frame at logic seconds since the spawn (the follow camera
+// stands at the place's medium distance here).
 sceneviewer::CameraPose playCamera(const Place& place, const PlaySettings& settings, float seconds);
 
-// A frame of the spawner's effect at logic seconds since its spawn: the
-// scene from playCamera, or the 2D map's view round the place for an effect
-// drawn on the map.
+// A frame of the spawner's effect: the scene from the camera pose, or the 2D
+// map's view round the place for an effect drawn on the map.
 void playFrame(EffectStage& stage, const Spawner& spawner, const Place& place, const PlaySettings& settings,
-               float seconds, std::vector<D3DCOLOR>* pixels);
+               const sceneviewer::CameraPose& pose, std::vector<D3DCOLOR>* pixels);
+
+// The battle screen's camera over the stage, as the battle scene drives it:
+// the unit camera attached to the shooter, which has the target as its best
+// target; each frame the camera's update, the camera as the listener of the
+// 3D sounds, every unit's camera work, then the view. It starts 1.5 s into
+// the camera work; every 3 logic seconds the camera button cycles it.
+class FollowCamera {
+public:
+    explicit FollowCamera(EffectStage& stage);
+    // The pose after dt logic seconds.
+    sceneviewer::CameraPose next(float dt);
+
+private:
+    static constexpr float kCyclePeriod = 3;
+    EffectStage& stage_;
+    UnitCamera camera_;
+    float sinceCycle_ = 0;
+};
 
 // Spawns, then ticks (fixed-step mode) or lets the update thread run, and
 // draws frames until no effect is left in the list (one frame more then, so

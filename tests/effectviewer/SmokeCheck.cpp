@@ -45,8 +45,8 @@ SmokeResult smokeCheck(EffectStage& stage, const Spawner& spawner, const Place& 
     // The plain scene from where the effect is watched (a first frame makes
     // what the renderer builds once).
     std::vector<D3DCOLOR> plain;
-    playFrame(stage, spawner, place, settings, 0.f, nullptr);
-    playFrame(stage, spawner, place, settings, 0.f, &plain);
+    playFrame(stage, spawner, place, settings, playCamera(place, settings, 0.f), nullptr);
+    playFrame(stage, spawner, place, settings, playCamera(place, settings, 0.f), &plain);
     const ScreenBox box = screenBox(stage, place.point, spawner.extent);
     const std::size_t blocksBefore = QZCommonLib::AutonomousObject::slabBlocksOut();
 

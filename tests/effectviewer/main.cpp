@@ -11,9 +11,11 @@
 //   effect_viewer bench [options]           the heavy mix against the plain
 //                                           field: ms per frame and counts
 // Options: --place open|town|shallows|riverbed|hillside (default open),
-// --camera close|medium|high|orbit (medium), --out <folder> (effect-frames),
-// --every <ticks per frame> (5), --seed <n> (1), --threaded (the update
-// thread in place of fixed steps of 0.01 s), --frames <n> (bench, 100).
+// --camera close|medium|high|orbit|follow (medium; follow: the battle's
+// unit camera on the shooter, cycling its camera work every 3 s),
+// --out <folder> (effect-frames), --every <ticks per frame> (5), --seed <n>
+// (1), --threaded (the update thread in place of fixed steps of 0.01 s),
+// --frames <n> (bench, 100).
 #include "tests/support/GlDriverPin.h"
 #include "EffectStage.h"
 #include "Playback.h"
@@ -83,7 +85,8 @@ Arguments parse(int argc, char** argv) {
 }
 
 int cameraNumber(const std::string& name) {
-    static const std::map<std::string, int> kCameras = {{"close", 0}, {"medium", 1}, {"high", 2}, {"orbit", -1}};
+    static const std::map<std::string, int> kCameras = {
+        {"close", 0}, {"medium", 1}, {"high", 2}, {"orbit", PlaySettings::kOrbit}, {"follow", PlaySettings::kFollow}};
     const auto found = kCameras.find(name);
     if (found == kCameras.end()) throw std::invalid_argument("unknown camera " + name);
     return found->second;

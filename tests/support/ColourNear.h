@@ -13,3 +13,10 @@ inline void expectColourNear(D3DCOLOR got, D3DCOLOR want, int tolerance, const c
         EXPECT_LE(std::abs(g - w), tolerance) << where << std::hex << " got " << got << " want " << want;
     }
 }
+
+// The summed red, green and blue distance of two pixels.
+inline int colourDifference(D3DCOLOR a, D3DCOLOR b) {
+    int sum = 0;
+    for (int shift : {0, 8, 16}) sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    return sum;
+}

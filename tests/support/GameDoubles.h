@@ -13,6 +13,7 @@
 #include "game/cards/PilotSpec.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/ThrusterModel.h"
+#include "game/units/UnitCameraInfo.h"
 #include "game/units/VantorSpec.h"
 
 #include <d3dx9math.h>
@@ -154,7 +155,14 @@ public:
     float shieldHp = 0;
     float radius = 12;
     int32_t lifeState = 0;
-    ICommandUnit* bestTarget = nullptr;
+    ICommandUnit* bestTarget = nullptr;  // also the drawn best target
+    int32_t weaponType = 0;              // of the drawn current weapon
+    int32_t weaponIndex = 0;
+    // The drawn live bullet's position while liveBulletDrawn.
+    bool liveBulletDrawn = false;
+    D3DXVECTOR3 liveBulletPosition{0, 0, 0};
+    // The camera work filming this unit; updateCameraWork runs it.
+    UnitCameraInfo cameraInfo{this};
     D3DXVECTOR3 velocity{0, 0, 0};
     // What getWorldMatrix answers for every point and weapon.
     D3DXMATRIX worldMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -196,7 +204,7 @@ public:
     float getHp() override { return hp; }
     float getAmmoRatio() override { return 1; }
     int32_t getRoundsLeft() override { return 0; }
-    int32_t getWeaponIndex() override { return 0; }
+    int32_t getWeaponIndex() override { return weaponIndex; }
     void selectWeapon(int32_t) override {}
     bool isTargetable() override { return active; }
     bool isInvincible() override { return invincible; }
@@ -221,7 +229,7 @@ public:
     void setTorsoYaw(float) override {}
     ICommandUnit* getBestTarget() override { return bestTarget; }
     void setHeading(float radians) override { heading = radians; }
-    void updateCameraWork(float) override {}
+    void updateCameraWork(float dt) override { cameraInfo.update(dt); }
     CardEffectObjectList* getCardEffects() override { return nullptr; }
     void draw() override {}
     void disposeObject(QZCommonLib::AutonomousObject* object) override { delete object; }
@@ -267,7 +275,7 @@ public:
     void setVisible(bool value) override { visible = value; }
     void setDeckBound(bool) override {}
     BattleLog* getBattleLog() override { return nullptr; }
-    UnitCameraInfo* getCameraInfo() override { return nullptr; }
+    UnitCameraInfo* getCameraInfo() override { return &cameraInfo; }
     int32_t getLifeState() override { return lifeState; }
     void setLifeState(int32_t value) override { lifeState = value; }
     void updateViewPoint() override {}
@@ -295,6 +303,16 @@ public:
     void setShieldHp(float value) override { shieldHp = value; }
     void setHitFlash(bool value) override { hitFlash = value; }
     bool getHitFlash() override { return hitFlash; }
+    ICommandUnit* getDrawnBestTarget() override { return bestTarget; }
+    int32_t getDrawnWeaponType() override { return weaponType; }
+    bool getDrawnLiveBulletPosition(D3DXVECTOR3* out) override {
+        if (liveBulletDrawn) *out = liveBulletPosition;
+        return liveBulletDrawn;
+    }
+    D3DXMATRIX* getDrawnWorldMatrix(D3DXMATRIX* out, int32_t, int32_t) override {
+        *out = worldMatrix;
+        return out;
+    }
 
 protected:
     void drawSolid() override {}
@@ -341,6 +359,7 @@ public:
     QZCommonLib::CriticalSection* sightMemoryLock = nullptr;
     int32_t playerSide = 1;
     int32_t state = 1;
+    int32_t battleResult = 0;
     float elapsed = 0;
     float timeLimit = 500;
     int32_t weatherKind = 0;
@@ -401,6 +420,7 @@ public:
     QZCommonLib::CriticalSection* getCardEffectLock() override { return cardEffectLock; }
     QZCommonLib::CriticalSection* getSightMemoryLock() override { return sightMemoryLock; }
     int32_t getState() override { return state; }
+    int32_t getBattleResult() override { return battleResult; }
     int32_t getSideResult(int32_t) override { return 0; }
     bool reservedFlagB() override { return true; }
     bool isQuitLocked() override { return false; }

@@ -1,7 +1,8 @@
 // Forty units updated on a logic thread while the main thread takes their
-// snapshots and draws them: the logic thread gives them commands that move
-// them and finish, switches their weapons and turns their torsos; the main
-// thread copies the published state and draws the models from it. Under
+// snapshots, draws them and runs their camera work: the logic thread gives
+// them commands that move them and finish, switches their weapons and turns
+// their torsos; the main thread copies the published state and draws the
+// models and films them from it. Under
 // ThreadSanitizer nothing may race, and neither thread may wait for ever.
 #include "game/units/CommandUnit.h"
 
@@ -101,6 +102,10 @@ protected:
 
 TEST_F(ThreadedCommandUnit, LogicTicksBesideSnapshotsAndDrawsNeitherRaceNorDeadlock) {
     std::atomic<int> ticks{0};
+    for (const auto& unit : units) {
+        unit->getCameraInfo()->active = true;
+        unit->getCameraInfo()->mode = 7;
+    }
     std::thread logic([&] {
         AutonomousObjectList list(4);
         for (int t = 0; t < kTicks; ++t) {
@@ -120,6 +125,12 @@ TEST_F(ThreadedCommandUnit, LogicTicksBesideSnapshotsAndDrawsNeitherRaceNorDeadl
             float at[3];
             unit->getShadowFace().position(at);
             if (unit->getShadowFace().radius() > 0) unit->getShadowFace().drawShadowVolume();
+            unit->getObjectFace().drawTranslucent();
+            // The camera work and the weapon points drawn at the unit read
+            // only what the snapshot took.
+            unit->updateCameraWork(1.0f / 60);
+            D3DXMATRIX muzzle;
+            unit->getDrawnWorldMatrix(&muzzle, 0, -1);
         }
         device->EndScene();
         if (f == 0) {

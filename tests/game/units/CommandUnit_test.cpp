@@ -323,6 +323,64 @@ TEST_F(UnitFixture, MovesWithoutACommandOrByAFinishedCommandAreDrawnAfterTheNext
     EXPECT_EQ(moved->drawnPosition, D3DXVECTOR3(-10, 3, 5));
 }
 
+TEST_F(UnitFixture, AUnitInTheShallowsLeavesRingsAtEachSliceItsCommandRuns) {
+    struct Row {
+        const char* label;
+        float y;
+        bool command;
+        int32_t lifeState;
+        size_t rings;
+    };
+    // 0.5 s is worked in slices of 0.16, 0.16, 0.16 and 0.02; a ring needs
+    // 0.05 s since the last one.
+    for (const Row& row : {Row{"wading with a command", -5, true, 0, 3}, Row{"wading without", -5, false, 0, 1},
+                           Row{"on land", 10, true, 0, 0}, Row{"too deep", -30, true, 0, 0},
+                           Row{"destroyed in the shallows", -5, true, 3, 0}}) {
+        const auto unit = make({1, 0, row.y, 0, 0, 0, false});
+        if (row.command) unit->setCommand(new ScriptedCommand);
+        unit->setLifeState(row.lifeState);
+        tick(*unit, 0.5f);
+        EXPECT_EQ(unit->waterRings().rings().size(), row.rings) << row.label;
+    }
+
+    // A unit destroyed while wading keeps ageing its rings without new ones.
+    const auto unit = make({1, 0, -5, 0, 0, 0, false});
+    tick(*unit, 0.1f);
+    ASSERT_EQ(unit->waterRings().rings().size(), 1u);
+    unit->setLifeState(3);
+    tick(*unit, 0.5f);
+    ASSERT_EQ(unit->waterRings().rings().size(), 1u);
+    EXPECT_FLOAT_EQ(unit->waterRings().rings()[0].age, 0.5f);  // born at the end of the first tick
+}
+
+TEST_F(UnitFixture, TheSnapshotHandsTheMainThreadTheWeaponTypeAndTheCameraWorkFilmsTheDrawnUnit) {
+    specs.weapon(0, 0, 30, 3).weapon(1, 0, 10, 3);
+    specs.weapons[0].type = 2;
+    specs.weapons[1].type = 4;
+    const auto unit = make({1, 50, 0, 0, 0, 0, false});
+    unit->selectWeapon(1);
+    EXPECT_EQ(unit->getDrawnWeaponType(), 0);  // not before the snapshot
+    tick(*unit, 0.1f);
+    unit->getObjectFace().onSnapshot();
+    EXPECT_EQ(unit->getDrawnWeaponType(), 4);
+    EXPECT_EQ(unit->getDrawnBestTarget(), nullptr);
+    D3DXVECTOR3 bullet;
+    EXPECT_FALSE(unit->getDrawnLiveBulletPosition(&bullet));
+    D3DXMATRIX drawn;
+    unit->position = D3DXVECTOR3(80, 0, 0);  // logic only
+    unit->getDrawnWorldMatrix(&drawn, 0, -1);
+    EXPECT_EQ(D3DXVECTOR3(drawn._41, drawn._42, drawn._43), D3DXVECTOR3(50, 0, 0));
+
+    UnitCameraInfo* work = unit->getCameraInfo();
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->unit, unit.get());
+    work->active = true;
+    work->mode = 6;
+    work->restartRequested = true;
+    unit->updateCameraWork(0.1f);
+    EXPECT_EQ(work->currentEye, D3DXVECTOR3(50, 20, 25));  // behind the drawn unit, not the logic one
+}
+
 TEST_F(UnitFixture, AnInactiveUnitKeepsItsTimersButNotItsCommandRunning) {
     const auto unit = make();
     auto* command = new ScriptedCommand;

@@ -4,6 +4,7 @@
 // folder for looking at. The test checks that every tile shows its unit,
 // that the unit casts a shadow, and that at the fire frame the drawn weapon
 // covers the screen box the fire matrix gives for its muzzle.
+#include "tests/support/ColourNear.h"
 #include "tests/support/PosedUnit.h"
 #include "tests/support/SampleUnitSpecs.h"
 #include "tests/support/SceneFixture.h"
@@ -42,11 +43,6 @@ std::vector<Shot> shots(const resgen::SampleUnit& unit) {
         list.push_back({std::string("fire ") + unit.weapons[slot].name, static_cast<int32_t>(slot), 1,
                         resgen::attackFrames(unit.weapons[slot].attackMotion).fire});
     return list;
-}
-
-int difference(D3DCOLOR a, D3DCOLOR b) {
-    auto channel = [&](int shift) { return std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)); };
-    return channel(16) + channel(8) + channel(0);
 }
 
 class UnitContactSheet : public SceneFixture {
@@ -132,7 +128,7 @@ TEST_F(UnitContactSheet, EveryKindAtRestMidWalkAndAtEachFireFrame) {
             for (int y = 0; y < kTileHeight; ++y)
                 for (int x = 0; x < kTileWidth; ++x) {
                     const D3DCOLOR p = at(pixels, left + x, top + y);
-                    changed += difference(p, at(empty, left + x, top + y)) > 24;
+                    changed += colourDifference(p, at(empty, left + x, top + y)) > 24;
                     sheet[(static_cast<size_t>(kind) * kTileHeight + y) * columns * kTileWidth + column * kTileWidth + x] = p;
                 }
             EXPECT_GT(changed, kTileWidth * kTileHeight / 20) << "the unit shows";
@@ -186,7 +182,7 @@ TEST_F(UnitContactSheet, TheWeaponAtTheFireFrameCoversTheMuzzleTheFireMatrixGive
             int covered = 0, total = 0;
             for (int y = std::min(y0, y1) - 2; y <= std::max(y0, y1) + 2; ++y)
                 for (int x = std::min(x0, x1) - 2; x <= std::max(x0, x1) + 2; ++x, ++total)
-                    covered += difference(at(pixels, x, y), at(empty, x, y)) > 24;
+                    covered += colourDifference(at(pixels, x, y), at(empty, x, y)) > 24;
             EXPECT_GT(covered * 3, total) << "muzzle at " << x0 << ", " << y0;
         }
     }
