@@ -246,7 +246,7 @@ TEST_F(UnitContactSheet, EveryBladeGlowsOnItsHiltAndTheWhipLashesOut) {
         const int left = std::clamp(cx - 3 * kWide / 4, 0, SceneViewer::kWidth - kWide);
         const int top = std::clamp(cy - kTileHeight / 2, 0, SceneViewer::kHeight - kTileHeight);
         int changed = 0;
-        for (size_t i = 0; i < with.size(); ++i) changed += difference(with[i], without[i]) > 24;
+        for (size_t i = 0; i < with.size(); ++i) changed += colourDifference(with[i], without[i]) > 24;
         EXPECT_GT(changed, 300) << "the blade or whip shows";
         for (int y = 0; y < kTileHeight; ++y)
             for (int x = 0; x < kWide; ++x)
