@@ -252,6 +252,10 @@ void CommandUnit::setModel(IVantorObject3D* model) {
     if (weaponModel_ != nullptr) {
         weaponSlot_ = weaponModel_->getCurrentWeaponSlot();
         weaponDrawn_ = weaponModel_->isWeaponDrawn();
+        // The whips and a crawler follow this unit; a crawler keeps to the
+        // session's ground.
+        weaponModel_->setOwnerUnit(this);
+        if (session_ != nullptr) weaponModel_->setHeightMap(session_->getHeightMap());
     }
     if (model != nullptr) {
         model->setArmPitch(armPitch_);
