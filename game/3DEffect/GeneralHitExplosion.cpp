@@ -18,9 +18,9 @@ const HitBurstRow kFlash = {3,  1, 0, 225, 25, 281.25f, 31.25f, 25, 12.5f, 1, 10
 
 }  // namespace
 
-GeneralHitExplosion::GeneralHitExplosion(ICommandUnit* shooter, const WeaponSpec*, const D3DXVECTOR3& position,
+GeneralHitExplosion::GeneralHitExplosion(ICommandUnit*, const WeaponSpec*, const D3DXVECTOR3& position,
                                          const D3DXVECTOR3& direction)
-    : position(position), direction(direction), shooter(shooter) {
+    : position(position), direction(direction) {
     normalizeSafe(&this->direction);
     flashParams.setDefaults();
     smokeParams.setDefaults();

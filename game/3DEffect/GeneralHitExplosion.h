@@ -15,7 +15,7 @@ struct WeaponSpec;
 
 class GeneralHitExplosion : public QZCommonLib::AutonomousObject, public EffectToolBox {
 public:
-    // The weapon record is not used.
+    // Neither the shooter nor the weapon record is used.
     GeneralHitExplosion(ICommandUnit* shooter, const WeaponSpec* weapon, const D3DXVECTOR3& position,
                         const D3DXVECTOR3& direction);
 
@@ -29,6 +29,5 @@ private:
     IgnitionParam flashParams, smokeParams, ringParams;
     bool flashSpawned = false, smokeSpawned = false, ringSpawned = false;
     D3DXVECTOR3 position, direction;
-    ICommandUnit* shooter;  // not owned
     bool finished = false;
 };
