@@ -1,6 +1,7 @@
 #include "game/3DEffect/ItemEffectCodes.h"
 
 #include "game/3DEffect/ItemEffects.h"
+#include "game/3DEffect/MissileExplosions.h"
 #include "game/3DEffect/UnitExplosionEffectManager.h"
 #include "game/units/ICommandUnit.h"
 
@@ -9,6 +10,15 @@
 float boostLevelOf(float speedParameterSum) { return speedParameterSum / 4; }
 
 float indomitableValueOf(float specialProcessValue) { return std::clamp(0.02f * specialProcessValue, 0.f, 100.f); }
+
+namespace {
+
+// The script's missile blast: no shooter, no struck unit, straight up.
+QZCommonLib::AutonomousObject* scriptedMissileBlast(const D3DXVECTOR3& at) {
+    return new HitMissileExplosion(nullptr, nullptr, nullptr, at, D3DXVECTOR3(0, 1, 0));
+}
+
+}  // namespace
 
 QZCommonLib::AutonomousObject* createItemEffectOnUnit(int code, const ItemEffectSubject& s) {
     ICommandUnit* unit = s.unit;
@@ -19,6 +29,7 @@ QZCommonLib::AutonomousObject* createItemEffectOnUnit(int code, const ItemEffect
         case 0: return new UnitExplosionEffectManager(unit->position);
         case 1:
         case 18: return new RecoveryHitPoint(unit);
+        case 2: return scriptedMissileBlast(unit->position);
         case 4: return new BoostItemEffect(unit, s.boostLevel);
         case 6: return new SparePartsEffect(unit);
         case 7: return new LeaderRepairEffect(unit);
@@ -39,6 +50,7 @@ QZCommonLib::AutonomousObject* createItemEffectOnUnit(int code, const ItemEffect
 QZCommonLib::AutonomousObject* createItemEffectAtPoint(int code, const D3DXVECTOR3& point) {
     switch (code) {
         case 0: return new UnitExplosionEffectManager(point);
+        case 2: return scriptedMissileBlast(point);
         case 5: return new StopFightingFx(point);
         case 9: return new EvacuationSignalFx(point);
         default: return nullptr;

@@ -28,12 +28,13 @@ float boostLevelOf(float speedParameterSum);
 float indomitableValueOf(float specialProcessValue);
 
 // The effect of a code on a unit: 0 the unit explosion, 1 and 18 hit-point
-// recovery, 3 the squad bond, 4 boost, 6 spare parts, 7 leader repair, 8 aid,
+// recovery, 2 the missile blast (no shooter, no struck unit, straight up at
+// the unit's place), 3 the squad bond, 4 boost, 6 spare parts, 7 leader repair, 8 aid,
 // 10 indomitable spirit, 11 counter, 12 decoy, 13 stun grenade, 14
 // restoration, 15 regeneration, 16 secure supply line, 17 hawkeye, 19
-// gradual recovery, 20 snipe. Null for any other code, for a code that needs
-// a unit given none, and for 2 (the missile explosion, not built yet).
+// gradual recovery, 20 snipe. Null for any other code and for a code that
+// needs a unit given none.
 QZCommonLib::AutonomousObject* createItemEffectOnUnit(int code, const ItemEffectSubject& subject);
-// The effect of a code at a point: 0 the unit explosion, 5 cease-fire, 9
-// evacuation signal; null for any other (2, the missile explosion, too).
+// The effect of a code at a point: 0 the unit explosion, 2 the missile blast,
+// 5 cease-fire, 9 evacuation signal; null for any other.
 QZCommonLib::AutonomousObject* createItemEffectAtPoint(int code, const D3DXVECTOR3& point);

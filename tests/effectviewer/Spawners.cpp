@@ -509,6 +509,7 @@ SpawnerRegistry standardSpawners() {
     registerStatusShapes(registry);
     registerHitExplosions(registry);
     registerStatusVisuals(registry);
+    registerItemParts(registry);
     registerItemEffects(registry);
     return registry;
 }

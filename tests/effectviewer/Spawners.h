@@ -109,8 +109,10 @@ void registerStatusShapes(SpawnerRegistry& registry);
 void registerHitExplosions(SpawnerRegistry& registry);
 
 // The unit status visuals, each kind at three magnitudes through the card
-// code's timeline, and the item visual parts.
+// code's timeline.
 void registerStatusVisuals(SpawnerRegistry& registry);
+// The item visual parts.
+void registerItemParts(SpawnerRegistry& registry);
 // Every item effect by its script code, on the target (a squad of three for
 // the squad bond) or at the site for the cease-fire and evacuation codes.
 void registerItemEffects(SpawnerRegistry& registry);

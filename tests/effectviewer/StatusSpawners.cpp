@@ -27,6 +27,7 @@ float itemLength(int kind, int variant) { return lengthOf(store().getItemAnimati
 constexpr float kLoopsEnd = 10;
 // Screen markers may cover the whole screen.
 constexpr float kScreenWide = 2000;
+constexpr float kMissileBlastLife = 6;
 
 }  // namespace
 
@@ -38,7 +39,9 @@ void registerStatusVisuals(SpawnerRegistry& registry) {
                               spawnStatusVisual(site.list, kind, site.target, static_cast<float>(magnitude));
                           },
                           statusLifetime, 45.f});
+}
 
+void registerItemParts(SpawnerRegistry& registry) {
     registry.add({"item-repair-lines", [](const SpawnSite& site) { spawnRepairLines(site.list, site.target); },
                   [] { return itemLength(0, 0); }, 40.f});
     registry.add({"item-gathering-sparks",
@@ -106,12 +109,13 @@ struct CodeRow {
 }  // namespace
 
 void registerItemEffects(SpawnerRegistry& registry) {
-    // Repairs end with their lines or their gathering sparks; the squad's
-    // sparks rise 7 s after the flames; boost, counter and spirit fade their
-    // visuals at 10 s; the device lights and the flares end by 10 s.
+    // The missile blast's smoke lasts 6 s; repairs end with their lines or
+    // their gathering sparks; the squad's sparks rise 7 s after the flames;
+    // boost, counter and spirit fade their visuals at 10 s; the device lights
+    // and the flares end by 10 s.
     const float repair = std::max(itemLength(0, 0), 2.5f);
     const CodeRow rows[] = {
-        {1, repair, 40},   {18, repair, 40},  {6, repair, 40},   {7, repair, 40},   {8, repair, 40},
+        {2, kMissileBlastLife, 120}, {1, repair, 40},   {18, repair, 40},  {6, repair, 40},   {7, repair, 40},   {8, repair, 40},
         {3, 9, 70},        {4, 12, 80},       {10, 12, 45},      {11, 12, 45},      {12, itemLength(6, 0), kScreenWide},
         {13, itemLength(7, 0), kScreenWide},  {14, kLoopsEnd, 40}, {15, kLoopsEnd, 40}, {16, kLoopsEnd, 40},
         {17, itemLength(8, 0), kScreenWide},  {19, kLoopsEnd, 40}, {20, std::max(itemLength(9, 0), itemLength(9, 1)),

@@ -75,6 +75,7 @@ const Group kGroups[] = {{"Basic", registerBasicEffects},
                          {"StatusShapes", registerStatusShapes},
                          {"HitExplosions", registerHitExplosions},
                          {"StatusVisuals", registerStatusVisuals},
+                         {"ItemParts", registerItemParts},
                          {"ItemEffects", registerItemEffects}};
 
 SpawnerRegistry registryOf(const Group& group) {

@@ -12,6 +12,7 @@
 #include "game/3DEffect/ItemEffects.h"
 #include "game/3DEffect/ItemFxParts.h"
 #include "game/3DEffect/LoopingBillboardFx.h"
+#include "game/3DEffect/MissileExplosions.h"
 #include "game/3DEffect/ParticleEffect.h"
 #include "game/3DEffect/ScreenMarkerFx.h"
 #include "game/3DEffect/SphereEffect.h"
@@ -116,7 +117,12 @@ TEST_F(ItemEffects, EveryCodeAddsItsPartsInOrderAndTheSingleShotKindsFinishAtOnc
     }
     ItemEffectSubject alone;
     alone.unit = &units[0];
-    for (int code : {2, 5, 9, 21, -1}) EXPECT_EQ(createItemEffectOnUnit(code, alone), nullptr) << code;
+    for (int code : {5, 9, 21, -1}) EXPECT_EQ(createItemEffectOnUnit(code, alone), nullptr) << code;
+    // Code 2 is the missile blast, on the unit or at the point.
+    for (AutonomousObject* blast : {createItemEffectOnUnit(2, alone), createItemEffectAtPoint(2, {0, 0, 0})}) {
+        EXPECT_NE(as<HitMissileExplosion>(blast), nullptr);
+        delete blast;
+    }
     EXPECT_EQ(createItemEffectOnUnit(12, {}), nullptr);
     // At a point.
     for (const auto& [code, flares] : {std::pair{5, 3u}, std::pair{9, 6u}}) {
@@ -128,7 +134,6 @@ TEST_F(ItemEffects, EveryCodeAddsItsPartsInOrderAndTheSingleShotKindsFinishAtOnc
         ASSERT_NE(as<LoopExplosionFx>(added[0]), nullptr);
         EXPECT_EQ(as<LoopExplosionFx>(added[0])->billboards().size(), flares) << code;
     }
-    EXPECT_EQ(createItemEffectAtPoint(2, {0, 0, 0}), nullptr);
     EXPECT_EQ(createItemEffectAtPoint(12, {0, 0, 0}), nullptr);
     // The repair family's tables.
     SparePartsEffect spare(&units[0]);
