@@ -155,9 +155,9 @@ const Words& words() {
 }
 
 // One pass over the table's cells.
-class SpecLoader {
+class UnitTableLoader {
 public:
-    SpecLoader(const std::string& path, std::ostream& log) : path_(path), log_(log) {}
+    UnitTableLoader(const std::string& path, std::ostream& log) : path_(path), log_(log) {}
 
     void run(QZCommonLib::CsvReader& reader) {
         for (;;) {
@@ -177,12 +177,12 @@ private:
     void endRow() {
         if (!rowOpen_) return;
         if (weapon_ != nullptr) {
-            log_ << path_ << ": VTID " << spec_.vtId << ": weapon block without its card-group cell discarded"
+            log_ << path_ << ": VTID " << unit_.vtId << ": weapon block without its card-group cell discarded"
                  << std::endl;
             weapon_.reset();
         }
-        vtIdMap()[spec_.vtId] = spec_;
-        spec_ = VantorSpec{};
+        vtIdMap()[unit_.vtId] = unit_;
+        unit_ = VantorSpec{};
         rowOpen_ = false;
     }
 
@@ -199,7 +199,7 @@ private:
             throw std::runtime_error("Bad stream: " + path_ + ": line " + std::to_string(reader.line) +
                                      ": a unit row before the weapon block markers");
         rowOpen_ = true;
-        spec_.vtId = cellInt(cell);
+        unit_.vtId = cellInt(cell);
     }
 
     void marker(int column, const CSVValue& cell) {
@@ -213,20 +213,20 @@ private:
         const std::string& name = named->second;
         if (column < blockColumn_[0]) {
             const auto store = unitColumns().find(name);
-            if (store != unitColumns().end()) store->second(spec_, cell);
+            if (store != unitColumns().end()) store->second(unit_, cell);
         } else if (name == words().name) {
             openWeapon(cell);
         } else if (weapon_ != nullptr) {
             weaponCell(column, name, cell);
         }
-        if (name == words().titleColour) spec_.titleColour = cellInt(cell);
-        if (name == words().titleType) spec_.titleType = cellInt(cell);
+        if (name == words().titleColour) unit_.titleColour = cellInt(cell);
+        if (name == words().titleType) unit_.titleType = cellInt(cell);
     }
 
     void openWeapon(const CSVValue& cell) {
         if (cell.text.empty()) return;
         if (weapon_ != nullptr)
-            log_ << path_ << ": VTID " << spec_.vtId << ": weapon block without its card-group cell discarded"
+            log_ << path_ << ": VTID " << unit_.vtId << ": weapon block without its card-group cell discarded"
                  << std::endl;
         weapon_ = std::make_unique<WeaponSpec>();
         weapon_->name = internSpecText(cell.text);
@@ -245,10 +245,10 @@ private:
         weapon_->cardGroup = cellInt(cell);
         weapon_->index = static_cast<int32_t>(weaponList().size());
         const int slot = (column > blockColumn_[1]) + (column > blockColumn_[2]);
-        if (spec_.weapons[slot] != nullptr)
-            log_ << path_ << ": VTID " << spec_.vtId << ": weapon slot " << slot + 1 << " written twice, the later "
+        if (unit_.weapons[slot] != nullptr)
+            log_ << path_ << ": VTID " << unit_.vtId << ": weapon slot " << slot + 1 << " written twice, the later "
                  << "weapon kept" << std::endl;
-        spec_.weapons[slot] = weapon_.get();
+        unit_.weapons[slot] = weapon_.get();
         weaponList().push_back(std::move(weapon_));
     }
 
@@ -257,7 +257,7 @@ private:
     std::map<int, std::string>& columnNames_ = columnNameMap();
     int blockColumn_[3] = {0, 0, 0};
     bool rowOpen_ = false;
-    VantorSpec spec_;
+    VantorSpec unit_;
     std::unique_ptr<WeaponSpec> weapon_;
 
     static std::map<int, std::string>& columnNameMap() {
@@ -285,7 +285,7 @@ void loadVantorSpecs(std::istream& in, const std::string& name, std::ostream& lo
     clearVantorSpecs();
     QZCommonLib::CsvReader reader(in);
     buildAttackMotions();
-    SpecLoader(name, log).run(reader);
+    UnitTableLoader(name, log).run(reader);
     bindEffectNameHandles();
 }
 

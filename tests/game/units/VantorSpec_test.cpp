@@ -83,15 +83,15 @@ TEST_F(UnitTable, ReadsUnitAndWeaponColumnsByName) {
     const std::string log = load(kHeader + kMarkers +
                                  "1206,アルバ,1100.5,VT1206.GDS,ライフル,4,MG_FIRE,FIX_A,1,2,サーベル,SABER-PIN_FIRE,1,,,,7\n");
     EXPECT_EQ(log, "");
-    const VantorSpec* spec = findVantorSpec(1206);
-    ASSERT_NE(spec, nullptr);
-    EXPECT_EQ(spec->vtId, 1206);
-    EXPECT_EQ(spec->name, cp932("アルバ"));
-    EXPECT_FLOAT_EQ(spec->hp, 1100.5f);
-    EXPECT_STREQ(spec->bodyModel, "VT1206.GDS");
-    EXPECT_EQ(spec->shieldModel, nullptr);
-    EXPECT_EQ(spec->titleColour, 7);
-    const WeaponSpec* rifle = spec->weapons[0];
+    const VantorSpec* unit = findVantorSpec(1206);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->vtId, 1206);
+    EXPECT_EQ(unit->name, cp932("アルバ"));
+    EXPECT_FLOAT_EQ(unit->hp, 1100.5f);
+    EXPECT_STREQ(unit->bodyModel, "VT1206.GDS");
+    EXPECT_EQ(unit->shieldModel, nullptr);
+    EXPECT_EQ(unit->titleColour, 7);
+    const WeaponSpec* rifle = unit->weapons[0];
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->name, cp932("ライフル"));
     EXPECT_EQ(rifle->type, 4);
@@ -100,14 +100,14 @@ TEST_F(UnitTable, ReadsUnitAndWeaponColumnsByName) {
     EXPECT_TRUE(rifle->attackMotion.flag);
     EXPECT_EQ(rifle->attackMotion.firstFrame, 501);
     EXPECT_EQ(rifle->attackMotion.returnFrame, 550);
-    const WeaponSpec* sabre = spec->weapons[1];
+    const WeaponSpec* sabre = unit->weapons[1];
     ASSERT_NE(sabre, nullptr);
     EXPECT_EQ(sabre->cardGroup, 1);
     EXPECT_EQ(sabre->attackMotion.lastFrame, 0);  // no attack-motion cell: the zero record
-    EXPECT_EQ(spec->weapons[2], nullptr);
-    EXPECT_EQ(spec->weapons[3], nullptr);
+    EXPECT_EQ(unit->weapons[2], nullptr);
+    EXPECT_EQ(unit->weapons[3], nullptr);
     // Texts are pooled: the same text gives the same pointer.
-    EXPECT_EQ(spec->bodyModel, internSpecText("VT1206.GDS"));
+    EXPECT_EQ(unit->bodyModel, internSpecText("VT1206.GDS"));
 }
 
 // The cases of the table's format: each loads its rows below the standard
@@ -190,11 +190,11 @@ TEST_F(UnitTable, ASlotWrittenTwiceKeepsTheLaterWeaponAndSaysSo) {
         "区分,,武器１性能,,,,武器２性能,,武器３性能,\n"
         "30,A,一,0,二,0,三,0,四,0\n");
     EXPECT_THAT(log, HasSubstr("VTID 30: weapon slot 1 written twice"));
-    const VantorSpec* spec = findVantorSpec(30);
-    EXPECT_EQ(spec->weapons[0]->name, cp932("二"));
-    EXPECT_EQ(spec->weapons[1]->name, cp932("三"));
-    EXPECT_EQ(spec->weapons[2]->name, cp932("四"));
-    EXPECT_EQ(spec->weapons[0]->index, 1);
+    const VantorSpec* unit = findVantorSpec(30);
+    EXPECT_EQ(unit->weapons[0]->name, cp932("二"));
+    EXPECT_EQ(unit->weapons[1]->name, cp932("三"));
+    EXPECT_EQ(unit->weapons[2]->name, cp932("四"));
+    EXPECT_EQ(unit->weapons[0]->index, 1);
 }
 
 TEST_F(UnitTable, ABlockWithoutItsCardGroupColumnIsDiscardedAtTheNextName) {
@@ -203,11 +203,11 @@ TEST_F(UnitTable, ABlockWithoutItsCardGroupColumnIsDiscardedAtTheNextName) {
         "区分,,武器１性能,,武器２性能,,武器３性能,\n"
         "21,A,壊,1,次,0,,\n");
     EXPECT_THAT(log, HasSubstr("VTID 21: weapon block without its card-group cell discarded"));
-    const VantorSpec* spec = findVantorSpec(21);
-    EXPECT_EQ(spec->weapons[0], nullptr);
-    ASSERT_NE(spec->weapons[1], nullptr);
-    EXPECT_EQ(spec->weapons[1]->name, cp932("次"));
-    EXPECT_EQ(spec->weapons[1]->type, 0);  // the discarded weapon's type cell stayed with it
+    const VantorSpec* unit = findVantorSpec(21);
+    EXPECT_EQ(unit->weapons[0], nullptr);
+    ASSERT_NE(unit->weapons[1], nullptr);
+    EXPECT_EQ(unit->weapons[1]->name, cp932("次"));
+    EXPECT_EQ(unit->weapons[1]->type, 0);  // the discarded weapon's type cell stayed with it
 }
 
 TEST_F(UnitTable, AUnitRowBeforeTheMarkersStopsTheLoad) {
@@ -300,14 +300,14 @@ TEST(SampleUnitTable, LoadsCleanWithEveryWeaponBoundToAFactory) {
     for (const int32_t id : {1206, 801, 40303, 40501}) EXPECT_NE(findVantorSpec(id), nullptr) << id;
     std::set<int32_t> factories;
     for (const int32_t id : {1101, 1206, 1310, 1405, 801, 40303, 40501, 902}) {
-        const VantorSpec* spec = findVantorSpec(id);
-        ASSERT_NE(spec, nullptr) << id;
-        SCOPED_TRACE(spec->englishName);
-        EXPECT_NE(spec->bodyModel, nullptr);
-        EXPECT_GT(spec->armour, 0);
-        EXPECT_GT(spec->commRange, 0);
+        const VantorSpec* unit = findVantorSpec(id);
+        ASSERT_NE(unit, nullptr) << id;
+        SCOPED_TRACE(unit->englishName);
+        EXPECT_NE(unit->bodyModel, nullptr);
+        EXPECT_GT(unit->armour, 0);
+        EXPECT_GT(unit->commRange, 0);
         bool ranged = false;
-        for (const WeaponSpec* weapon : spec->weapons) {
+        for (const WeaponSpec* weapon : unit->weapons) {
             if (weapon == nullptr) continue;
             SCOPED_TRACE(weapon->muzzleEffect->name);
             ASSERT_NE(weapon->muzzleEffect->factory, nullptr);
