@@ -9,7 +9,7 @@
 #include "tests/support/ColourNear.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/SampleUnitSpecs.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/game/units/pictures/UnitPictureFixture.h"
 
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <commonlib/gui/QZKeyEvent.h>
@@ -40,26 +40,16 @@ namespace {
 
 constexpr int kTile = 320;
 
-class CommandUnitField : public SceneFixture {
+class CommandUnitField : public UnitPictureFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
+        UnitPictureFixture::SetUp();
         if (HasFatalFailure()) return;
-        preference = std::make_unique<Preference>(dir.path().string());
-        Application::setPreference(preference.get());
-        viewer = std::make_unique<SceneViewer>(Draw3DEnvironment::Options{true, true, false});
-        viewer->setBoxShown(false);
-        viewer->environment().setDrawTargets(&objects, &casters);
         game.heightMap = &viewer->terrain();
     }
-    void TearDown() override {
-        objects.clear();
-        casters.clear();
+    void releaseUnits() override {
         units.clear();
-        cache.clear();
         WaterRingManager::releaseSharedArt();  // the wading unit's rings drew with it
-        Application::setPreference(nullptr);
-        SceneFixture::TearDown();
     }
 
     float ground(float x, float z) const { return viewer->terrain().getHeight(D3DXVECTOR3(x, 0, z)); }
@@ -133,12 +123,7 @@ protected:
     }
 
     static constexpr int kColumns = 5;
-    std::unique_ptr<Preference> preference;
     FakeGameInformation game;
-    OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
-    AutonomousObjectList objects{16};
-    Draw3DEnvironment::ShadowCasterSet casters;
     std::vector<std::unique_ptr<CommandUnit>> units;
     std::vector<D3DCOLOR> sheet = std::vector<D3DCOLOR>(static_cast<size_t>(kTile) * kTile * kColumns, 0xFF202020);
 };

@@ -7,7 +7,7 @@
 #include "tests/support/ColourNear.h"
 #include "tests/support/PosedUnit.h"
 #include "tests/support/SampleUnitSpecs.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/game/units/pictures/UnitPictureFixture.h"
 
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <game/app/Application.h>
@@ -45,27 +45,15 @@ std::vector<Shot> shots(const resgen::SampleUnit& unit) {
     return list;
 }
 
-class UnitContactSheet : public SceneFixture {
+class UnitContactSheet : public UnitPictureFixture {
 protected:
     void SetUp() override {
-        SceneFixture::SetUp();
+        UnitPictureFixture::SetUp();
         if (HasFatalFailure()) return;
-        preference = std::make_unique<Preference>(dir.path().string());
-        Application::setPreference(preference.get());
-        viewer = std::make_unique<SceneViewer>(Draw3DEnvironment::Options{true, true, false});
-        viewer->setBoxShown(false);
         foot = {-120, 0, 40};
         foot.y = viewer->terrain().getHeight(foot);
-        viewer->environment().setDrawTargets(&objects, &casters);
     }
-    void TearDown() override {
-        objects.clear();
-        casters.clear();
-        units.clear();
-        cache.clear();
-        Application::setPreference(nullptr);
-        SceneFixture::TearDown();
-    }
+    void releaseUnits() override { units.clear(); }
 
     // A three-quarter view from the unit's front left, a little above it.
     CameraPose camera() const { return {"unit", foot + D3DXVECTOR3(24, 17, -38), foot + D3DXVECTOR3(0, 9, 0)}; }
@@ -90,12 +78,7 @@ protected:
     }
     bool project(const D3DXVECTOR3& world, int* x, int* y) const { return viewer->project(world, x, y); }
 
-    std::unique_ptr<Preference> preference;
-    OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
     D3DXVECTOR3 foot;
-    AutonomousObjectList objects{16};
-    Draw3DEnvironment::ShadowCasterSet casters;
     std::vector<std::unique_ptr<PosedUnit>> units;
 };
 
