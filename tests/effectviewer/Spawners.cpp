@@ -460,9 +460,6 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int w
 
 namespace {
 
-// The longest burst of each explosion ends it (6 s smoke of the missiles, 2 s
-// of the shell and the beam hit).
-constexpr float kShellBlastLife = 2, kMissileBlastLife = 6, kBeamHitLife = 2;
 constexpr int kThrusterJumps = 2;
 
 // A shooter of each side, for effects that read no more of it than its side.

@@ -8,6 +8,7 @@
 
 #include "game/3DEffect/ItemEffectCodes.h"
 #include "tests/support/GameDoubles.h"
+#include "tests/support/HitExplosionSpawns.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +28,6 @@ float itemLength(int kind, int variant) { return lengthOf(store().getItemAnimati
 constexpr float kLoopsEnd = 10;
 // Screen markers may cover the whole screen.
 constexpr float kScreenWide = 2000;
-constexpr float kMissileBlastLife = 6;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void registerItemEffects(SpawnerRegistry& registry) {
     // and the flares end by 10 s.
     const float repair = std::max(itemLength(0, 0), 2.5f);
     const CodeRow rows[] = {
-        {2, kMissileBlastLife, 120}, {1, repair, 40},   {18, repair, 40},  {6, repair, 40},   {7, repair, 40},   {8, repair, 40},
+        {2, hitspawns::kMissileBlastLife, 120}, {1, repair, 40},   {18, repair, 40},  {6, repair, 40},   {7, repair, 40},   {8, repair, 40},
         {3, 9, 70},        {4, 12, 80},       {10, 12, 45},      {11, 12, 45},      {12, itemLength(6, 0), kScreenWide},
         {13, itemLength(7, 0), kScreenWide},  {14, kLoopsEnd, 40}, {15, kLoopsEnd, 40}, {16, kLoopsEnd, 40},
         {17, itemLength(8, 0), kScreenWide},  {19, kLoopsEnd, 40}, {20, std::max(itemLength(9, 0), itemLength(9, 1)),

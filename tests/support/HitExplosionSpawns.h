@@ -23,6 +23,9 @@ using List = QZCommonLib::AutonomousObjectList;
 // The water hits' depths below the surface (y = 0): shallow and deep.
 inline constexpr float kShallowHeight = -5;
 inline constexpr float kDeepHeight = -40;
+// The longest burst of each explosion ends it: the missiles' smoke 6 s, the
+// shell's and the beam hit's 2 s.
+inline constexpr float kShellBlastLife = 2, kMissileBlastLife = 6, kBeamHitLife = 2;
 
 inline void spawnShellBlast(List& list, const D3DXVECTOR3& place, const D3DXVECTOR3& direction,
                             ICommandUnit* shooter) {
