@@ -7,7 +7,9 @@ namespace QZCommonLib {
 
 ATimeTicker::ATimeTicker() { TimeKeeper::getInstance()->add(this); }
 
-ATimeTicker::~ATimeTicker() {
+ATimeTicker::~ATimeTicker() { detach(); }
+
+void ATimeTicker::detach() {
     // A ticker that outlives the exit sweep has nothing left to leave.
     if (TimeKeeper* keeper = TimeKeeper::liveInstance()) keeper->remove(this);
 }

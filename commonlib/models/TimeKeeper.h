@@ -27,6 +27,11 @@ public:
     // Runs inside the keeper's critical section with the time units elapsed
     // since the last tick. The base does nothing.
     virtual void tick(int32_t units);
+    // Leaves the keeper now; no tick reaches the ticker afterwards. An owner
+    // whose tickers are destroyed while another thread advances the keeper
+    // calls it first: by the time the ticker's own destructor leaves, its
+    // destructors have already begun rewriting the object a tick would use.
+    void detach();
 };
 
 class TimeKeeper : public ISingleton<TimeKeeper>, public IAutoTermination {

@@ -8,7 +8,11 @@ AnimatedObject::AnimatedObject() : channels{QZCommonLib::AnimationControler(kLeg
     D3DXMatrixRotationY(&reverseRoot, std::numbers::pi_v<float>);
 }
 
-AnimatedObject::~AnimatedObject() = default;
+// The channels leave the time keeper before any of them is destroyed: a unit
+// may go on the main thread while the logic thread advances the keeper.
+AnimatedObject::~AnimatedObject() {
+    for (QZCommonLib::AnimationControler& channel : channels) channel.detach();
+}
 
 int32_t AnimatedObject::frame(const QZCommonLib::LinkedMesh*) {
     return channels[torsoReversed ? kLegsBackward : kLegsForward].frame();
