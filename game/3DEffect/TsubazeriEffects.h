@@ -97,7 +97,6 @@ public:
 
     const TsubazeriFlashParam& param() const { return param_; }
     float size() const { return size_; }
-    const BasicBillboardEffect& billboard() const { return billboard_; }
 
 protected:
     TsubazeriFlashParam param_;

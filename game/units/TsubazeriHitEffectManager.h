@@ -10,14 +10,13 @@
 
 #include "game/3DEffect/EffectToolBox.h"
 #include "game/3DEffect/TsubazeriEffects.h"
+#include "game/3DEffect/UvAnimation.h"
 #include "game/units/AbstractBullet.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
-
-class UvAnimation;
 
 class AbstractTsubazeriEffectManager : public AbstractBullet, public EffectToolBox {
 public:
