@@ -23,6 +23,9 @@
 #include "commonlib/sound/WaveFile.h"
 #include "commonlib/resources/ZStream.h"
 #include "game/app/Preference.h"
+#include "game/battle/DropPointFile.h"
+#include "game/battle/EventSceneDataManager.h"
+#include "game/battle/GameSettings.h"
 #include "game/cards/AbstractCard.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
@@ -37,6 +40,7 @@
 #include <messagebox.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -456,6 +460,57 @@ inline void crawlerDescription(const uint8_t* data, size_t size) {
     } catch (const char*) {
     } catch (const std::runtime_error&) {
     }
+}
+
+// The input as an event-scene script, read as the benchmark's and as a
+// card's: every event read ends with its END, its commands carry the
+// script's number, and only the benchmark's timed and destruction events
+// are numbered, 1 up.
+inline void eventScript(const uint8_t* data, size_t size) {
+    for (const int32_t source : {0, 7005}) {
+        EventSceneDataManager manager;
+        std::istringstream in(text(data, size));
+        try {
+            manager.parseScript(source, in, "fuzz.csv");
+        } catch (const std::runtime_error&) {
+        }
+        int32_t sequence = 0;
+        for (const EventSceneData& event : manager.getEvents()) {
+            const std::vector<EventSceneCommand>& commands = event.getCommands();
+            if (commands.empty() || commands.back().kind != kEndCommand || event.getSourceNumber() != source) std::abort();
+            for (const EventSceneCommand& command : commands)
+                if (command.source != source || command.kind < kAnimCommand || command.kind > kEndCommand) std::abort();
+            const bool numbered = source == 0 && event.getTriggerKind() != 0;
+            if (event.getSequenceNumber() != (numbered ? ++sequence : 0)) std::abort();
+        }
+    }
+}
+
+// The input as a drop-point file: each side's groups hold every point's group.
+inline void dropPointFile(const uint8_t* data, size_t size) {
+    std::istringstream in(text(data, size));
+    try {
+        for (const std::vector<DropPoint>& points : readDropPoints(in)) {
+            const std::vector<int32_t> groups = groupsOf(points);
+            if (std::adjacent_find(groups.begin(), groups.end(), std::greater_equal<int32_t>()) != groups.end()) std::abort();
+            for (const DropPoint& point : points)
+                if (!std::binary_search(groups.begin(), groups.end(), point.group)) std::abort();
+        }
+    } catch (const std::runtime_error&) {
+    }
+}
+
+// The input as a map-settings file: the coded values stay in their ranges.
+inline void mapSettings(const uint8_t* data, size_t size) {
+    writeFile("MapSetting1.txt", data, size);
+    GameSettings settings;
+    settings.readMapSettings("MapSetting1.txt");
+    if (settings.getGroundHitEffect() < 0 || settings.getGroundHitEffect() > 3 || settings.weatherKind < 0 ||
+        settings.weatherKind > 3)
+        std::abort();
+    for (const uint32_t colour : {settings.fogColour, settings.lightDiffuseColour, settings.lightSpecularColour,
+                                  settings.globalAmbientColour, settings.waterSpecularColour})
+        if (colour > 0xFFFFFF) std::abort();
 }
 
 }  // namespace fuzz

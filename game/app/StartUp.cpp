@@ -15,6 +15,7 @@
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/app/SharedCursorsAndFactories.h"
+#include "game/battle/BenchmarkSettings.h"
 #include "game/cards/CardTable.h"
 #include "game/screens/MakerLogoWindow.h"
 #include "game/screens/WindowFlow.h"
@@ -90,6 +91,7 @@ const std::vector<StartUp::Step>& StartUp::tearDownSteps() {
         {"delete the preferences", &StartUp::deletePreferences},
         {"delete the debug console", &StartUp::deleteDebugConsole},
         {"delete the application", &StartUp::deleteApplication},
+        {"release the benchmark data set", &StartUp::releaseBenchmarkData},
         {"release the card table", &StartUp::releaseCardTable},
         {"destroy the port-mapping object", &StartUp::destroyPortMapping},
     };
@@ -233,6 +235,9 @@ void StartUp::deleteApplication() {
     Application::setInstance(nullptr);
     application_.reset();
 }
+
+// Its decks hold cards of the card table.
+void StartUp::releaseBenchmarkData() { releaseBenchmarkSettings(); }
 
 void StartUp::releaseCardTable() { releaseCardDB(); }
 

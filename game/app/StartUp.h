@@ -82,6 +82,7 @@ private:
     void deleteDebugConsole();
     void deletePreferences();
     void deleteApplication();
+    void releaseBenchmarkData();
     void releaseCardTable();
     void destroyPortMapping();
 

@@ -48,3 +48,6 @@ TEST(FuzzRegressions, PilotTable) { replay("pilotTable", fuzz::pilotTable); }
 TEST(FuzzRegressions, VtSpecTable) { replay("vtSpecTable", fuzz::vtSpecTable); }
 TEST(FuzzRegressions, SpriteTable) { replay("spriteTable", fuzz::spriteTable); }
 TEST(FuzzRegressions, CrawlerDescription) { replay("crawlerDescription", fuzz::crawlerDescription); }
+TEST(FuzzRegressions, EventScript) { replay("eventScript", fuzz::eventScript); }
+TEST(FuzzRegressions, DropPointFile) { replay("dropPointFile", fuzz::dropPointFile); }
+TEST(FuzzRegressions, MapSettings) { replay("mapSettings", fuzz::mapSettings); }

@@ -28,6 +28,7 @@ const std::vector<Generator>& generators() {
         {"unit models", generateUnitModels},
         {"hud art", generateHudArt},
         {"card pictures", generateCardPictures},
+        {"benchmark data", generateBenchmarkData},
     };
     return list;
 }

@@ -43,7 +43,8 @@ void generateModels(const GeneratorContext& context, ResourceOutput& output);
 // each body level) and the belt links "Resource\VT\RITAI_R.GDS" and
 // "RITAI_L.GDS", into pack 2.
 void generateUnitModels(const GeneratorContext& context, ResourceOutput& output);
-// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) into the packs.
+// The window sounds "Resource\sound\se%03d.wav" (se001 to se006) and the
+// benchmark's start sound "Resource\sound\bench_start.wav" into the packs.
 void generateWindowSounds(const GeneratorContext& context, ResourceOutput& output);
 // The bullet factories' sounds "Resource\sound\fire_<kind>.wav" and
 // "hit_<kind>.wav" (kinds MG, Beam, Missile, BSword, Axe, Cannon) into the
@@ -113,6 +114,12 @@ void generateLayouts(const GeneratorContext& context, ResourceOutput& output);
 // unit cards' pictures "Resource\cardImage\card_" + id + ".bmp" (40 x 60),
 // into pack 2.
 void generateCardTables(const GeneratorContext& context, ResourceOutput& output);
+
+// The benchmark's data set from sample-data, cp932 with LF, into pack 2:
+// "Resource\Benchmark\DropPoint1.csv" and "MapSetting1.txt",
+// "Resource\Scripts\Benchmark.csv" and the card cut-in scripts
+// "Resource\Scripts\CardEffect_" + number + ".csv".
+void generateBenchmarkData(const GeneratorContext& context, ResourceOutput& output);
 
 // The battle screen's HUD texture "Resource\MenuData\Combatting\w_battle.dds"
 // (1024 x 512), its pieces at the rectangles of the hand-written

@@ -13,10 +13,17 @@ namespace resgen {
 
 namespace {
 
-constexpr std::uint32_t kBlocks = 8;
 constexpr std::uint32_t kBlockVertices = 17;
 constexpr float kCellSize = 20.0f;
-constexpr float kHalf = kBlocks * (kBlockVertices - 1) * kCellSize / 2.0f;  // 1280
+constexpr float kBlockSize = (kBlockVertices - 1) * kCellSize;  // 320
+// The landscape's 8 x 8 blocks lie within a ring of open blocks, one block
+// wide, that widens the field to the 3200 units the battle's map picture
+// and clamp assume. The hills run on under the ring; nothing stands on it.
+constexpr std::uint32_t kLandscapeBlocks = 8;
+constexpr std::uint32_t kRing = 1;
+constexpr std::uint32_t kBlocks = kLandscapeBlocks + 2 * kRing;
+constexpr float kHalf = kBlocks * kBlockSize / 2.0f;                     // 1600
+constexpr float kLandscapeHalf = kLandscapeBlocks * kBlockSize / 2.0f;  // 1280
 
 // The town: a square of houses round two streets crossing at its centre.
 constexpr float kTownX = 650.0f, kTownZ = 500.0f, kTownHalf = 250.0f;
@@ -93,8 +100,8 @@ public:
 
     // Objects are listed under the block their position lies in.
     void place(SampleFieldObject slot, float x, float z) {
-        const auto bx = static_cast<std::uint32_t>((x + kHalf) / (kHalf * 2.0f / kBlocks));
-        const auto bz = static_cast<std::uint32_t>((z + kHalf) / (kHalf * 2.0f / kBlocks));
+        const auto bx = static_cast<std::uint32_t>((x + kHalf) / kBlockSize);
+        const auto bz = static_cast<std::uint32_t>((z + kHalf) / kBlockSize);
         field_.blocks[bx * kBlocks + bz].objects.push_back({{x, 0.0f, z}, slot});
     }
     void texture(std::uint32_t bx, std::uint32_t bz, SampleFieldTexture texture, std::uint32_t rotation) {
@@ -152,8 +159,8 @@ void buildWoods(FieldBuilder& field, Dice& dice) {
     // Rocks and bushes strewn over the hills, away from the town, the river
     // floor and the open ground.
     for (int placed = 0; placed < 60;) {
-        const float x = dice.range(-kHalf + 20.0f, kHalf - 20.0f);
-        const float z = dice.range(-kHalf + 20.0f, kHalf - 20.0f);
+        const float x = dice.range(-kLandscapeHalf + 20.0f, kLandscapeHalf - 20.0f);
+        const float z = dice.range(-kLandscapeHalf + 20.0f, kLandscapeHalf - 20.0f);
         const bool inTown = std::max(std::fabs(x - kTownX), std::fabs(z - kTownZ)) < kTownHalf + 40.0f;
         if (inTown || inOpenGround(x, z) || std::fabs(z - riverZ(x)) < kRiverFloor) continue;
         field.place(placed % 2 == 0 ? kRock : kBush, x, z);
@@ -178,19 +185,19 @@ void buildRoads(FieldBuilder& field) {
                 {260.0f, 0.0f, -1250.0f}});
 }
 
+// The ring keeps the blocks' first texture, grass, unturned.
 void buildTextures(FieldBuilder& field, Dice& dice) {
-    const float blockSize = kHalf * 2.0f / kBlocks;
-    for (std::uint32_t bx = 0; bx < kBlocks; ++bx) {
-        for (std::uint32_t bz = 0; bz < kBlocks; ++bz) {
-            const float x = -kHalf + blockSize * (static_cast<float>(bx) + 0.5f);
-            const float z = -kHalf + blockSize * (static_cast<float>(bz) + 0.5f);
+    for (std::uint32_t bx = 0; bx < kLandscapeBlocks; ++bx) {
+        for (std::uint32_t bz = 0; bz < kLandscapeBlocks; ++bz) {
+            const float x = -kLandscapeHalf + kBlockSize * (static_cast<float>(bx) + 0.5f);
+            const float z = -kLandscapeHalf + kBlockSize * (static_cast<float>(bz) + 0.5f);
             SampleFieldTexture texture = kGrassTexture;
             if (std::max(std::fabs(x - kTownX), std::fabs(z - kTownZ)) < kTownHalf) texture = kTownTexture;
             else if (std::fabs(z - riverZ(x)) < kRiverBank) texture = kRiverTexture;
             for (const Wood& wood : kWoods) {
                 if (std::hypot(x - wood.x, z - wood.z) < wood.radius) texture = kWoodTexture;
             }
-            field.texture(bx, bz, texture, dice.below(4));
+            field.texture(bx + kRing, bz + kRing, texture, dice.below(4));
         }
     }
 }

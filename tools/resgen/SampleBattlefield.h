@@ -1,5 +1,6 @@
-// The benchmark's battlefield, "Resource\Benchmark\MapData1.map": 8 x 8
-// blocks of 16 cells of 20 units (2560 units a side). Rolling hills above
+// The benchmark's battlefield, "Resource\Benchmark\MapData1.map": 10 x 10
+// blocks of 16 cells of 20 units (3200 units a side), a landscape of the
+// middle 8 x 8 blocks within a ring of open blocks. Rolling hills above
 // the water line (height 0); a river valley across the south, its floor 25
 // under the water; a small town of houses along two streets in the
 // north-east; woods in the west, the north-west and the south-east; open

@@ -18,7 +18,8 @@ struct EffectRecipe {
 };
 
 // The button sounds of the windows ("se" and the sound number of the layout
-// parts): short, bright and quiet enough to sit over the music.
+// parts) and the benchmark's start: short, bright and quiet enough to sit
+// over the music.
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
         // se001: a plain button, a short click.
@@ -33,6 +34,8 @@ const std::vector<EffectRecipe>& effectRecipes() {
         {"se005", {{0, 220, 400, 1200, 0.35}, {40, 200, 600, 1800, 0.2}}},
         // se006: refused, two low buzzes.
         {"se006", {{0, 110, 220, 210, 0.5}, {130, 150, 220, 200, 0.5}}},
+        // bench_start: the benchmark script's start, three rising notes.
+        {"bench_start", {{0, 90, 660, 660, 0.4}, {90, 90, 880, 880, 0.4}, {180, 140, 1320, 1320, 0.45}}},
     };
     return recipes;
 }

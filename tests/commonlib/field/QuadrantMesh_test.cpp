@@ -68,7 +68,7 @@ protected:
 
     // Straight down over a point, north up; by default over the field's
     // centre with the whole field in view.
-    void lookDown(const D3DXVECTOR3& over = D3DXVECTOR3(0, 0, 0), float altitude = 2600.f) {
+    void lookDown(const D3DXVECTOR3& over = D3DXVECTOR3(0, 0, 0), float altitude = 3400.f) {
         eye = over + D3DXVECTOR3(0, altitude, 0);
         // Fine depth steps: roads lie 0.1 above the ground.
         camera.setPerspective(60.f, 4.f / 3.f, altitude * 0.4f, altitude * 2.f);
@@ -176,10 +176,12 @@ TEST_F(TerrainDraw, MapObjectsStandOnTheGround) {
 TEST_F(TerrainDraw, TheSpiralGathersTheBlocksInViewAndNothingFarOff) {
     lookDown();
     map->drawAround(nullptr, D3DXVECTOR3(0, 0, 0), false, false);
-    EXPECT_EQ(map->gatheredBlocks().size(), 64u);
+    const int side = map->blocksPerSide();
+    const size_t blocks = static_cast<size_t>(side) * static_cast<size_t>(side);
+    EXPECT_EQ(map->gatheredBlocks().size(), blocks);
     const std::vector<HeightMap::HeightQuadrant*> all = map->gatheredBlocks();
-    EXPECT_EQ(std::set<HeightMap::HeightQuadrant*>(all.begin(), all.end()).size(), 64u);  // each once
-    EXPECT_EQ(all.front(), map->getBlock(4, 4));                                          // the eye's block first
+    EXPECT_EQ(std::set<HeightMap::HeightQuadrant*>(all.begin(), all.end()).size(), blocks);  // each once
+    EXPECT_EQ(all.front(), map->getBlock(side / 2, side / 2));                               // the eye's block first
 
     // A narrow view from the south-west corner, looking north-east.
     camera.setPerspective(30.f, 1.f, 1.f, 800.f);
@@ -190,7 +192,7 @@ TEST_F(TerrainDraw, TheSpiralGathersTheBlocksInViewAndNothingFarOff) {
     map->drawAround(&frustum, D3DXVECTOR3(-1270, 100, -1270), false, false);
     const std::vector<HeightMap::HeightQuadrant*> some = map->gatheredBlocks();
     EXPECT_GT(some.size(), 0u);
-    EXPECT_LT(some.size(), 64u);  // only the new pass's blocks
+    EXPECT_LT(some.size(), blocks);  // only the new pass's blocks
     for (const HeightMap::HeightQuadrant* block : some) EXPECT_TRUE(frustum.containsSphere(block->bounds()));
 
     map->drawAround(nullptr, D3DXVECTOR3(1.0e9f, 0, -1.0e9f), false, false);

@@ -158,6 +158,7 @@ TEST_F(StartUpTest, StepsKeepTheirOrderWithTheUnbuiltOnesInPlace) {
     const auto downAt = [&](const char* name) { return std::find(down.begin(), down.end(), name) - down.begin(); };
     EXPECT_LT(downAt("delete the preferences"), downAt("delete the application"));
     EXPECT_LT(downAt("delete the application"), downAt("release the card table"));
+    EXPECT_EQ(downAt("release the benchmark data set") + 1, downAt("release the card table"));
     EXPECT_EQ(down.back(), "destroy the port-mapping object");
 }
 

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 using namespace QZCommonLib;
@@ -57,9 +59,9 @@ TEST(ResgenBattlefield, ShipsTheBattlefieldInAPack) {
     PackFileSystem::instance().mount("Resource");
     auto map = loadFieldFile("Resource\\Benchmark\\MapData1.map", FakeFieldCatalogs::factory(shippedAttributes(), 4));
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->blocksPerSide(), 8);
+    EXPECT_EQ(map->blocksPerSide(), 10);
     EXPECT_EQ(map->cellsPerBlockSide(), 16);
-    EXPECT_EQ(map->fieldWidth(), 2560.0f);
+    EXPECT_EQ(map->fieldWidth(), 3200.0f);
     iweakstream attributes(kMapObjectAttributeFile, std::ios::in);
     EXPECT_EQ(readMapObjectAttributes(attributes).size(), 10u);  // the field's four kinds and six more
     EXPECT_EQ(loadFieldFile("Resource\\Benchmark\\MapData2.map", nullptr), nullptr);
@@ -84,8 +86,8 @@ TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
     ASSERT_NE(map, nullptr);
     std::size_t placed = 0;
     const HeightMap::MapObjectPlacement* house = nullptr;
-    for (int z = 0; z < 8; ++z) {
-        for (int x = 0; x < 8; ++x) {
+    for (int z = 0; z < 10; ++z) {
+        for (int x = 0; x < 10; ++x) {
             for (const auto& placement : map->getBlock(x, z)->placements()) {
                 ++placed;
                 if (house == nullptr && placement.instance.attribute()->name == "house01") house = &placement;
@@ -123,8 +125,8 @@ TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
 TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
     HeightMap& map = *map_;
     int houses = 0, trees = 0;
-    for (int z = 0; z < 8; ++z) {
-        for (int x = 0; x < 8; ++x) {
+    for (int z = 0; z < 10; ++z) {
+        for (int x = 0; x < 10; ++x) {
             for (const auto& placement : map.getBlock(x, z)->placements()) {
                 const std::string& name = placement.instance.attribute()->name;
                 houses += name == "house01";
@@ -143,6 +145,45 @@ TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
     EXPECT_LT(map.getHeight(D3DXVECTOR3(0.0f, 0.0f, -700.0f)), -20.0f);  // the river bed
     EXPECT_EQ(map.getHeight(D3DXVECTOR3(650.0f, 0.0f, 500.0f)), map.getHeight(D3DXVECTOR3(550.0f, 0.0f, 400.0f)));
     EXPECT_EQ(map.roads().size(), 2u);
+}
+
+// The landscape of 8 x 8 blocks lies in the middle of a ring of open blocks
+// one block wide: grass, unturned, with no objects, over the hills running on.
+TEST(ResgenBattlefield, TheLandscapeLiesInARingOfOpenBlocks) {
+    const FieldFileData field = resgen::sampleBattlefield();
+    ASSERT_EQ(field.blocksPerSide, 10u);
+    ASSERT_EQ(field.cellSize, 20.0f);
+    int ringObjects = 0;
+    std::set<std::uint32_t> landscapeTextures;
+    for (std::uint32_t bx = 0; bx < 10; ++bx) {
+        for (std::uint32_t bz = 0; bz < 10; ++bz) {
+            const auto& block = field.blocks[bx * 10 + bz];
+            const bool ring = bx == 0 || bz == 0 || bx == 9 || bz == 9;
+            for (const auto& object : block.objects) {
+                ringObjects += ring;
+                // Listed under the block it stands in.
+                EXPECT_EQ(static_cast<std::uint32_t>((object.position.x + 1600.0f) / 320.0f), bx);
+                EXPECT_EQ(static_cast<std::uint32_t>((object.position.z + 1600.0f) / 320.0f), bz);
+            }
+            if (ring) {
+                EXPECT_EQ(block.texture, resgen::kGrassTexture) << bx << "," << bz;
+                EXPECT_EQ(block.rotation, 0u) << bx << "," << bz;
+            } else {
+                landscapeTextures.insert(block.texture);
+            }
+        }
+    }
+    EXPECT_EQ(ringObjects, 0);
+    EXPECT_EQ(landscapeTextures.size(), 4u);  // grass, town, river and wood
+    EXPECT_EQ(field.vertices.front(), D3DXVECTOR3(-1600.0f, field.vertices.front().y, -1600.0f));
+    EXPECT_EQ(field.vertices.back(), D3DXVECTOR3(1600.0f, field.vertices.back().y, 1600.0f));
+    // The ground runs on from the landscape's edge into the ring without a step.
+    const int side = 161;
+    for (int i = 0; i < side; i += 8) {
+        const float inside = field.vertices[static_cast<size_t>(16) * side + i].y;
+        const float ring = field.vertices[static_cast<size_t>(15) * side + i].y;
+        EXPECT_LT(std::fabs(inside - ring), 15.0f) << i;
+    }
 }
 
 // The water lies at height 0: under it is the river's bed alone, one run of

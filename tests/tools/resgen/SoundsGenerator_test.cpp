@@ -22,7 +22,7 @@ using namespace QZCommonLib;
 namespace {
 
 constexpr int kOutputRate = 22050;
-const char* const kWindowSounds[] = {"se001", "se002", "se003", "se004", "se005", "se006"};
+const char* const kWindowSounds[] = {"se001", "se002", "se003", "se004", "se005", "se006", "bench_start"};
 
 class GeneratedSounds : public ::testing::Test {
 protected:

@@ -1,0 +1,29 @@
+// The benchmark's one data set, read from its fixed files each time a run
+// starts: the map "Resource\Benchmark\MapData1.map" (named only; the set-up
+// loads it), the drop points "DropPoint1.csv" (packed only), the decks
+// "CardDeckKVRA1.csv" (side 1) and "CardDeckVesk1.csv" (side 0), the map
+// settings "MapSetting1.txt", all in "Resource\Benchmark\", and the events of
+// "Resource\Scripts\Benchmark.csv".
+#pragma once
+
+#include "game/battle/GameSettings.h"
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+
+// Reads one deck from an opened deck file (path names it in errors).
+using CardDeckReader = std::function<std::unique_ptr<CardDeck>(std::istream& in, const std::string& path)>;
+
+// The process-wide data set, made on first use. Its decks hold cards of the
+// card table, so it is freed before the table (releaseBenchmarkSettings).
+GameSettings& benchmarkSettings();
+void releaseBenchmarkSettings();
+
+// Clears and refills the process-wide data set and answers it. On the main
+// thread, while no battle reads it. Throws what the readers throw (the
+// drop points' and the script's std::runtime_error, the deck reader's), and
+// std::runtime_error naming the drop-point file and the id when a drop
+// point's id is no entry of its group's platoon (0 to the deck's lines - 1).
+IGameSettings* loadBenchmarkSettings(const CardDeckReader& readDeck);
