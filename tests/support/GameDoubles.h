@@ -62,6 +62,7 @@ class FakeCardEffects : public CardEffectObjectList {
 public:
     float sums[64] = {};
     float cardSums[64] = {};
+    float itemEnhancement = 0;
     std::vector<ICardEffectObject*> effects;  // not owned
     PilotSpec pilot;
     bool guidanceJammed = false;
@@ -73,6 +74,7 @@ public:
         if (key < 0 || key >= 64) return 0;
         return sums[key] + (withCards == 1 ? cardSums[key] : 0);
     }
+    float sumItemEnhancement() override { return itemEnhancement; }
     std::vector<ICardEffectObject*> findBySpecialProcess(const std::string& name) override {
         std::vector<ICardEffectObject*> found;
         for (ICardEffectObject* effect : effects)
