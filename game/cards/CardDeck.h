@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <istream>
 #include <list>
+#include <optional>
 #include <vector>
 
 class AbstractCard;
@@ -88,8 +89,9 @@ private:
     // The line whose cards of that juggler row this line uses.
     const CardDeckEntry& juggled(int32_t row) const;
     CardSlot* itemSlot(int32_t slot);
-    // The owner deck's lock, which guards the use counts; null without one.
-    const QZCommonLib::CriticalSection* ownerLock() const;
+    // Holds the owner deck's lock, which guards the use counts; a line of no
+    // deck shares them with no one.
+    std::optional<QZCommonLib::CriticalSection::Guard> holdOwner() const;
 
     int32_t lineIndex_;
     CardDeck* owner_ = nullptr;

@@ -1,28 +1,8 @@
+#include "game/cards/CardDeck.h"
+
 #include "game/cards/AbstractCard.h"
 #include "game/cards/AbstractCommandCardJuggler.h"
-#include "game/cards/CardDeck.h"
 #include "game/units/PlatoonInfo.h"
-
-namespace {
-
-// Holds the lock for a scope, when there is one: a line of no deck shares its
-// counts with no one.
-class OwnerHold {
-public:
-    explicit OwnerHold(const QZCommonLib::CriticalSection* lock) : lock_(lock) {
-        if (lock_ != nullptr) lock_->enter();
-    }
-    ~OwnerHold() {
-        if (lock_ != nullptr) lock_->leave();
-    }
-    OwnerHold(const OwnerHold&) = delete;
-    OwnerHold& operator=(const OwnerHold&) = delete;
-
-private:
-    const QZCommonLib::CriticalSection* lock_;
-};
-
-}  // namespace
 
 CardDeckEntry::CardDeckEntry(int32_t lineIndex, const Cards& cards)
     : lineIndex_(lineIndex),
@@ -71,7 +51,7 @@ int32_t CardDeckEntry::getDestroyedCount() { return destroyedCount_; }
 
 void CardDeckEntry::countDestroyed() {
     ++destroyedCount_;
-    const OwnerHold hold(ownerLock());
+    const auto hold = holdOwner();
     for (CardSlot& item : items_)
         if (item.card != nullptr && item.card->getUseCount() > 0) ++item.useCount;
 }
@@ -79,12 +59,14 @@ void CardDeckEntry::countDestroyed() {
 int32_t CardDeckEntry::getItemUseCount(int32_t slot) {
     const CardSlot* item = itemSlot(slot);
     if (item == nullptr) return 0;
-    const OwnerHold hold(ownerLock());
+    const auto hold = holdOwner();
     return item->useCount;
 }
 
-const QZCommonLib::CriticalSection* CardDeckEntry::ownerLock() const {
-    return owner_ != nullptr ? &owner_->lock_ : nullptr;
+std::optional<QZCommonLib::CriticalSection::Guard> CardDeckEntry::holdOwner() const {
+    // Both forms are built in place: a guard never moves.
+    if (owner_ == nullptr) return std::nullopt;
+    return std::optional<QZCommonLib::CriticalSection::Guard>(std::in_place, owner_->lock_);
 }
 
 CardSlot* CardDeckEntry::itemSlot(int32_t slot) { return slot == 0 || slot == 1 ? &items_[slot] : nullptr; }

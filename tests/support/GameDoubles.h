@@ -56,8 +56,8 @@ private:
 };
 
 // A unit's card effects: sums by key (effects alone, and what the deck's
-// cards add with the flag 1), a list of effects for the special processes,
-// a pilot and flags; the driving calls are counted.
+// cards add with the flag 1), the item boost, a list of effects for the
+// special processes, a pilot and flags; the driving calls are counted.
 class FakeCardEffects : public CardEffectObjectList {
 public:
     float sums[64] = {};
