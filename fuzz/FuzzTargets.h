@@ -27,6 +27,7 @@
 #include "game/battle/EventSceneDataManager.h"
 #include "game/battle/GameSettings.h"
 #include "game/cards/AbstractCard.h"
+#include "game/cards/CardDeck.h"
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
 #include "game/screens/SpriteRegionTable.h"
@@ -37,6 +38,7 @@
 #include "tests/support/GameDoubles.h"
 #include "tools/resgen/ModelWriter.h"
 
+#include <cp932.h>
 #include <messagebox.h>
 #include <windows.h>
 
@@ -337,6 +339,44 @@ inline void pilotTable(const uint8_t* data, size_t size) {
             if (id == 0 || spec.id != id) std::abort();
     } catch (const std::runtime_error&) {
     }
+}
+
+// The input as a deck file over a table of six plain cards (ids 1, 1001,
+// 2001, 3001, 5001, 7001; plain cards are in no kind list, so every other id
+// finds no card): a deck that reads has four lines holding the cards of the
+// ids read, and its copy can be used and ticked.
+inline void cardDeck(const uint8_t* data, size_t size) {
+    std::string cards = "PROPERTYNAMELINE,名称,工場,種別,読み,１行説明";
+    for (int line = 1; line <= AbstractCard::kDescriptionLines; ++line) cards += ",カード説明" + std::to_string(line);
+    cards += ",レアリティー\n";
+    for (const char* id : {"1", "1001", "2001", "3001", "5001", "7001"}) cards += std::string(id) + ",札,無し,無し\n";
+    std::istringstream table(platform::utf8ToCp932(cards));
+    CardTable::instance().load(table);
+    const std::string input = text(data, size);
+    try {
+        std::istringstream idsIn(input), deckIn(input);
+        const auto ids = readCardDeckIds(idsIn);
+        const CardDeck read(deckIn);
+        CardDeck copy(read);
+        if (ids.size() != 4 || copy.getEntryCount() != 4 || copy.getEntry(4) != nullptr) std::abort();
+        for (int32_t i = 0; i < 4; ++i) {
+            CardDeckEntry* entry = copy.getEntry(i);
+            if (entry == nullptr || entry->getLineIndex() != i || entry->getOwner() != nullptr) std::abort();
+            const auto& line = ids[static_cast<size_t>(i)];
+            if (entry->getUnitCard() != CardTable::instance().findWithFallBack(line[CardDeckEntry::kUnit]) ||
+                entry->getPilotCard() != CardTable::instance().findWithFallBack(line[CardDeckEntry::kPilot]))
+                std::abort();
+            entry->getTargetCard();
+            entry->getActionCard(nullptr);
+            entry->chooseWeapon(100, nullptr);
+            copy.usePilotCard(i);
+            copy.useItemCard(nullptr, i, 1);
+            entry->countDestroyed();
+        }
+        copy.update(1);
+    } catch (const std::invalid_argument&) {
+    }
+    CardTable::instance().release();
 }
 
 // The input as the HUD sprite table: every record it kept is found again

@@ -1,5 +1,7 @@
 #include "game/cards/AbstractCard.h"
 
+#include "game/units/SightedEnemyMemory.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -23,8 +25,7 @@ const std::string& AbstractCard::getDescriptionLine(int index) const {
 
 int AbstractCard::chooseWeapon(float, CardDeckEntry*, ICommandUnit*) const { return 0; }
 
-ICommandUnit* AbstractCard::chooseTarget(SightedEnemyMemory*, ICommandUnit*, ICommandUnit*) const {
-    // Every card answers null here until the target selectors exist: no kind
-    // has a selector yet (getScoutScore).
-    return nullptr;
+ICommandUnit* AbstractCard::chooseTarget(SightedEnemyMemory* memory, ICommandUnit* self, ICommandUnit* argument) const {
+    const IScoutScore* selector = getScoutScore();
+    return selector != nullptr && memory != nullptr ? memory->findBestByCard(selector, self, argument) : nullptr;
 }

@@ -23,6 +23,9 @@ public:
     // and a unit bound to its deck line, the values of the key on the unit's
     // target and action cards are added too.
     virtual float sumParameter(int32_t key, int32_t withCards) = 0;
+    // The item boost (float key 51) summed over every registered effect: an
+    // item card's charge and reach grow to (sum + 100) per cent.
+    virtual float sumItemEnhancement() = 0;
     // The running effects whose special-process name (text key 49) is name,
     // first one first; their value is their float key 50.
     virtual std::vector<ICardEffectObject*> findBySpecialProcess(const std::string& name) = 0;

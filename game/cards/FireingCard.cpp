@@ -2,6 +2,8 @@
 
 #include "game/cards/CardColumns.h"
 
+#include <iterator>
+
 FireingCard::FireingCard(const CardRow& row)
     : AbstractCard(row),
       moveAIType_(row.intOf("移動AIタイプ(値)\n（名称から自動入力）")),
@@ -11,4 +13,10 @@ FireingCard::FireingCard(const CardRow& row)
     // The attack-speed and move-speed adjustments stay 0.
     block_.combat = readCombatAdjustments(row);
     readMoveAdjustments(row, block_);
+}
+
+int FireingCard::getAttackClass() const {
+    constexpr int kClasses[] = {2, 0, 1, 1, 1};
+    if (moveAIType_ < 0 || moveAIType_ >= static_cast<int>(std::size(kClasses))) return AbstractCard::getAttackClass();
+    return kClasses[moveAIType_];
 }

@@ -13,6 +13,8 @@ public:
     float getRangeMin() const override { return rangeMin_; }
     float getRangeMax() const override { return rangeMax_; }
     int getMoveAIType() const override { return moveAIType_; }
+    // 2, 0, 1, 1, 1 for movement AI types 0 to 4; the base's 1 for others.
+    int getAttackClass() const override;
 
 private:
     int moveAIType_;

@@ -3,6 +3,7 @@
 #include "commonlib/base/DebugStream.h"
 #include "commonlib/sound/SoundResourceMap.h"
 #include "game/cards/CardColumns.h"
+#include "game/cards/TargetSelectors.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -31,3 +32,5 @@ void ItemCard::loadHitMissileSound() {
         log << e.what() << std::endl;
     }
 }
+
+const IScoutScore* ItemCard::getScoutScore() const { return targetSelectorFor(getTargetType()); }

@@ -10,6 +10,8 @@ public:
     explicit ItemCard(const CardRow& row);
 
     int getCardType() const override { return 6; }
+    // The selector of the card's target type.
+    const IScoutScore* getScoutScore() const override;
 
     // The sound bank's index of "hit_Missile"; -1 until an item card loaded it.
     static int hitMissileSound();

@@ -10,6 +10,8 @@ public:
 
     int getCardType() const override { return 3; }
     int getPilotId() const override { return pilotId_; }
+    // The selector of the card's target type.
+    const IScoutScore* getScoutScore() const override;
 
 private:
     int pilotId_;

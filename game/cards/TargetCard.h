@@ -12,6 +12,7 @@ public:
     int getCardType() const override { return 2; }
     // The entry of the target-selector table the card chooses with.
     int getSelectorIndex() const { return selectorIndex_; }
+    const IScoutScore* getScoutScore() const override;
 
     float getCcHitAdj() const override { return combat_.hit[0]; }
     float getShotHitAdj() const override { return combat_.hit[1]; }

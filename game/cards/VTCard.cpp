@@ -1,12 +1,16 @@
 #include "game/cards/VTCard.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
+#include "game/cards/CardEffectObjectList.h"
+#include "game/cards/CardPropertyKey.h"
+#include "game/units/ICommandUnit.h"
 #include "game/units/VantorSpec.h"
 
 #include <cp932.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 VTCard::VTCard(const CardRow& row) : AbstractCard(row) {
@@ -27,4 +31,31 @@ VTCard::VTCard(const CardRow& row) : AbstractCard(row) {
     std::stable_sort(weapons_.begin(), weapons_.end(), [](const WeaponEntry& a, const WeaponEntry& b) {
         return a.weapon->optimalRange < b.weapon->optimalRange;
     });
+}
+
+int VTCard::chooseWeapon(float distance, CardDeckEntry*, ICommandUnit* unit) const {
+    CardEffectObjectList* effects = unit != nullptr ? unit->getCardEffects() : nullptr;
+    // A range with the effects' change for the weapon's group, at least 0.
+    const auto range = [effects](CardPropertyKey first, int group, float base) {
+        const float change = effects != nullptr ? effects->sumParameter(keyForCardGroup(first, group), 1) : 0;
+        return std::max(change + base, 0.0f);
+    };
+    constexpr float kFar = 9999999;
+    float closest = kFar, closestInBand = kFar;
+    int closestSlot = 0, inBandSlot = -1;
+    for (const WeaponEntry& entry : weapons_) {
+        const int group = entry.weapon->cardGroup;
+        const float min = range(kCcMinRange, group, entry.weapon->minRange);
+        const float max = range(kCcMaxRange, group, entry.weapon->maxRange);
+        const float d = std::fabs(range(kCcOptRange, group, entry.weapon->optimalRange) - distance);
+        if (d < closest) {
+            closest = d;
+            closestSlot = entry.slot;
+        }
+        if (min < distance && distance < max && d < closestInBand) {
+            closestInBand = d;
+            inBandSlot = entry.slot;
+        }
+    }
+    return inBandSlot >= 0 ? inBandSlot : closestSlot;
 }

@@ -35,6 +35,14 @@ public:
     // that table is cleared.
     const std::vector<WeaponEntry>& getWeapons() const { return weapons_; }
 
+    // The slot of the weapon to use at that distance: of the weapons whose
+    // band (minimum and maximum range, both exclusive) holds the distance, the
+    // one whose optimal range is closest to it; with none in band, the closest
+    // of all; 0 without weapons. The unit's card effects shift each range by
+    // the sum for its card group, and no range falls below 0. The entry is
+    // not read.
+    int chooseWeapon(float distance, CardDeckEntry* entry, ICommandUnit* unit) const override;
+
 private:
     int vtId_;
     int techLevel_;

@@ -44,6 +44,7 @@ TEST(FuzzRegressions, GdsScript) { replay("gdsScript", fuzz::gdsScript); }
 TEST(FuzzRegressions, LodScript) { replay("lodScript", fuzz::lodScript); }
 TEST(FuzzRegressions, MapReader) { replay("mapReader", fuzz::mapReader); }
 TEST(FuzzRegressions, CardTable) { replay("cardTable", fuzz::cardTable); }
+TEST(FuzzRegressions, CardDeck) { replay("cardDeck", fuzz::cardDeck); }
 TEST(FuzzRegressions, PilotTable) { replay("pilotTable", fuzz::pilotTable); }
 TEST(FuzzRegressions, VtSpecTable) { replay("vtSpecTable", fuzz::vtSpecTable); }
 TEST(FuzzRegressions, SpriteTable) { replay("spriteTable", fuzz::spriteTable); }

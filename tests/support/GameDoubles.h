@@ -56,12 +56,13 @@ private:
 };
 
 // A unit's card effects: sums by key (effects alone, and what the deck's
-// cards add with the flag 1), a list of effects for the special processes,
-// a pilot and flags; the driving calls are counted.
+// cards add with the flag 1), the item boost, a list of effects for the
+// special processes, a pilot and flags; the driving calls are counted.
 class FakeCardEffects : public CardEffectObjectList {
 public:
     float sums[64] = {};
     float cardSums[64] = {};
+    float itemEnhancement = 0;
     std::vector<ICardEffectObject*> effects;  // not owned
     PilotSpec pilot;
     bool guidanceJammed = false;
@@ -73,6 +74,7 @@ public:
         if (key < 0 || key >= 64) return 0;
         return sums[key] + (withCards == 1 ? cardSums[key] : 0);
     }
+    float sumItemEnhancement() override { return itemEnhancement; }
     std::vector<ICardEffectObject*> findBySpecialProcess(const std::string& name) override {
         std::vector<ICardEffectObject*> found;
         for (ICardEffectObject* effect : effects)

@@ -1,6 +1,6 @@
-// The card table and the pilot table as the program reads them: cp932 with
-// LF line ends, into the packs only; and a picture for every unit card of
-// the card table.
+// The card table, the pilot table and the two sides' decks as the program
+// reads them: cp932 with LF line ends, into the packs only; and a picture for
+// every unit card of the card table.
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/Painting.h"
 
@@ -14,6 +14,13 @@
 namespace resgen {
 
 namespace {
+
+std::string readSample(const GeneratorContext& context, const std::string& name) {
+    const std::filesystem::path source = context.sampleData / "Resource" / name;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + source.string());
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 // The ids of the card table's unit cards: rows whose factory is "VTFactory".
 std::vector<int> unitCardIds(const std::string& table) {
@@ -51,11 +58,11 @@ Picture cardPicture(int id) {
 }  // namespace
 
 void generateCardTables(const GeneratorContext& context, ResourceOutput& output) {
+    for (const char* name : {"CardDeckKVRA1.csv", "CardDeckVesk1.csv"})
+        output.packed(2, std::string("Resource\\Benchmark\\") + name,
+                      dataText(readSample(context, std::string("Benchmark/") + name), false));
     for (const char* name : {"CardDB.csv", "PilotSpec.csv"}) {
-        const std::filesystem::path source = context.sampleData / "Resource/Scripts" / name;
-        std::ifstream in(source, std::ios::binary);
-        if (!in) throw std::runtime_error("cannot read " + source.string());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = readSample(context, std::string("Scripts/") + name);
         output.packed(2, std::string("Resource\\Scripts\\") + name, dataText(text, false));
         if (std::string(name) != "CardDB.csv") continue;
         for (int id : unitCardIds(text))

@@ -10,6 +10,7 @@
 #include "game/cards/ConditionCard.h"
 #include "game/cards/ItemCard.h"
 #include "game/cards/TargetCard.h"
+#include "game/cards/TargetSelectors.h"
 
 #include <stdexcept>
 #include <vector>
@@ -190,6 +191,7 @@ TEST_F(CardTableTest, TargetCardsKeepTheirAdjustmentsAndSelectorOutsideTheBlock)
         EXPECT_EQ(card->getTargetType(), c.targetType);
         EXPECT_EQ(card->getInt(46), c.targetType);
         EXPECT_EQ(card->getSelectorIndex(), c.selector) << c.id;
+        EXPECT_EQ(card->getScoutScore(), targetSelectorTable[static_cast<size_t>(c.selector)]) << c.id;
     }
     const AbstractCard* card = findCard(1000);
     EXPECT_EQ(card->getShotHitAdj(), 2.0f);

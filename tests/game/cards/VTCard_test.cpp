@@ -1,7 +1,10 @@
-// Unit cards: the unit's weapons from the unit table in range order, and
-// the boxes for a unit the table lacks.
+// Unit cards: the unit's weapons from the unit table in range order, the
+// boxes for a unit the table lacks, and the weapon choice by distance.
 #include "CardTableFixture.h"
 
+#include "tests/support/CardDoubles.h"
+
+#include "game/cards/CardDeck.h"
 #include "game/cards/VTCard.h"
 
 #include <windows.h>
@@ -111,4 +114,52 @@ TEST_F(CardTableTest, AnUnknownUnitShowsTwoBoxesAndTheCardKeepsNoWeapons) {
     // The cards around it load as usual.
     EXPECT_EQ(unitCard(3001).getWeapons().size(), 3u);
     EXPECT_EQ(unitCard(4001).getWeapons().size(), 3u);
+}
+
+namespace {
+
+// Weapon bands (minimum, maximum, optimal): unit 11 has a melee weapon
+// (0, 100) 50 and a shooting weapon (100, 400) 300; unit 12 the same melee
+// weapon and a shooting weapon (200, 400) 300; the third slots are empty.
+const std::string kBandTable =
+    "＃,名称,名称,最低射程,最大射程,最適距離,カード対応,名称,最低射程,最大射程,最適距離,カード対応,名称,カード対応\n"
+    "区分,,武器１性能,,,,,武器２性能,,,,,武器３性能,\n"
+    "11,帯,剣,0,100,50,0,銃,100,400,300,1,,\n"
+    "12,帯外,剣,0,100,50,0,砲,200,400,300,1,,\n";
+
+}  // namespace
+
+TEST_F(CardTableTest, TheWeaponChoiceTakesTheClosestOptimumInBandElseTheClosestOfAll) {
+    loadUnits(kBandTable);
+    load(kVTHeader + line("3011", "帯", "VTFactory", "VTK", ",10,11,1,帯") +
+         line("3012", "帯外", "VTFactory", "VTK", ",10,12,1,外"));
+    const struct {
+        const char* what;
+        int card;
+        float distance;
+        float shotMinChange;  // the effects' change of the shooting minimum range
+        int slot;
+    } cases[] = {
+        {"in band beats a closer optimum", 3011, 150, 0, 1},
+        {"no band holds it: the closest", 3012, 150, 0, 0},
+        {"bands exclude their ends", 3011, 100, 0, 0},
+        {"the effects widen the band", 3012, 150, -100, 1},
+        {"a range never falls below 0", 3012, 150, -500, 1},
+        {"beyond every band: the closest", 3011, 1000, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeCardEffects effects;
+        effects.cardSums[kShotMinRange] = c.shotMinChange;
+        CardUnit unit(1);
+        unit.cardEffects = &effects;
+        EXPECT_EQ(unitCard(c.card).chooseWeapon(c.distance, nullptr, &unit), c.slot);
+    }
+    // A line asks its unit card.
+    CardDeckEntry::Cards cards{};
+    cards[CardDeckEntry::kUnit] = CardTable::instance().find(3011);
+    CardDeckEntry entry(0, cards);
+    CardUnit unit(1);
+    EXPECT_EQ(entry.chooseWeapon(150, &unit), 1);
+    EXPECT_EQ(CardDeckEntry().chooseWeapon(150, &unit), 0);
 }
