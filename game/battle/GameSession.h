@@ -43,6 +43,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace QZCommonLib {
@@ -125,6 +126,9 @@ public:
     // The active enemy seen at the smallest angle from direction (unit
     // length) from origin; null when none lies less than 90 degrees off it.
     virtual ICommandUnit* pickEnemyInDirection(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction);
+    // The sweep of the script's events (GameSessionSweep.h).
+    template <class Event>
+    void sweepEvents(std::vector<Event>& events);
     // A card use the player ordered: the group's deck decides whether it may.
     virtual void applyCardCommand(const CardCommand& record);
     // One tick of the battle logic; false when the logic is held.
@@ -230,6 +234,8 @@ protected:
     // Set while run() runs, under sessionLock; the hold waits on holdChanged.
     bool logicRunning = false;
     std::condition_variable_any holdChanged;
+    // The events whose DESTROY range was reported as one that never fires.
+    std::set<const void*> badRangeEvents;
 
 private:
     // With sessionLock held: the end of the battle with code 1 or 2.

@@ -47,6 +47,7 @@ public:
     using GameSession::allUnits;
     using GameSession::decks;
     using GameSession::elapsed;
+    using GameSession::heightMap;
     using GameSession::noUnitBelowHalf;
     using GameSession::platoons;
     using GameSession::playerPlatoon;
@@ -58,15 +59,19 @@ public:
     using GameSession::timeLimit;
     using GameSession::updateLock;
 
-    // A unit of that side (owned by the session) with the session as its
-    // game information, numbered by its place, at that position.
-    CardUnit& addUnit(int32_t side, const D3DXVECTOR3& position = {0, 0, 0}) {
-        auto* unit = new CardUnit(side, this);
+    // Takes the unit (owned), numbered by its place, into the lists.
+    template <class Unit>
+    Unit& adopt(Unit* unit) {
         unit->setUnitNumber(static_cast<int32_t>(allUnits.size()));
-        unit->position = position;
         allUnits.push_back(unit);
-        getSideUnits(side).push_back(unit);
+        getSideUnits(unit->getSide()).push_back(unit);
         return *unit;
+    }
+    // A unit double of that side with the session as its game information.
+    CardUnit& addUnit(int32_t side, const D3DXVECTOR3& position = {0, 0, 0}) {
+        CardUnit& unit = adopt(new CardUnit(side, this));
+        unit.position = position;
+        return unit;
     }
     template <class Platoon = PlatoonInfo, class... Args>
     Platoon& addPlatoon(int32_t group, Args&&... args) {

@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 
 // A running battle (a unit a side, so neither is annihilated) whose deck
 // counts the ticks that reached it.
-class Battle : public ::testing::Test {
+class ThreadedBattle : public ::testing::Test {
 protected:
     void SetUp() override {
         session.addUnit(0);
@@ -50,7 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Battle, AHeldSessionTicksNothingWhileItsTimeGrows) {
+TEST_F(ThreadedBattle, AHeldSessionTicksNothingWhileItsTimeGrows) {
     start();
     ASSERT_TRUE(waitForTicks(2));
     session.stopAndWait();
@@ -63,7 +63,7 @@ TEST_F(Battle, AHeldSessionTicksNothingWhileItsTimeGrows) {
     EXPECT_TRUE(waitForTicks(2));
 }
 
-TEST_F(Battle, TwoOverlappingHoldsHoldUntilBothAreReleased) {
+TEST_F(ThreadedBattle, TwoOverlappingHoldsHoldUntilBothAreReleased) {
     start();
     ASSERT_TRUE(waitForTicks(1));
     session.stopAndWait();
@@ -75,7 +75,7 @@ TEST_F(Battle, TwoOverlappingHoldsHoldUntilBothAreReleased) {
     EXPECT_TRUE(waitForTicks(2));
 }
 
-TEST_F(Battle, AHoldAndAPauseAreAcknowledgedTogether) {
+TEST_F(ThreadedBattle, AHoldAndAPauseAreAcknowledgedTogether) {
     start();
     ASSERT_TRUE(waitForTicks(1));
     session.setPauseMode(1);  // one more tick, then paused
@@ -91,7 +91,7 @@ TEST_F(Battle, AHoldAndAPauseAreAcknowledgedTogether) {
     EXPECT_TRUE(waitForTicks(1));
 }
 
-TEST_F(Battle, StopAndWaitReturnsAtOnceWithoutALogicThread) {
+TEST_F(ThreadedBattle, StopAndWaitReturnsAtOnceWithoutALogicThread) {
     session.stopAndWait();  // before the thread: it starts held
     start();
     for (int i = 0; i < 1000 && !session.isStopAcknowledged(); ++i) std::this_thread::sleep_for(milliseconds(1));
@@ -104,7 +104,7 @@ TEST_F(Battle, StopAndWaitReturnsAtOnceWithoutALogicThread) {
     EXPECT_FALSE(session.isStopAcknowledged());
 }
 
-TEST_F(Battle, TakesOneQueuedCardCommandPerTick) {
+TEST_F(ThreadedBattle, TakesOneQueuedCardCommandPerTick) {
     FakeBattleDeck& deck = session.addDeck(2);
     std::vector<size_t> usesAtEachTick;  // logic thread only, read after the join
     deck.onUpdate = [&] { usesAtEachTick.push_back(deck.pilotUses.size()); };
@@ -130,7 +130,7 @@ struct EndCount : QZCommonLib::IQZAnyEventListener<GameOverEvent>, QZCommonLib::
 
 }  // namespace
 
-TEST(BattleRace, TheBenchmarkEndAndTheTimeLimitFireOneEndBetweenThem) {
+TEST(ThreadedBattleRace, TheBenchmarkEndAndTheTimeLimitFireOneEndBetweenThem) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         HandBuiltSession session;
@@ -150,4 +150,45 @@ TEST(BattleRace, TheBenchmarkEndAndTheTimeLimitFireOneEndBetweenThem) {
         EXPECT_EQ(count.ends.load(), 1);
         EXPECT_EQ(session.getState(), GameSession::kStopped);
     }
+}
+
+namespace {
+
+// Holds the logic thread inside the end of the battle until released.
+struct HoldingEnd : QZCommonLib::IQZAnyEventListener<GameOverEvent> {
+    std::atomic<bool> inside{false}, release{false};
+    void onEvent(const GameOverEvent&) override {
+        inside = true;
+        for (int i = 0; i < 5000 && !release.load(); ++i) std::this_thread::sleep_for(milliseconds(1));
+    }
+};
+
+}  // namespace
+
+TEST(ThreadedBattleRace, AStateChangeWaitsForTheEndOfTheBattleInProgress) {
+    HandBuiltSession session;
+    HoldingEnd end;
+    EndCount count;
+    session.QZCommonLib::QZAnyEventNotifire<GameOverEvent>::addListener(&end);
+    session.QZCommonLib::QZAnyEventNotifire<BenchEndEvent>::addListener(&count);
+    session.addUnit(0);
+    session.addUnit(1);
+    session.timeLimit = 0.02f;
+    QZCommonLib::RunnableThread thread;
+    ASSERT_TRUE(thread.start(&session));
+    for (int i = 0; i < 5000 && !end.inside.load(); ++i) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_TRUE(end.inside.load());
+    std::atomic<bool> changed{false};
+    std::thread main([&] {
+        session.changeState(4, false, 0);
+        changed = true;
+    });
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_FALSE(changed.load());
+    end.release = true;
+    main.join();
+    session.requestStop();
+    thread.join();
+    EXPECT_EQ(count.ends.load(), 0);  // the battle had already stopped
+    EXPECT_EQ(session.getRequestedState(), 4);
 }
