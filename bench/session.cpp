@@ -5,6 +5,7 @@
 // the object list, which ticks the units themselves.
 //
 //   Session/tick/8, Session/tick/80
+#include "bench/support/WalkingSpec.h"
 #include "tests/support/HandBuiltSession.h"
 #include "tests/support/SampleTerrain.h"
 
@@ -23,12 +24,7 @@ constexpr float kTick = 0.009f;  // the logic thread's shortest pass
 std::unique_ptr<HandBuiltSession> battleOf(int32_t count) {
     auto session = std::make_unique<HandBuiltSession>();
     session->heightMap = loadSampleBattlefield();
-    VantorSpec spec{};
-    spec.hp = 1000;
-    spec.forwardSpeed = 80;
-    spec.sightRange = 300;
-    spec.moveType = 1;
-    spec.legType = 1;
+    const VantorSpec spec = bench::walkingUnitSpec();
     for (int32_t i = 0; i < count; ++i) {
         const int32_t side = i % 2;
         const DropPoint drop{0, 1000 + static_cast<float>(i / 2 % 10) * 20, 0,

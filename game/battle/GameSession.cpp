@@ -6,6 +6,9 @@
 #include "commonlib/field/HeightMap.h"
 #include "commonlib/framework/AutonomousObject.h"
 #include "commonlib/models/TimeKeeper.h"
+#include "game/3DEffect/MuzzleShareResource.h"
+#include "game/3DEffect/PowderMagazine.h"
+#include "game/3DEffect/UnitExplosionResource.h"
 #include "game/battle/BattleResultRecord.h"
 #include "game/battle/BenchmarkScore.h"
 #include "game/cards/CardEffectObjectList.h"
@@ -59,11 +62,20 @@ GameSession::GameSession(QZCommonLib::OndemandSceneCache* sceneCache)
 }
 
 GameSession::~GameSession() {
-    // The list forgets the units' faces before the units go.
+    heightMap.reset();
+    // The list forgets the units' faces and deletes its effects before the
+    // units and the effects' art go.
     objects.clear();
+    objects.flush();
     for (ICardEffectObject* effect : logicEffects) delete effect;
     for (UnitList* owned : {&side1CardActors, &side0CardActors, &allUnits})
         for (ICommandUnit* unit : *owned) delete unit;
+    // Without the store nothing of the battle's art was ever loaded.
+    if (PowderMagazine* store = PowderMagazine::existing()) {
+        store->releaseAll();
+        MuzzleShareResource::getInstance()->unload();
+        UnitExplosionResource::getInstance()->release();
+    }
 }
 
 // ------------------------------------------------------------ the logic thread
@@ -121,7 +133,7 @@ bool GameSession::tick(float dt) {
             applyCardCommand(command);
         }
         IPictureEventHandler* handler = pictureHandler.load();
-        if (handler != nullptr && handler->isQueueEmpty() && !applyRequests.empty()) {
+        if (handler != nullptr && !applyRequests.empty() && handler->isQueueEmpty()) {
             const CardApplyRequest request = applyRequests.front();
             applyRequests.pop_front();
             request.card->applyEffect(request.unit, request.target, this, request.slotValue);

@@ -62,8 +62,8 @@ public:
     // sceneCache: not owned; the models of the session's units come from it.
     // Clears the shot-event listener and zeroes the benchmark's counters.
     explicit GameSession(QZCommonLib::OndemandSceneCache* sceneCache);
-    // Deletes what the battle still owns. Main thread, after the logic thread
-    // has been joined.
+    // Deletes the field and whatever the battle still owns, then releases the
+    // effects' shared art. Main thread, after the logic thread has been joined.
     ~GameSession() override;
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -96,7 +96,8 @@ public:
     int32_t getOpposingGroup(int32_t group) override;
     // Holds the logic thread: returns once the logic has stopped ticking, or
     // at once while no logic thread runs (a thread started later begins held).
-    // Holds nest: each needs its own resetRunFlags.
+    // Holds nest: each needs its own resetRunFlags. Never from a listener of
+    // the session's events, which run under sessionLock.
     void stopAndWait() override;
     // Releases one hold; the logic ticks again once no hold is left.
     void resetRunFlags() override;
@@ -176,7 +177,9 @@ public:
     // The battle scene's event queue (not owned); null for none.
     void setPictureHandler(IPictureEventHandler* handler) { pictureHandler.store(handler); }
 
-    // The logic thread's body: ticks until the stop request.
+    // The logic thread's body: ticks until the stop request. It leaves the
+    // battle's contents and the music alone: they own device resources, so
+    // the battle scene ends them on the main thread after the join.
     void run() override;
 
 protected:
