@@ -4,7 +4,9 @@
 #include <commonlib/framework/AutonomousObject.h>
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <commonlib/models/TimeKeeper.h>
+#include <game/battle/BenchmarkScore.h>
 #include <game/cards/ICardExecuter.h>
+#include <game/units/ShotEventRecorder.h>
 
 #include <gtest/gtest.h>
 
@@ -462,4 +464,48 @@ TEST(Answers, FiredEventsReachTheHandlerWhenOneIsSet) {
     ASSERT_EQ(handler.posted.size(), 1u);
     EXPECT_EQ(handler.posted[0].kind, 1);
     EXPECT_EQ(handler.posted[0].param2, 1);
+}
+
+TEST(Construction, ZeroesTheBenchmarkCountersAndClearsTheShotListener) {
+    benchmarkFrameCount = 5;
+    benchmarkElapsedSeconds = 2.5f;
+    HandBuiltSession first;
+    ShotEventRecorder recorder(first, 64);
+    setShotEventListener(&recorder);
+    HandBuiltSession second;
+    EXPECT_EQ(getShotEventListener(), nullptr);
+    EXPECT_EQ(benchmarkFrameCount, 0);
+    EXPECT_EQ(benchmarkElapsedSeconds, 0.0f);
+    EXPECT_EQ(second.getState(), GameSession::kIdle);
+    EXPECT_EQ(second.getTimeLimit(), 500.0f);
+    EXPECT_EQ(second.getPauseMode(), 0);
+}
+
+TEST(Answers, ASidesResultIsItsRecordsScore) {
+    HandBuiltSession session;
+    session.addUnit(0).setDeckIndex(0);
+    session.addUnit(1).setDeckIndex(0);
+    session.allUnits[1]->damageTaken = 10;  // spec HP 0: counts nothing
+    // No cards and no HP: both sides keep the start's 8000 points.
+    EXPECT_EQ(session.getSideResult(0), static_cast<int32_t>(8000 * 0.88f));
+    static_cast<CardUnit*>(session.allUnits[1])->active = false;
+    EXPECT_EQ(session.getSideResult(0), static_cast<int32_t>(8500 * 0.88f));
+    EXPECT_EQ(session.getSideResult(1), static_cast<int32_t>(8000 * 0.88f));
+}
+
+TEST(HalfHealth, ClearsForGoodOnceAPlayerUnitIsAtHalf) {
+    HandBuiltSession session;
+    session.playerSide = 1;
+    CardUnit& player = session.addUnit(1, {0, 0, 0});
+    CardUnit& enemy = session.addUnit(0, {100, 0, 0});
+    enemy.hp = 10;  // the enemy side is not watched
+    player.hp = 50.5f;
+    session.tick(0.01f);
+    EXPECT_TRUE(session.noUnitBelowHalf.load());
+    player.hp = 50;
+    session.tick(0.01f);
+    EXPECT_FALSE(session.noUnitBelowHalf.load());
+    player.hp = 100;
+    session.tick(0.01f);
+    EXPECT_FALSE(session.noUnitBelowHalf.load());
 }
