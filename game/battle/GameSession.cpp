@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -141,15 +142,15 @@ bool GameSession::tick(float dt) {
     });
 
     {
-        QZCommonLib::CriticalSection* cardEffectLock = getCardEffectLock();
-        if (cardEffectLock != nullptr) cardEffectLock->enter();
+        // Null only outside the start-up's shared objects (tests).
+        std::optional<QZCommonLib::CriticalSection::Guard> cardEffects;
+        if (QZCommonLib::CriticalSection* lock = getCardEffectLock()) cardEffects.emplace(*lock);
         for (ICommandUnit* unit : allUnits)
             if (CardEffectObjectList* effects = unit->getCardEffects()) effects->tick(dt);
         for (const auto& [group, platoon] : platoons) {
             const std::shared_ptr<PlatoonInfo> held = platoon;
             held->tick(dt);
         }
-        if (cardEffectLock != nullptr) cardEffectLock->leave();
     }
 
     QZCommonLib::TimeKeeper::getInstance()->advance(static_cast<int32_t>(dt * 5000.0f));
