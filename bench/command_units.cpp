@@ -7,6 +7,7 @@
 //                             unit's own tick adds to it
 //   CommandUnits/snapshot     the snapshot pass of every unit: the copy of
 //                             the published state and the terrain snap
+#include "bench/support/WalkingSpec.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/SampleTerrain.h"
 
@@ -29,7 +30,7 @@ constexpr float kTick = 1.0f / 30;
 struct Battle {
     std::unique_ptr<QZCommonLib::HeightMap> field = loadSampleBattlefield();
     FakeGameInformation game;
-    VantorSpec spec{};
+    VantorSpec spec = bench::walkingUnitSpec();
     std::vector<std::unique_ptr<CommandUnit>> units;
 
     static Battle& instance() {
@@ -40,11 +41,6 @@ struct Battle {
 private:
     Battle() {
         game.heightMap = field.get();
-        spec.hp = 1000;
-        spec.forwardSpeed = 80;
-        spec.sightRange = 300;
-        spec.moveType = 1;
-        spec.legType = 1;
         for (size_t i = 0; i < kUnits; ++i) {
             const DropPoint drop{0, 1000 + static_cast<float>(i % 8) * 20, 0, 1000 + static_cast<float>(i / 8) * 20,
                                  0, 0, false};

@@ -50,6 +50,10 @@ public:
     // for a side that is neither 0 nor 1.
     virtual UnitList& getFriendUnits(ICommandUnit* unit) = 0;
     virtual UnitList& getEnemyUnits(ICommandUnit* unit) = 0;
+    // The list of side 1 or side 0, the neutral list for any other side.
+    UnitList& unitsOfSide(int32_t side) {
+        return side == 1 ? getSide1Units() : side == 0 ? getSide0Units() : getNeutralUnits();
+    }
 
     // ------------------------------------------------------------ objects and effects
 

@@ -47,8 +47,8 @@ AbstractBullet* IBulletFactory::fire(ICommandUnit* shooter, ICommandUnit* target
     if (shooter != nullptr) ++shooter->shotsFired;
     if (target != nullptr) ++target->shotsAimedAt;
     ShotEventRecorder* listener = getShotEventListener();
-    if (listener != nullptr && !listener->suppress)
-        listener->onShot(index, shooter, target, weapon, start, velocity, sideMode);
+    if (listener != nullptr && !listener->isStopAcknowledged())
+        listener->recordShot(index, shooter, target, weapon, start, velocity, sideMode);
     play3D(fireSoundId, start);
     AbstractBullet* bullet = createBullet(shooter, target, weapon, start, velocity);
     // The slab allocator answers null when it is out of memory.

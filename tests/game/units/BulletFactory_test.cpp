@@ -10,6 +10,8 @@
 #include <game/units/AbstractBullet.h>
 #include <game/units/BulletFactories.h>
 #include <game/units/FireEffectRegistry.h>
+#include <commonlib/base/LittleEndian.h>
+#include <game/battle/GameSession.h>
 #include <game/units/ShotEventRecorder.h>
 #include <game/units/StandInBullet.h>
 #include <tools/resgen/Generators.h>
@@ -209,19 +211,54 @@ TEST_F(Firing, OnlyATypeFourWeaponBecomesTheShootersLiveBullet) {
     EXPECT_NE(loose, nullptr);
 }
 
-TEST_F(Firing, TellsTheShotEventListenerUnlessItIsSuppressed) {
-    ShotEventRecorder recorder;
-    weapon.index = 7;
-    fire(&shooter, &target);
-    EXPECT_EQ(recorder.recordedWeapon(7), nullptr);
+TEST_F(Firing, RecordsTheShotWhileTheListenersSessionIsNotHeld) {
+    GameSession session(nullptr);
+    ShotEventRecorder recorder(session, 1024);
+    weapon.index = 0x0107;
+    shooter.setUnitNumber(3);
+    target.setUnitNumber(9);
+    fire(&shooter, &target);  // no listener yet
+    EXPECT_EQ(recorder.queue().used(), 0u);
     setShotEventListener(&recorder);
-    recorder.suppress = true;
+    session.stopAndWait();  // no logic thread: the next tick is held
+    EXPECT_FALSE(session.tick(0.01f));
     fire(&shooter, &target);
-    EXPECT_EQ(recorder.recordedWeapon(7), nullptr);
-    recorder.suppress = false;
-    fire(&shooter, &target);
-    EXPECT_EQ(recorder.recordedWeapon(7), &weapon);
-    EXPECT_EQ(recorder.recordedWeapon(0), nullptr);
+    EXPECT_EQ(recorder.queue().used(), 0u);
+    session.resetRunFlags();
+    fire(&shooter, &target, 2);
+    const std::vector<uint8_t> bytes = recorder.queue().contents();
+    ASSERT_EQ(bytes.size(), 42u);
+    EXPECT_EQ(QZCommonLib::readLE32(&bytes[0]), 38u);
+    EXPECT_EQ(QZCommonLib::readLE32(&bytes[4]), 6u);
+    EXPECT_EQ(bytes[8], 3);
+    EXPECT_EQ(bytes[9], 9);
+    EXPECT_EQ(bytes[10], factory.getIndex());
+    EXPECT_EQ(bytes[11], 2);
+    EXPECT_EQ(QZCommonLib::readLE16(&bytes[12]), 0x0107);
+    const float expected[6] = {1, 2, 3, 0, 0, 600};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(QZCommonLib::readLEFloat(&bytes[14 + 4 * static_cast<size_t>(i)]), expected[i]) << i;
+    // A shot without a target records no unit number.
+    fire(&shooter, nullptr);
+    EXPECT_EQ(recorder.queue().contents()[42 + 9], 0xFF);
+}
+
+TEST(ShotEventQueue, RefusesARecordThatDoesNotFitWithItsLength) {
+    const uint8_t record[38] = {};
+    const struct {
+        size_t capacity;
+        bool taken;
+    } cases[] = {{42, true}, {41, false}, {0, false}, {83, false}, {84, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        ShotEventQueue queue(c.capacity);
+        // The first fills half of the larger queues.
+        if (c.capacity > 42) {
+            ASSERT_TRUE(queue.append(record, 38));
+        }
+        const size_t before = queue.used();
+        EXPECT_EQ(queue.append(record, 38), c.taken);
+        EXPECT_EQ(queue.used(), before + (c.taken ? 42u : 0u));
+    }
 }
 
 TEST(StandInBullet, FinishesAtItsFirstUpdateAndTheListDeletesIt) {

@@ -10,6 +10,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace d3d9test;
 
@@ -233,4 +234,59 @@ TEST_F(ThreadedResourceTest, ADiscardingLockInProgressDrawsTheLastWholeImage) {
     ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
     EXPECT_EQ(pixel(4, 4), 0xFF00FF00u);
     vertices->Release();
+}
+
+TEST_F(ThreadedResourceTest, ReleasedOnAnotherThreadWhileTheMainThreadDrawsWithOthers) {
+    // What bullets and effects hold: drawn (so uploaded) on the main thread,
+    // then released on the logic thread while the main thread goes on
+    // drawing with what stays and making new resources.
+    constexpr int kDying = 24;
+    std::vector<IDirect3DTexture9*> dying(kDying, nullptr);
+    std::vector<IDirect3DVertexBuffer9*> dyingQuads(kDying, nullptr);
+    for (int i = 0; i < kDying; ++i) {
+        ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dying[i], nullptr), D3D_OK);
+        fillTexture(dying[i], 0xFF000000u | static_cast<D3DCOLOR>(i + 1), 0xFF000000u | static_cast<D3DCOLOR>(i + 1));
+        ASSERT_EQ(device->CreateVertexBuffer(sizeof(Quad), D3DUSAGE_WRITEONLY, kScreenFvf, D3DPOOL_MANAGED,
+                                             &dyingQuads[i], nullptr), D3D_OK);
+        void* data = nullptr;
+        ASSERT_EQ(dyingQuads[i]->Lock(0, 0, &data, 0), D3D_OK);
+        const Quad quad = quadAt(0, 0, 8, 8, 0xFFFFFFFF);
+        std::memcpy(data, &quad, sizeof(quad));
+        ASSERT_EQ(dyingQuads[i]->Unlock(), D3D_OK);
+        device->SetTexture(0, dying[i]);
+        device->SetFVF(kScreenFvf);
+        device->SetStreamSource(0, dyingQuads[i], 0, sizeof(ScreenVertex));
+        ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+        EXPECT_EQ(pixel(4, 4), 0xFF000000u | static_cast<D3DCOLOR>(i + 1));
+    }
+    device->SetStreamSource(0, nullptr, 0, 0);
+    IDirect3DTexture9* staying = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &staying, nullptr), D3D_OK);
+    fillTexture(staying, 0xFF00FF00, 0xFF00FF00);
+
+    std::atomic<bool> released{false};
+    std::thread logic([&] {
+        for (int i = 0; i < kDying; ++i) {
+            dying[i]->Release();
+            dyingQuads[i]->Release();
+            std::this_thread::sleep_for(1ms);
+        }
+        released = true;
+    });
+    for (int frame = 0; !released.load() || frame < 8; ++frame) {
+        // A new resource each frame, drawn beside the one that stays.
+        IDirect3DTexture9* fresh = nullptr;
+        ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &fresh, nullptr), D3D_OK);
+        fillTexture(fresh, 0xFF0000FF, 0xFF0000FF);
+        device->SetTexture(0, staying);
+        drawScreenRect(0, 0, 8, 8, 0xFFFFFFFF);
+        device->SetTexture(0, fresh);
+        drawScreenRect(10, 0, 18, 8, 0xFFFFFFFF);
+        EXPECT_EQ(pixel(4, 4), 0xFF00FF00u) << frame;
+        EXPECT_EQ(pixel(14, 4), 0xFF0000FFu) << frame;
+        device->SetTexture(0, nullptr);
+        fresh->Release();
+    }
+    logic.join();
+    staying->Release();
 }

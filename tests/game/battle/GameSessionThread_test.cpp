@@ -1,0 +1,194 @@
+// The session on a real logic thread: the hold, the request queues and the
+// race of the two ways a battle ends.
+#include "tests/support/HandBuiltSession.h"
+
+#include <commonlib/base/RunnableThread.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// A running battle (a unit a side, so neither is annihilated) whose deck
+// counts the ticks that reached it.
+class ThreadedBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.addUnit(0);
+        session.addUnit(1);
+        session.addDeck(1).onUpdate = [this] { ++ticks; };
+    }
+    void TearDown() override { stop(); }
+
+    void start() { ASSERT_TRUE(thread.start(&session)); }
+    void stop() {
+        session.requestStop();
+        thread.join();
+    }
+    // The tick count once it has grown by n (false after 5 s without).
+    bool waitForTicks(int n) {
+        const int target = ticks.load() + n;
+        for (int i = 0; i < 5000 && ticks.load() < target; ++i) std::this_thread::sleep_for(milliseconds(1));
+        return ticks.load() >= target;
+    }
+    // The ticks that happen over 100 ms.
+    int ticksOver100ms() {
+        const int before = ticks.load();
+        std::this_thread::sleep_for(milliseconds(100));
+        return ticks.load() - before;
+    }
+
+    HandBuiltSession session;
+    QZCommonLib::RunnableThread thread;
+    std::atomic<int> ticks{0};
+};
+
+}  // namespace
+
+TEST_F(ThreadedBattle, AHeldSessionTicksNothingWhileItsTimeGrows) {
+    start();
+    ASSERT_TRUE(waitForTicks(2));
+    session.stopAndWait();
+    EXPECT_TRUE(session.isStopAcknowledged());
+    const float before = session.getElapsedTime();
+    EXPECT_EQ(ticksOver100ms(), 0);
+    EXPECT_GT(session.getElapsedTime(), before + 0.05f);
+    session.resetRunFlags();
+    EXPECT_FALSE(session.isStopAcknowledged());
+    EXPECT_TRUE(waitForTicks(2));
+}
+
+TEST_F(ThreadedBattle, TwoOverlappingHoldsHoldUntilBothAreReleased) {
+    start();
+    ASSERT_TRUE(waitForTicks(1));
+    session.stopAndWait();
+    session.stopAndWait();
+    session.resetRunFlags();
+    EXPECT_TRUE(session.isStopAcknowledged());
+    EXPECT_EQ(ticksOver100ms(), 0);
+    session.resetRunFlags();
+    EXPECT_TRUE(waitForTicks(2));
+}
+
+TEST_F(ThreadedBattle, AHoldAndAPauseAreAcknowledgedTogether) {
+    start();
+    ASSERT_TRUE(waitForTicks(1));
+    session.setPauseMode(1);  // one more tick, then paused
+    for (int i = 0; i < 1000 && session.getPauseMode() != 2; ++i) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_EQ(session.getPauseMode(), 2);
+    const float pausedAt = session.getElapsedTime();
+    session.stopAndWait();  // returns although no tick runs
+    EXPECT_TRUE(session.isStopAcknowledged());
+    EXPECT_EQ(ticksOver100ms(), 0);
+    EXPECT_FLOAT_EQ(session.getElapsedTime(), pausedAt);
+    session.resetRunFlags();
+    session.setPauseMode(0);
+    EXPECT_TRUE(waitForTicks(1));
+}
+
+TEST_F(ThreadedBattle, StopAndWaitReturnsAtOnceWithoutALogicThread) {
+    session.stopAndWait();  // before the thread: it starts held
+    start();
+    for (int i = 0; i < 1000 && !session.isStopAcknowledged(); ++i) std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_TRUE(session.isStopAcknowledged());
+    EXPECT_EQ(ticksOver100ms(), 0);
+    session.resetRunFlags();
+    ASSERT_TRUE(waitForTicks(1));
+    stop();
+    session.stopAndWait();  // after it ended
+    EXPECT_FALSE(session.isStopAcknowledged());
+}
+
+TEST_F(ThreadedBattle, TakesOneQueuedCardCommandPerTick) {
+    FakeBattleDeck& deck = session.addDeck(2);
+    std::vector<size_t> usesAtEachTick;  // logic thread only, read after the join
+    deck.onUpdate = [&] { usesAtEachTick.push_back(deck.pilotUses.size()); };
+    session.stopAndWait();
+    for (int32_t i = 0; i < 5; ++i) session.queueCardCommand({2, i, 1});
+    start();
+    session.resetRunFlags();
+    ASSERT_TRUE(waitForTicks(8));
+    stop();
+    ASSERT_GE(usesAtEachTick.size(), 8u);
+    for (size_t tick = 0; tick < usesAtEachTick.size(); ++tick)
+        EXPECT_EQ(usesAtEachTick[tick], std::min<size_t>(tick + 1, 5)) << tick;
+    EXPECT_EQ(deck.pilotUses, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+}
+
+namespace {
+
+struct EndCount : QZCommonLib::IQZAnyEventListener<GameOverEvent>, QZCommonLib::IQZAnyEventListener<BenchEndEvent> {
+    std::atomic<int> ends{0};
+    void onEvent(const GameOverEvent&) override { ++ends; }
+    void onEvent(const BenchEndEvent&) override { ++ends; }
+};
+
+}  // namespace
+
+TEST(ThreadedBattleRace, TheBenchmarkEndAndTheTimeLimitFireOneEndBetweenThem) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        HandBuiltSession session;
+        EndCount count;
+        session.QZCommonLib::QZAnyEventNotifire<GameOverEvent>::addListener(&count);
+        session.QZCommonLib::QZAnyEventNotifire<BenchEndEvent>::addListener(&count);
+        session.addUnit(0);  // neither side is annihilated
+        session.addUnit(1);
+        session.timeLimit = 0.03f;
+        QZCommonLib::RunnableThread thread;
+        ASSERT_TRUE(thread.start(&session));
+        std::this_thread::sleep_for(milliseconds(20 + round % 5 * 5));
+        session.changeState(4, false, 0);
+        std::this_thread::sleep_for(milliseconds(40));
+        session.requestStop();
+        thread.join();
+        EXPECT_EQ(count.ends.load(), 1);
+        EXPECT_EQ(session.getState(), GameSession::kStopped);
+    }
+}
+
+namespace {
+
+// Holds the logic thread inside the end of the battle until released.
+struct HoldingEnd : QZCommonLib::IQZAnyEventListener<GameOverEvent> {
+    std::atomic<bool> inside{false}, release{false};
+    void onEvent(const GameOverEvent&) override {
+        inside = true;
+        for (int i = 0; i < 5000 && !release.load(); ++i) std::this_thread::sleep_for(milliseconds(1));
+    }
+};
+
+}  // namespace
+
+TEST(ThreadedBattleRace, AStateChangeWaitsForTheEndOfTheBattleInProgress) {
+    HandBuiltSession session;
+    HoldingEnd end;
+    EndCount count;
+    session.QZCommonLib::QZAnyEventNotifire<GameOverEvent>::addListener(&end);
+    session.QZCommonLib::QZAnyEventNotifire<BenchEndEvent>::addListener(&count);
+    session.addUnit(0);
+    session.addUnit(1);
+    session.timeLimit = 0.02f;
+    QZCommonLib::RunnableThread thread;
+    ASSERT_TRUE(thread.start(&session));
+    for (int i = 0; i < 5000 && !end.inside.load(); ++i) std::this_thread::sleep_for(milliseconds(1));
+    ASSERT_TRUE(end.inside.load());
+    std::atomic<bool> changed{false};
+    std::thread main([&] {
+        session.changeState(4, false, 0);
+        changed = true;
+    });
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_FALSE(changed.load());
+    end.release = true;
+    main.join();
+    session.requestStop();
+    thread.join();
+    EXPECT_EQ(count.ends.load(), 0);  // the battle had already stopped
+    EXPECT_EQ(session.getRequestedState(), 4);
+}
