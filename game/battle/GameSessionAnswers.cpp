@@ -58,8 +58,8 @@ CardDeck& GameSession::getDeckOf(ICommandUnit* unit) {
     return none;
 }
 
-AbstractCommandCardJuggler* GameSession::createCardJuggler(int32_t, int32_t) {
-    return new AbstractCommandCardJuggler();
+AbstractCommandCardJuggler* GameSession::createCardJuggler(int32_t, int32_t count) {
+    return new AbstractCommandCardJuggler(count);
 }
 
 ICommandUnit* GameSession::pickEnemyInDirection(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction) {
