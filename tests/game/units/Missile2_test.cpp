@@ -6,6 +6,9 @@
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/Ignition.h"
 #include "game/3DEffect/MissileExplosions.h"
+#include "game/units/BulletFactories.h"
+#include "game/units/CannonBullet.h"
+#include "game/units/CannonBullet180mm.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +347,36 @@ TEST_F(MissileFlight, TheSnapshotBuildsNestedFansBackFromTheTail) {
                         0, 1e-3);
         }
     }
+}
+
+// The factories of the missiles and the shells make their own kinds.
+TEST_F(MissileFlight, TheFactoriesMakeTheMissilesAndTheShells) {
+    MissileBulletFactory2 missiles;
+    StraightMissileBulletFactory straight;
+    CannonBulletFactory cannon;
+    CannonBullet180mmFactory heavy;
+    SphereUnit& foe = place(1, {0, 0, -300});
+    struct Case {
+        IBulletFactory* factory;
+        bool (*isKind)(AbstractBullet*);
+    };
+    const Case cases[] = {
+        {&missiles, [](AbstractBullet* b) { return dynamic_cast<Missile2*>(b) && !dynamic_cast<StraightMissile*>(b); }},
+        {&straight, [](AbstractBullet* b) { return dynamic_cast<StraightMissile*>(b) != nullptr; }},
+        {&cannon, [](AbstractBullet* b) { return dynamic_cast<CannonBullet*>(b) != nullptr; }},
+        {&heavy, [](AbstractBullet* b) { return dynamic_cast<CannonBullet180mm*>(b) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<AbstractBullet> bullet(
+            c.factory->fire(&shooter, &foe, weapon, {0, 10, 0}, {0, 0, -c.factory->getBulletSpeed()}, 1));
+        EXPECT_TRUE(c.isKind(bullet.get())) << c.factory->getIndex();
+    }
+    // The missile keeps the target for its homing: it turns toward it.
+    const std::unique_ptr<AbstractBullet> homing(missiles.fire(&shooter, &foe, weapon, {50, 10, 0}, {0, 0, -600}, 1));
+    auto& missile = static_cast<Missile2&>(*homing);
+    toCruise(missile);
+    missile.update(list, 0.01f);
+    EXPECT_LT(missile.getVelocity().x, 0);
 }
 
 }  // namespace
