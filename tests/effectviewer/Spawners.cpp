@@ -508,6 +508,7 @@ SpawnerRegistry standardSpawners() {
     registerStatusVisuals(registry);
     registerItemParts(registry);
     registerItemEffects(registry);
+    registerMissilesAndShells(registry);
     return registry;
 }
 

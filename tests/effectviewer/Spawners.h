@@ -117,6 +117,11 @@ void registerItemParts(SpawnerRegistry& registry);
 // the squad bond) or at the site for the cease-fire and evacuation codes.
 void registerItemEffects(SpawnerRegistry& registry);
 
+// Missiles, straight missiles, cannon shells and 180 mm shells fired at the
+// target, at the ground and steeply down (into the water at the river's
+// places), and a missile fired away from a target behind it.
+void registerMissilesAndShells(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the
