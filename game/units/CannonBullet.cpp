@@ -10,6 +10,7 @@
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/3DEffect/WhiteMaterial.h"
 #include "game/battle/IGameInformation.h"
+#include "game/units/BulletBursts.h"
 #include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 
@@ -25,6 +26,14 @@ constexpr float kSteerTurn = 100;
 constexpr float kRadiansToDegrees = 57.29578f;
 
 constexpr D3DCOLOR kOpaqueWhite = D3DCOLOR_ARGB(255, 255, 255, 255);
+
+// A trail puff (its start size drawn each time) and the muzzle smoke, which
+// rolls out forward and up, tinted sand.
+constexpr BulletBurst kTrailPuff = {1, 1, 1, 25, 12.7f, 12.5f, 6.35f, 0, 2.5f, 2.5f, 6, 5, true, false, {}, true, 75, 0,
+                                    0, 0, false};
+constexpr BulletBurst kMuzzleSmoke = {16,   10,   6,   100, 10, 50, 10, 0.1f, 5, 20, 6,
+                                      4,    true, true, {0.94117653f, 0.8745099f, 0.56078434f, 0.2509804f},
+                                      false, 250, 10, 5, 7.5f, false};
 
 D3DXVECTOR3 unit(D3DXVECTOR3 v) {
     normalizeSafe(&v);
@@ -78,56 +87,14 @@ CannonBullet::CannonBullet(ICommandUnit* shooter, const WeaponSpec& weapon, cons
 // ---------------------------------------------------------------- the logic
 
 void CannonBullet::trailPuffAt(AutonomousObjectList& list) {
-    IgnitionParam& p = trailPuff;
-    p.speedMin = 1;
-    p.speedRange = 1;
-    p.alphaMin = 25;
-    p.alphaRange = 12.7f;
-    p.fadeMin = 12.5f;
-    p.fadeRange = 6.35f;
-    p.startSize = 0.5f + static_cast<float>(effectRand() % 250) * 0.001f;
-    p.growMin = 2.5f;
-    p.growRange = 2.5f;
-    p.growthBrake = 0;
-    p.renderFlags = 6;
-    p.count = 1;
-    p.timed = true;
-    p.duration = 5;
-    p.damping = 1;
-    p.useMaterial = true;
-    p.material = magazine->smokeTextures.at(0);
-    p.spread = true;
-    p.spreadRadius = 75;
-    list.add(new Ignition(p, position, position - previousPosition, 3));
+    fillBulletBurst(trailPuff, kTrailPuff, *magazine);
+    trailPuff.startSize = 0.5f + static_cast<float>(effectRand() % 250) * 0.001f;
+    list.add(new Ignition(trailPuff, position, position - previousPosition, 3));
 }
 
 void CannonBullet::muzzleSmoke(AutonomousObjectList& list) {
-    IgnitionParam& p = smokeParam;
-    p.speedMin = 10;
-    p.speedRange = 6;
-    p.alphaMin = 100;
-    p.alphaRange = 10;
-    p.fadeMin = 50;
-    p.fadeRange = 10;
-    p.startSize = 0.1f;
-    p.growMin = 5;
-    p.growRange = 20;
-    p.growthBrake = 0;
-    p.renderFlags = 6;
-    p.count = 16;
-    p.coloured = true;
-    const float colour[4] = {0.94117653f, 0.8745099f, 0.56078434f, 0.2509804f};
-    std::copy_n(colour, 4, p.colour);
-    p.timed = true;
-    p.duration = 4;
-    p.damping = 1;
-    p.spread = true;
-    p.spreadRadius = 250;
-    p.spin = true;
-    p.spinMin = 10;
-    p.spinRange = 5;
-    p.spinRateRange = 7.5f;
-    list.add(new Ignition(p, muzzlePoint, -smokeDrift, Ignition::kWideConeBack));
+    fillBulletBurst(smokeParam, kMuzzleSmoke, *magazine);
+    list.add(new Ignition(smokeParam, muzzlePoint, -smokeDrift, Ignition::kWideConeBack));
 }
 
 void CannonBullet::blast(ICommandUnit* spared) {

@@ -11,6 +11,7 @@
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/battle/IGameInformation.h"
 #include "game/cards/CardEffectObjectList.h"
+#include "game/units/BulletBursts.h"
 #include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 
@@ -63,14 +64,17 @@ float ringRadius(int32_t cone, int32_t j, float r) {
     }
 }
 
-Material* firstSmoke(PowderMagazine& store) { return store.smokeTextures.at(0); }
-
-void setSpin(IgnitionParam& p, float rateRange) {
-    p.spin = true;
-    p.spinMin = 10;
-    p.spinRange = 5;
-    p.spinRateRange = rateRange;
-}
+// The bursts: the launch fire and the cruise puffs (their speeds follow the
+// launch), the splash's spray at the surface and its column below.
+constexpr BulletBurst kBoostBurst = {50, 0, 0, 127, 10, 127, 10, 0, 50, 20, 10, 2, false, false, {}, false, 0, 0, 0, 0,
+                                     false};
+constexpr BulletBurst kCruisePuff = {16, 0, 0, 10, 5, 10, 5, 1, 20, 10, 10, 2, false, false, {}, false, 0, 0, 0, 0,
+                                     false};
+constexpr BulletBurst kSpray = {15,   1,    0,    35,   10,   35,  7.5f, 10.5f, 15.5f, 5.25f, 10,
+                                6,    true, true, {0.9215687f, 0.9215687f, 0.9215687f, 1}, true, 500, 10, 5, 15,
+                                false};
+constexpr BulletBurst kColumn = {500,  40,   24,   125, 31.25f, 93.75f, 23.4375f, 0.3f, 0.1f, 0.1f, 10,
+                                 6,    true, true, {1, 1, 1, 1}, true, 0, 10, 5, 10, true};
 
 D3DXVECTOR3 unit(D3DXVECTOR3 v) {
     normalizeSafe(&v);
@@ -114,74 +118,19 @@ void Missile2::growFlame(float dt) {
 }
 
 void Missile2::burst(AutonomousObjectList& list, const D3DXVECTOR3& direction, bool cruise) {
-    IgnitionParam& p = exhaustPuff;
-    p.speedMin = D3DXVec3Length(&launchVelocity);
-    p.speedRange = static_cast<int32_t>(0.3f * p.speedMin);
-    p.alphaMin = cruise ? 10.f : 127.f;
-    p.alphaRange = cruise ? 5.f : 10.f;
-    p.fadeMin = p.alphaMin;
-    p.fadeRange = p.alphaRange;
-    p.startSize = cruise ? 1.f : 0.f;
-    p.growMin = cruise ? 20.f : 50.f;
-    p.growRange = cruise ? 10.f : 20.f;
-    p.renderFlags = 10;
-    p.count = cruise ? 16 : 50;
-    p.timed = true;
-    p.duration = 2;
-    p.damping = 1;
-    list.add(new Ignition(p, position, direction, cruise ? Ignition::kNarrowConeBack : Ignition::kWideConeBack));
+    fillBulletBurst(exhaustPuff, cruise ? kCruisePuff : kBoostBurst, *magazine);
+    // Out at the launch speed and up to three tenths faster.
+    exhaustPuff.speedMin = D3DXVec3Length(&launchVelocity);
+    exhaustPuff.speedRange = static_cast<int32_t>(0.3f * exhaustPuff.speedMin);
+    list.add(new Ignition(exhaustPuff, position, direction, cruise ? Ignition::kNarrowConeBack : Ignition::kWideConeBack));
 }
 
 void Missile2::splash(AutonomousObjectList& list) {
-    IgnitionParam& spray = spraySplash;
-    spray.speedMin = 1;
-    spray.speedRange = 0;
-    spray.alphaMin = 35;
-    spray.alphaRange = 10;
-    spray.fadeMin = 35;
-    spray.fadeRange = 7.5f;
-    spray.startSize = 10.5f;
-    spray.growMin = 15.5f;
-    spray.growRange = 5.25f;
-    spray.growthBrake = 0;
-    spray.renderFlags = 10;
-    spray.count = 15;
-    spray.coloured = true;
-    std::copy_n(std::array<float, 4>{0.9215687f, 0.9215687f, 0.9215687f, 1}.data(), 4, spray.colour);
-    spray.timed = true;
-    spray.duration = 6;
-    spray.damping = 1;
-    spray.useMaterial = true;
-    spray.material = firstSmoke(*magazine);
-    spray.spread = true;
-    spray.spreadRadius = 500;
-    setSpin(spray, 15);
-    list.add(new Ignition(spray, D3DXVECTOR3(position.x, 0, position.z), D3DXVECTOR3(0, -0.1f, 0),
+    fillBulletBurst(spraySplash, kSpray, *magazine);
+    list.add(new Ignition(spraySplash, D3DXVECTOR3(position.x, 0, position.z), D3DXVECTOR3(0, -0.1f, 0),
                           Ignition::kAllAround));
-
-    IgnitionParam& column = columnSplash;
-    column.speedMin = 40;
-    column.speedRange = 24;
-    column.alphaMin = 125;
-    column.alphaRange = 31.25f;
-    column.fadeMin = 93.75f;
-    column.fadeRange = 23.4375f;
-    column.startSize = 0.3f;
-    column.growMin = 0.1f;
-    column.growRange = 0.1f;
-    column.growthBrake = 0;
-    column.renderFlags = 10;
-    column.count = 500;
-    column.coloured = true;
-    std::fill(std::begin(column.colour), std::end(column.colour), 1.f);
-    column.timed = true;
-    column.duration = 6;
-    column.damping = 1;
-    column.useMaterial = true;
-    column.material = firstSmoke(*magazine);
-    setSpin(column, 10);
-    column.gravity = true;
-    list.add(new Ignition(column, D3DXVECTOR3(position.x, -5, position.z), D3DXVECTOR3(0, -1, 0),
+    fillBulletBurst(columnSplash, kColumn, *magazine);
+    list.add(new Ignition(columnSplash, D3DXVECTOR3(position.x, -5, position.z), D3DXVECTOR3(0, -1, 0),
                           Ignition::kWideConeBack));
 }
 
