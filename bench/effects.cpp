@@ -27,6 +27,9 @@
 //   Effects/item-effects every item effect of the script's codes at once on
 //                       the unit and its squad, ticked 1 s (every boost part
 //                       out)
+//   Effects/missiles    20 missiles in flight over the open ground, ticked
+//                       0.6 s into their cruise (exhaust cones and smoke
+//                       puffs out), and held
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // and as counters the last frame's draw calls, GL calls, program switches,
 // the main thread's CPU time per frame and the CPU time of the list's flush,
@@ -133,7 +136,7 @@ D3DXVECTOR3 lookAtOpenGround(SampleField& field) {
     return at;
 }
 
-enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects };
+enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects, kMissiles };
 
 // The spawners of the registry whose names begin with the prefix (and end
 // with the suffix), spawned at the site.
@@ -190,6 +193,16 @@ void runFrames(benchmark::State& state, Scene scene) {
             spawnNamed(registry, site, "item-code-");
             ticks = 100;
             break;
+        case Scene::kMissiles:
+            // Five abreast in four rows, fired away from the unit (no field to
+            // meet here: the bench's bullets have no battle).
+            for (int i = 0; i < 20; ++i) {
+                effectviewer::SpawnSite row = site;
+                row.at += D3DXVECTOR3(15.f * static_cast<float>(i % 5 - 2), 0.f, 30.f * static_cast<float>(i / 5 - 2));
+                registry.find("missile-target-behind")->spawn(row);
+            }
+            ticks = 60;
+            break;
         case Scene::kWaterHit: hitspawns::spawnWaterHit(list, at, north, nullptr, hitspawns::kShallowHeight); break;
         case Scene::kThrusters: {
             auto* jump = new hitspawns::ThrusterJump(at, north, 1, kThrustHeld, kThrustHeld);
@@ -245,7 +258,8 @@ void runFrames(benchmark::State& state, Scene scene) {
                                                     {Scene::kThrusters, "Effects/thrusters"},
                                                     {Scene::kFlameRing, "Effects/flame-ring"},
                                                     {Scene::kStatusKinds, "Effects/status-kinds"},
-                                                    {Scene::kItemEffects, "Effects/item-effects"}};
+                                                    {Scene::kItemEffects, "Effects/item-effects"},
+                                                    {Scene::kMissiles, "Effects/missiles"}};
     for (const auto& [scene, label] : scenes)
         bench::registerFrameBenchmark(label, [scene](benchmark::State& state) { runFrames(state, scene); });
     return true;
