@@ -11,10 +11,11 @@
 //                       the open ground: 4 unit explosions burning for 1 s,
 //                       then 4 ignition bursts of 200 particles, 20
 //                       machine-gun hits, 20 beam hits, 50 billboard sets
-//                       of 50 quads, a missile hit in the shallows, the
-//                       squad ring of flames and the twelve status kinds at
-//                       magnitude 100 on a unit, ticked 0.1 s so that every piece is out,
-//                       and then held: every frame draws the same snapshot
+//                       of 50 quads, a missile hit in the shallows, 20
+//                       missiles in flight, the squad ring of flames and
+//                       the twelve status kinds at magnitude 100 on a
+//                       unit, ticked 0.1 s so that every piece is out, and
+//                       then held: every frame draws the same snapshot
 //   Effects/water-hit   one missile hit in the shallows (100 ribbons, 50 spray
 //                       bursts), ticked 0.1 s and held
 //   Effects/thrusters   a unit double's four thrusters in burst (30 s of

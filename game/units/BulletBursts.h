@@ -10,23 +10,24 @@
 
 class PowderMagazine;
 
+// Fields left out of a row's initialiser are 0 (false).
 struct BulletBurst {
-    uint32_t count;
-    float speedMin;
-    int32_t speedRange;
-    float alphaMin, alphaRange;
-    float fadeMin, fadeRange;
-    float startSize;
-    float growMin, growRange;
-    uint32_t renderFlags;
-    float duration;
-    bool steadyGrowth;    // growth brake 0, else the default
-    bool tinted;          // coloured with tint
-    float tint[4];        // red, green, blue, alpha
-    bool smokeMaterial;   // the first smoke picture named as the material
-    int32_t spreadRadius;  // 0: no spread
-    float spinMin, spinRange, spinRateRange;  // a rate range of 0: no spin
-    bool gravity;
+    uint32_t count = 0;
+    float speedMin = 0;
+    int32_t speedRange = 0;
+    float alphaMin = 0, alphaRange = 0;
+    float fadeMin = 0, fadeRange = 0;
+    float startSize = 0;
+    float growMin = 0, growRange = 0;
+    uint32_t renderFlags = 0;
+    float duration = 0;
+    bool steadyGrowth = false;  // growth brake 0, else the default
+    bool tinted = false;        // coloured with tint
+    float tint[4] = {};         // red, green, blue, alpha
+    bool smokeMaterial = false;  // the first smoke picture named as the material
+    int32_t spreadRadius = 0;    // 0: no spread
+    float spinMin = 0, spinRange = 0, spinRateRange = 0;  // a rate range of 0: no spin
+    bool gravity = false;
 };
 
 // Resets block to the defaults and sets the row's fields.

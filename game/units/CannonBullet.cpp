@@ -29,11 +29,15 @@ constexpr D3DCOLOR kOpaqueWhite = D3DCOLOR_ARGB(255, 255, 255, 255);
 
 // A trail puff (its start size drawn each time) and the muzzle smoke, which
 // rolls out forward and up, tinted sand.
-constexpr BulletBurst kTrailPuff = {1, 1, 1, 25, 12.7f, 12.5f, 6.35f, 0, 2.5f, 2.5f, 6, 5, true, false, {}, true, 75, 0,
-                                    0, 0, false};
-constexpr BulletBurst kMuzzleSmoke = {16,   10,   6,   100, 10, 50, 10, 0.1f, 5, 20, 6,
-                                      4,    true, true, {0.94117653f, 0.8745099f, 0.56078434f, 0.2509804f},
-                                      false, 250, 10, 5, 7.5f, false};
+constexpr BulletBurst kTrailPuff = {.count = 1, .speedMin = 1, .speedRange = 1, .alphaMin = 25, .alphaRange = 12.7f,
+                                    .fadeMin = 12.5f, .fadeRange = 6.35f, .growMin = 2.5f, .growRange = 2.5f,
+                                    .renderFlags = 6, .duration = 5, .steadyGrowth = true, .smokeMaterial = true,
+                                    .spreadRadius = 75};
+constexpr BulletBurst kMuzzleSmoke = {.count = 16, .speedMin = 10, .speedRange = 6, .alphaMin = 100, .alphaRange = 10,
+                                      .fadeMin = 50, .fadeRange = 10, .startSize = 0.1f, .growMin = 5, .growRange = 20,
+                                      .renderFlags = 6, .duration = 4, .steadyGrowth = true, .tinted = true,
+                                      .tint = {0.94117653f, 0.8745099f, 0.56078434f, 0.2509804f}, .spreadRadius = 250,
+                                      .spinMin = 10, .spinRange = 5, .spinRateRange = 7.5f};
 
 D3DXVECTOR3 unit(D3DXVECTOR3 v) {
     normalizeSafe(&v);

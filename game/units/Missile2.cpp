@@ -66,15 +66,20 @@ float ringRadius(int32_t cone, int32_t j, float r) {
 
 // The bursts: the launch fire and the cruise puffs (their speeds follow the
 // launch), the splash's spray at the surface and its column below.
-constexpr BulletBurst kBoostBurst = {50, 0, 0, 127, 10, 127, 10, 0, 50, 20, 10, 2, false, false, {}, false, 0, 0, 0, 0,
-                                     false};
-constexpr BulletBurst kCruisePuff = {16, 0, 0, 10, 5, 10, 5, 1, 20, 10, 10, 2, false, false, {}, false, 0, 0, 0, 0,
-                                     false};
-constexpr BulletBurst kSpray = {15,   1,    0,    35,   10,   35,  7.5f, 10.5f, 15.5f, 5.25f, 10,
-                                6,    true, true, {0.9215687f, 0.9215687f, 0.9215687f, 1}, true, 500, 10, 5, 15,
-                                false};
-constexpr BulletBurst kColumn = {500,  40,   24,   125, 31.25f, 93.75f, 23.4375f, 0.3f, 0.1f, 0.1f, 10,
-                                 6,    true, true, {1, 1, 1, 1}, true, 0, 10, 5, 10, true};
+constexpr BulletBurst kBoostBurst = {.count = 50, .alphaMin = 127, .alphaRange = 10, .fadeMin = 127, .fadeRange = 10,
+                                     .growMin = 50, .growRange = 20, .renderFlags = 10, .duration = 2};
+constexpr BulletBurst kCruisePuff = {.count = 16, .alphaMin = 10, .alphaRange = 5, .fadeMin = 10, .fadeRange = 5,
+                                     .startSize = 1, .growMin = 20, .growRange = 10, .renderFlags = 10, .duration = 2};
+constexpr BulletBurst kSpray = {.count = 15, .speedMin = 1, .speedRange = 0, .alphaMin = 35, .alphaRange = 10,
+                                .fadeMin = 35, .fadeRange = 7.5f, .startSize = 10.5f, .growMin = 15.5f,
+                                .growRange = 5.25f, .renderFlags = 10, .duration = 6, .steadyGrowth = true,
+                                .tinted = true, .tint = {0.9215687f, 0.9215687f, 0.9215687f, 1}, .smokeMaterial = true,
+                                .spreadRadius = 500, .spinMin = 10, .spinRange = 5, .spinRateRange = 15};
+constexpr BulletBurst kColumn = {.count = 500, .speedMin = 40, .speedRange = 24, .alphaMin = 125, .alphaRange = 31.25f,
+                                 .fadeMin = 93.75f, .fadeRange = 23.4375f, .startSize = 0.3f, .growMin = 0.1f,
+                                 .growRange = 0.1f, .renderFlags = 10, .duration = 6, .steadyGrowth = true,
+                                 .tinted = true, .tint = {1, 1, 1, 1}, .smokeMaterial = true, .spinMin = 10,
+                                 .spinRange = 5, .spinRateRange = 10, .gravity = true};
 
 D3DXVECTOR3 unit(D3DXVECTOR3 v) {
     normalizeSafe(&v);

@@ -127,8 +127,8 @@ void registerMissilesAndShells(SpawnerRegistry& registry);
 // seconds to light most of their billboards (the shock front reaches the
 // core's, the fire lines ignite); wave 1 then 4 ignition bursts of 200
 // particles, 20 machine-gun hits, 20 beam hits, 50 billboard sets of 50
-// quads, a missile hit in the shallows, the squad ring of flames and
-// every status visual at full magnitude.
+// quads, a missile hit in the shallows, 20 missiles in flight, the squad
+// ring of flames and every status visual at full magnitude.
 constexpr float kHeavyMixLeadIn = 1.f;
 void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int wave);
 
