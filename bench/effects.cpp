@@ -11,10 +11,11 @@
 //                       the open ground: 4 unit explosions burning for 1 s,
 //                       then 4 ignition bursts of 200 particles, 20
 //                       machine-gun hits, 20 beam hits, 50 billboard sets
-//                       of 50 quads, a missile hit in the shallows, the
-//                       squad ring of flames and the twelve status kinds at
-//                       magnitude 100 on a unit, ticked 0.1 s so that every piece is out,
-//                       and then held: every frame draws the same snapshot
+//                       of 50 quads, a missile hit in the shallows, 20
+//                       missiles in flight, the squad ring of flames and
+//                       the twelve status kinds at magnitude 100 on a
+//                       unit, ticked 0.1 s so that every piece is out, and
+//                       then held: every frame draws the same snapshot
 //   Effects/water-hit   one missile hit in the shallows (100 ribbons, 50 spray
 //                       bursts), ticked 0.1 s and held
 //   Effects/thrusters   a unit double's four thrusters in burst (30 s of
@@ -27,6 +28,9 @@
 //   Effects/item-effects every item effect of the script's codes at once on
 //                       the unit and its squad, ticked 1 s (every boost part
 //                       out)
+//   Effects/missiles    20 missiles in flight over the open ground, ticked
+//                       0.6 s into their cruise (exhaust cones and smoke
+//                       puffs out), and held
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // and as counters the last frame's draw calls, GL calls, program switches,
 // the main thread's CPU time per frame and the CPU time of the list's flush,
@@ -133,7 +137,7 @@ D3DXVECTOR3 lookAtOpenGround(SampleField& field) {
     return at;
 }
 
-enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects };
+enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects, kMissiles };
 
 // The spawners of the registry whose names begin with the prefix (and end
 // with the suffix), spawned at the site.
@@ -190,6 +194,16 @@ void runFrames(benchmark::State& state, Scene scene) {
             spawnNamed(registry, site, "item-code-");
             ticks = 100;
             break;
+        case Scene::kMissiles:
+            // Five abreast in four rows, fired away from the unit (no field to
+            // meet here: the bench's bullets have no battle).
+            for (int i = 0; i < 20; ++i) {
+                effectviewer::SpawnSite row = site;
+                row.at += D3DXVECTOR3(15.f * static_cast<float>(i % 5 - 2), 0.f, 30.f * static_cast<float>(i / 5 - 2));
+                registry.find("missile-target-behind")->spawn(row);
+            }
+            ticks = 60;
+            break;
         case Scene::kWaterHit: hitspawns::spawnWaterHit(list, at, north, nullptr, hitspawns::kShallowHeight); break;
         case Scene::kThrusters: {
             auto* jump = new hitspawns::ThrusterJump(at, north, 1, kThrustHeld, kThrustHeld);
@@ -245,7 +259,8 @@ void runFrames(benchmark::State& state, Scene scene) {
                                                     {Scene::kThrusters, "Effects/thrusters"},
                                                     {Scene::kFlameRing, "Effects/flame-ring"},
                                                     {Scene::kStatusKinds, "Effects/status-kinds"},
-                                                    {Scene::kItemEffects, "Effects/item-effects"}};
+                                                    {Scene::kItemEffects, "Effects/item-effects"},
+                                                    {Scene::kMissiles, "Effects/missiles"}};
     for (const auto& [scene, label] : scenes)
         bench::registerFrameBenchmark(label, [scene](benchmark::State& state) { runFrames(state, scene); });
     return true;

@@ -1,5 +1,8 @@
 #include "game/units/BulletFactories.h"
 
+#include "game/units/CannonBullet.h"
+#include "game/units/CannonBullet180mm.h"
+#include "game/units/Missile2.h"
 #include "game/units/FireEffectRegistry.h"
 #include "game/units/StandInBullet.h"
 #include "game/units/TsubazeriHitEffectManager.h"
@@ -18,6 +21,31 @@ AbstractBullet* TsubazeriHitEffectFactory::createBullet(ICommandUnit* shooter, I
                                                        const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                                        const D3DXVECTOR3& velocity) {
     return new TsubazeriHitEffectManager(shooter, target, weapon, start, velocity);
+}
+
+// The missiles and the cannon shells.
+AbstractBullet* MissileBulletFactory2::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                    const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                    const D3DXVECTOR3& velocity) {
+    return new Missile2(shooter, weapon, start, velocity, target, false);
+}
+
+AbstractBullet* StraightMissileBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                           const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                           const D3DXVECTOR3& velocity) {
+    return new StraightMissile(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* CannonBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                  const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                  const D3DXVECTOR3& velocity) {
+    return new CannonBullet(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* CannonBullet180mmFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                       const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                       const D3DXVECTOR3& velocity) {
+    return new CannonBullet180mm(shooter, weapon, start, velocity, target);
 }
 
 namespace {

@@ -53,6 +53,8 @@ public:
 class MissileBulletFactory2 : public BulletFactoryOfKind {
 public:
     MissileBulletFactory2() : BulletFactoryOfKind(600, "Missile") {}
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class SaberTrackFakeBulletFactory : public BulletFactoryOfKind {
@@ -69,6 +71,8 @@ public:
 class CannonBulletFactory : public BulletFactoryOfKind {
 public:
     CannonBulletFactory() : BulletFactoryOfKind(600, "Cannon") {}
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class BazookaBulletFactory : public BulletFactoryOfKind {
@@ -84,6 +88,8 @@ public:
 class CannonBullet180mmFactory : public BulletFactoryOfKind {
 public:
     CannonBullet180mmFactory() : BulletFactoryOfKind(300, "Cannon") {}
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class HeatRodFakeBulletFactory : public BulletFactoryOfKind {
@@ -99,6 +105,8 @@ public:
 class StraightMissileBulletFactory : public BulletFactoryOfKind {
 public:
     StraightMissileBulletFactory() : BulletFactoryOfKind(600, "Missile") {}
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 // Makes the clash of the shooter's blade with the target's.

@@ -426,6 +426,7 @@ void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int w
                                       {"beam-hit", 20, 1},
                                       {"billboard-set", 50, 1},
                                       {"missile-water-shallow", 1, 1},
+                                      {"missile-target-behind", 20, 1},
                                       // The squad ring of flames and the status visuals round the target.
                                       {"item-flame-ring", 1, 1},
                                       {"status-avoid-up-100", 1, 1},
@@ -555,6 +556,7 @@ SpawnerRegistry standardSpawners() {
     registerItemParts(registry);
     registerItemEffects(registry);
     registerBladeClashes(registry);
+    registerMissilesAndShells(registry);
     return registry;
 }
 

@@ -120,13 +120,18 @@ void registerItemEffects(SpawnerRegistry& registry);
 // Two sabre fighters drifting sideways in a clash of blades.
 void registerBladeClashes(SpawnerRegistry& registry);
 
+// Missiles, straight missiles, cannon shells and 180 mm shells fired at the
+// target, at the ground and steeply down (into the water at the river's
+// places), and a missile fired away from a target behind it.
+void registerMissilesAndShells(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the
 // core's, the fire lines ignite); wave 1 then 4 ignition bursts of 200
 // particles, 20 machine-gun hits, 20 beam hits, 50 billboard sets of 50
-// quads, a missile hit in the shallows, the squad ring of flames and
-// every status visual at full magnitude.
+// quads, a missile hit in the shallows, 20 missiles in flight, the squad
+// ring of flames and every status visual at full magnitude.
 constexpr float kHeavyMixLeadIn = 1.f;
 void spawnHeavyMix(const SpawnerRegistry& registry, const SpawnSite& site, int wave);
 

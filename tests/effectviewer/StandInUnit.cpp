@@ -26,7 +26,7 @@ float headingAlong(const D3DXVECTOR3& direction) {
 }  // namespace
 
 StandInUnit::StandInUnit(int32_t side, IGameInformation* game, QZCommonLib::Object3D* figure)
-    : FakeCommandUnit(side, game), figure_(figure) {
+    : SphereUnit(side, game), figure_(figure) {
     rings_.init(kRingBandTop, kRingBandBottom);
 }
 

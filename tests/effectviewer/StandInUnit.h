@@ -1,10 +1,10 @@
 // A stand-in for a battle unit until the real units exist: the unit double
 // of the tests, drawn as resgen's walking test figure at a mech's size. It
 // may walk a straight line for a while, leaving water rings where it wades,
-// as the battle's unit does.
+// as the battle's unit does; a bullet passing within its radius strikes it.
 #pragma once
 
-#include "tests/support/GameDoubles.h"
+#include "tests/support/SphereUnit.h"
 
 #include "game/3DEffect/WaterRing.h"
 
@@ -18,7 +18,7 @@ class Object3D;
 
 namespace effectviewer {
 
-class StandInUnit : public FakeCommandUnit {
+class StandInUnit : public SphereUnit {
 public:
     // figure is not owned and must outlive the unit's drawing.
     StandInUnit(int32_t side, IGameInformation* game, QZCommonLib::Object3D* figure);

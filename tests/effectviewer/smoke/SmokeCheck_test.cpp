@@ -77,7 +77,8 @@ const Group kGroups[] = {{"Basic", registerBasicEffects},
                          {"StatusVisuals", registerStatusVisuals},
                          {"ItemParts", registerItemParts},
                          {"ItemEffects", registerItemEffects},
-                         {"Clashes", registerBladeClashes}};
+                         {"Clashes", registerBladeClashes},
+                         {"MissilesAndShells", registerMissilesAndShells}};
 
 SpawnerRegistry registryOf(const Group& group) {
     SpawnerRegistry registry;
