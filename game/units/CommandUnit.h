@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+struct TargetBearing;
 class VantorObject3D;
 
 class CommandUnit : public ICommandUnit {
@@ -207,6 +208,15 @@ public:
     std::string cardPictureFile();
     void loadCardPicture();
     IDirect3DTexture9* getCardPicture() const { return cardPicture_; }
+    // The state pointers last set on the unit (by the command or an opponent).
+    IActionState* legState() const { return legState_; }
+    IActionTorsoState* torsoState() const { return torsoState_; }
+    // Turns the torso and raises the arm toward target: melee weapons (card
+    // group 1) lower the arm and turn torso and heading by the bearing; other
+    // weapons lead the target by the bullet's flight plus remaining seconds,
+    // turn the torso at most the torso turn rate per call and move the arm
+    // pitch by fraction of the way (arcing weapons to the launch angle).
+    void solveAim(const TargetBearing& bearing, ICommandUnit& target, float remaining, float fraction, float dt);
     // The scripted actors' awaited command and whether it has finished.
     void setAwaitedCommand(BasicCommand* command);
     bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
