@@ -21,7 +21,7 @@ public:
     ActionCommand(CommandUnit* unit, PlatoonInfo* platoon, CardDeckEntry* entry, RouteQueue& queue);
     // The same on the program's background worker.
     ActionCommand(CommandUnit* unit, PlatoonInfo* platoon, CardDeckEntry* entry);
-    // Cancels the private part's route request before it goes.
+    // Lets go of the private part, which cancels its route request.
     ~ActionCommand() override;
     ActionCommand(const ActionCommand&) = delete;
     ActionCommand& operator=(const ActionCommand&) = delete;
@@ -37,5 +37,4 @@ public:
 private:
     ActionCommand_pimpl* pimpl;
     CommandHolder* holder;
-    CardDeckEntry* deckEntry;
 };

@@ -36,6 +36,7 @@ class CommandUnit;
 class IActionState;
 class IActionTorsoState;
 class ICommandUnit;
+class MapPathFindProvider;
 class PlatoonInfo;
 class RouteQueue;
 
@@ -99,10 +100,12 @@ public:
     // The copies taken when the request was made.
     D3DXVECTOR3 getStart() override { return routeStart; }
     D3DXVECTOR3 getGoal() override { return routeGoal; }
-    // The queue's completion: onPathResult.
+    // The queue's completion: onPathResult with the route provider, or with
+    // none when the request was cancelled by a stopping queue.
     void finished(bool cancelled, QZCommonLib::IHeavyTaskProvider* provider) override;
-    // Copies the provider's route into routeResult and publishes the status.
-    void onPathResult();
+    // Copies a found route of more than one point into routeResult and
+    // publishes found, else failed.
+    void onPathResult(const MapPathFindProvider* paths);
 
     // ------------------------------------------------------------ the per-unit data, in order
 

@@ -14,6 +14,7 @@
 #include "game/3DEffect/WaterRing.h"
 #include "game/units/DropPoint.h"
 #include "game/units/ICommandUnit.h"
+#include "game/units/TargetMemory.h"
 #include "game/units/UnitCameraInfo.h"
 #include "game/units/UnitMotionSet.h"
 #include "game/units/VantorSpec.h"
@@ -86,8 +87,8 @@ public:
     // Wrapped into -pi..pi; past the unit's torso turn limit the torso counts
     // as reversed.
     void setTorsoYaw(float radians) override;
-    // Null while the unit keeps no target memory.
-    ICommandUnit* getBestTarget() override { return nullptr; }
+    // The target memory's best target.
+    ICommandUnit* getBestTarget() override;
     // Kept in whole ten-thousandths of a degree, modulo a full turn.
     void setHeading(float radians) override;
     // Runs the unit's camera work (main thread).
@@ -109,12 +110,13 @@ public:
     void playLegLowerMotion() override;
     void playLegRestMotion() override;
 
-    // Deletes the command, counts the kill, adds the unit explosion, posts the
+    // Deletes the command, clears the target memory, counts the kill, adds the unit explosion, posts the
     // kill message, counts the loss in the deck line, ends the card effects
     // and fades the status visuals; false when the unit has no card effects.
     bool onDestroyed(ICommandUnit* killer) override;
-    // Standing and active again with these hit points; the deck uses the
-    // line's passive cards.
+    // Standing and active again with these hit points, under a new action
+    // command of its platoon and deck line (which throws while no battle is
+    // set up); the deck uses the line's passive cards.
     void revive(float hp) override;
 
     QZCommonLib::AnimationControler* getUpperController() override { return &channels[kUpperBody]; }
@@ -208,6 +210,10 @@ public:
     std::string cardPictureFile();
     void loadCardPicture();
     IDirect3DTexture9* getCardPicture() const { return cardPicture_; }
+    // The current weapon slot's record; null while no weapon is selected.
+    WeaponState* currentWeaponRecord();
+    // The fire nodes of the current weapon model; 0 without one.
+    int32_t fireNodeCount();
     // The state pointers last set on the unit (by the command or an opponent).
     IActionState* legState() const { return legState_; }
     IActionTorsoState* torsoState() const { return torsoState_; }
@@ -307,6 +313,7 @@ private:
     AbstractBullet* liveBullet_ = nullptr;
     IActionState* legState_ = nullptr;
     IActionTorsoState* torsoState_ = nullptr;
+    TargetMemory targetMemory_;
 
 public:
     int32_t torsoCode = 1;  // torso boot-up

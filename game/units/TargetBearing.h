@@ -23,6 +23,13 @@ struct TargetBearing {
     float rangeFactor() const;
 };
 
+// (0, 0, -1) turned about the vertical axis by heading radians.
+D3DXVECTOR3 facingOf(float heading);
+// The half turn of the shortest arc from unit vector u to v: acos of the arc
+// quaternion's w (pi when that is not a number), negative when the arc's y
+// component times sign is below 0 (a turn to the right for sign 1).
+float arcHalfAngle(const D3DXVECTOR3& u, const D3DXVECTOR3& v, float sign = 1);
+
 // The angle in [0, 2 pi), through whole thousandths of a degree.
 float normaliseAngle(float radians);
 // The angle in [-pi, pi]: normalised, then 2 pi taken off above pi.
