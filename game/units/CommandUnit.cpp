@@ -219,6 +219,16 @@ const WeaponState* CommandUnit::currentWeaponState() const {
     return w >= 0 ? &weaponStates_[w] : nullptr;
 }
 
+float CommandUnit::getAimTime() const {
+    const int32_t w = currentWeapon();
+    return w >= 0 ? motions_.weaponTime(w * 3) : 0;
+}
+
+float CommandUnit::getFireTime() const {
+    const int32_t w = currentWeapon();
+    return w >= 0 ? motions_.weaponTime(w * 3 + 1) : 0;
+}
+
 float CommandUnit::getAmmoRatio() {
     const WeaponState* state = currentWeaponState();
     return state != nullptr ? state->ammoRatio() : 0;

@@ -188,6 +188,11 @@ public:
     // The world position of the current weapon's cartridge eject point;
     // false when the weapon has none (or no weapon is held).
     bool getCartridgeEjectPoint(D3DXVECTOR3* out);
+    // The current weapon's raise (aim) and fire seconds; 0 without one.
+    float getAimTime() const;
+    float getFireTime() const;
+    // What the last bullet of the unit reported (setLastShotResult).
+    int32_t getLastShotResult() const { return lastShotResult_; }
     // Radians per second.
     float getTurnRate() const { return spec_.turnSpeed * 0.017453292f; }
     float getTorsoTurnRate() const { return spec_.torsoTurnSpeed * 0.017453292f; }

@@ -6,6 +6,8 @@
 #include "game/units/ActionCommand_pimpl.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/TargetBearing.h"
+#include "game/units/TorsoCodes.h"
+#include "game/units/TorsoShootingStates.h"
 
 #include <cp932.h>
 
@@ -72,11 +74,7 @@ void TorsoSearchState::execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, Pl
     WeaponState* weapon = unit.currentWeaponRecord();
     if (weapon != nullptr && weapon->present) {
         if (weapon->roundsInMagazine <= 0) {
-            if (weapon->spareMagazines > 0) {
-                weapon->roundsInMagazine = weapon->spec.rounds;
-                weapon->reloadTimer = weapon->spec.changeTime + weapon->spec.stiffTime;
-                if (weapon->spareMagazines != WeaponState::kUnlimitedMagazines) --weapon->spareMagazines;
-            }
+            weapon->changeMagazine();
             return;
         }
         if (weapon->reloadTimer > 0) {
@@ -84,10 +82,17 @@ void TorsoSearchState::execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, Pl
             return;
         }
         if (weaponRangeBand(unit, distanceBetween(unit, *target))) {
-            // Engaged: the route requests lead to this target. The aiming and
-            // melee states that take over from here come with the shooting.
+            // Engaged: the route requests lead to this target.
             pimpl.cardTarget = pimpl.engagedTarget = target;
             pimpl.aimProgress = 0;
+            if (weapon->spec.cardGroup == 1) {
+                enter(pimpl, unit, torsoStates::meleeWait, torsoCodes::attackWait);
+            } else {
+                pimpl.beginAim();
+                unit.playAimMotion();
+                enter(pimpl, unit, torsoStates::aiming, torsoCodes::aiming);
+            }
+            return;
         }
     }
     turnTorsoToward(unit, *target, dt);
