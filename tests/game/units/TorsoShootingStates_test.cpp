@@ -437,3 +437,40 @@ TEST_F(TorsoShootingStates, TheMeleeWaitKeepsItsTargetWhileTheWeaponIsAMeleeWeap
     EXPECT_EQ(shooter->torsoCode, torsoCodes::bootup);
     EXPECT_TRUE(pimpl->weaponChoiceFree);
 }
+
+// ------------------------------------------------------------ the search's hand-over
+
+TEST_F(TorsoShootingStates, TheSearchHandsATargetInTheBandToAimingOrToTheMeleeWait) {
+    struct Case {
+        int32_t cardGroup;
+        bool fireWhileMoving;
+        int32_t code;
+        bool legsHeld;
+    };
+    const Case cases[] = {
+        {0, true, torsoCodes::aiming, false},
+        {0, false, torsoCodes::aiming, true},  // the legs stand until the shot
+        {1, true, torsoCodes::attackWait, false},
+    };
+    for (const Case& c : cases) {
+        weapons[0].cardGroup = c.cardGroup;
+        weapons[0].fireWhileMoving = c.fireWhileMoving;
+        make();
+        shooter->getTargetMemory()->add(&target, TargetMemory::kChosen);
+        pimpl->aimProgress = 0.4f;
+        run(torsoStates::search);
+        EXPECT_EQ(shooter->torsoCode, c.code) << c.cardGroup << " " << c.fireWhileMoving;
+        EXPECT_EQ(pimpl->engagedTarget, &target);
+        EXPECT_EQ(pimpl->cardTarget, &target);
+        EXPECT_EQ(pimpl->aimProgress, 0);
+        EXPECT_EQ(pimpl->holdLegsForFire, c.legsHeld);
+    }
+    // Out of the band the search only turns toward the target.
+    weapons[0].cardGroup = 0;
+    make();
+    target.logicPosition() = {0, 0, -900};
+    shooter->getTargetMemory()->add(&target, TargetMemory::kChosen);
+    run(torsoStates::search);
+    EXPECT_EQ(shooter->torsoCode, torsoCodes::bootup);  // as made: the search writes no code of its own
+    EXPECT_EQ(pimpl->engagedTarget, nullptr);
+}
