@@ -4,6 +4,7 @@
 #include "tests/game/units/UnitModelFixture.h"
 #include "tests/support/ActionBattle.h"
 #include "tests/support/BoxUnitModel.h"
+#include "tests/support/IdleRouteQueue.h"
 #include "tests/support/SampleTerrain.h"
 
 #include <commonlib/field/HeightMap.h>
@@ -12,7 +13,6 @@
 #include <game/units/ActionCommand_pimpl.h>
 #include <game/units/IBulletFactory.h>
 #include <game/units/PlatoonInfo.h>
-#include <game/units/RouteQueue.h>
 #include <game/units/SimpleBullet.h>
 #include <game/units/TorsoCodes.h>
 
@@ -62,14 +62,6 @@ public:
     int32_t fired = 0, misses = 0, hits = 0;
 };
 
-// The fight walks on open ground: no route is ever asked for.
-class NoRoutes : public RouteQueue {
-public:
-    void request(QZCommonLib::IHeavyTaskClient*) override { ++requests; }
-    void cancel(QZCommonLib::IHeavyTaskClient*) override {}
-    int requests = 0;
-};
-
 struct Outcome {
     int32_t fired, misses, hits;
     int32_t shotsFired, hitsLanded, shotsAimedAt, evaded;
@@ -98,10 +90,10 @@ protected:
         CountingFactory& factory = CountingFactory::get();
         factory.fired = factory.misses = factory.hits = 0;
         ActionCommand_pimpl::stateRandom().seed(1234);
+        IdleRouteQueue routes;  // the fight walks on open ground; it outlives the commands
         ActionBattle battle(field.get());
         PlatoonInfo platoon(&battle.game, 0, 0, 2);
         battle.game.playerPlatoon = &platoon;
-        NoRoutes routes;
         CommandUnit& shooter = battle.addUnit(0, -100, 300);
         CommandUnit& target = battle.addUnit(1, -100, -50);
         // The shooter holds the gun; the target is a box the bullets can strike.
@@ -131,10 +123,11 @@ protected:
         }
         EXPECT_EQ(routes.requests, 0);
         const D3DXVECTOR3 d = target.position - shooter.position;
-        return {factory.fired,       factory.misses,       factory.hits,
-                shooter.shotsFired,  shooter.hitsLanded,   target.shotsAimedAt,
-                target.evadedAttacks, target.getHp(),       std::hypot(d.x, d.z),
-                shooter.position,    firedAfterAiming};
+        const Outcome outcome{factory.fired,        factory.misses,  factory.hits,         shooter.shotsFired,
+                              shooter.hitsLanded,   target.shotsAimedAt, target.evadedAttacks, target.getHp(),
+                              std::hypot(d.x, d.z), shooter.position, firedAfterAiming};
+        battle.units.clear();  // the commands go before their platoon
+        return outcome;
     }
 
     static constexpr float kStep = 0.05f;

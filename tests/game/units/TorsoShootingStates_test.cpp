@@ -7,13 +7,13 @@
 #include "tests/support/CardDoubles.h"
 #include "tests/support/CountingObjectList.h"
 #include "tests/support/CurrentBattleScope.h"
+#include "tests/support/IdleRouteQueue.h"
 #include "tests/support/MathsMatchers.h"
 
 #include <game/units/AbstractBullet.h>
 #include <game/units/ActionCommand_pimpl.h>
 #include <game/units/CommandUnit.h>
 #include <game/units/IBulletFactory.h>
-#include <game/units/RouteQueue.h>
 #include <game/units/TargetMemory.h>
 #include <game/units/TorsoCodes.h>
 #include <game/units/TorsoStates.h>
@@ -69,13 +69,6 @@ public:
     }
 
     std::vector<FiredBullet> fired;
-};
-
-// Requests are never served: these tests never walk.
-class IdleRouteQueue : public RouteQueue {
-public:
-    void request(QZCommonLib::IHeavyTaskClient*) override {}
-    void cancel(QZCommonLib::IHeavyTaskClient*) override {}
 };
 
 // A shooter at the origin facing -z with a two-muzzle gun of range 50 to
@@ -140,7 +133,7 @@ protected:
     CountingObjectList objects;
     CurrentBattleScope current{&objects, &game};
     FakeCardDeckEntry entry;
-    IdleRouteQueue routes;
+    IdleRouteQueue routes;  // these tests never walk
     FakeCommandUnit target{1, &game};
     std::unique_ptr<CommandUnit> shooter;
     FakeCardEffects* shooterEffects = nullptr;
