@@ -121,7 +121,7 @@ private:
         modelSpec.weapons[0] = &gun;
         battle.game.playerPlatoon = &platoon;
         for (int32_t i = 0; i < kUnitsASide; ++i) {
-            const float x = -300 + static_cast<float>(i) * 30;
+            const float x = -400 + static_cast<float>(i) * 25;  // west of the wall band
             for (int32_t side = 0; side < 2; ++side) {
                 CommandUnit& unit = battle.addUnit(side, x, side == 0 ? 300 : 50);
                 unit.setHeading(side == 0 ? 0 : 3.1415927f);
