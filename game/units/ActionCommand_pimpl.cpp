@@ -229,6 +229,10 @@ bool ActionCommand_pimpl::collectRoute() {
             clear = 0;
         }
     }
+    if (!waypoints.empty()) {
+        const D3DXVECTOR3 toFirst = waypoints.front() - unit_.position;
+        waypointBudget = waypointBudgetFor(D3DXVec3Length(&toFirst));
+    }
     routeReady = true;
     return true;
 }
