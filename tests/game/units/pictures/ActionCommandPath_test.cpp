@@ -6,7 +6,6 @@
 // walked_path.png in the test's working folder. The test checks that the
 // line shows along the path and that each of the three units shows.
 #include "tests/support/ActionBattle.h"
-#include "tests/support/ColourNear.h"
 #include "tests/game/units/pictures/UnitPictureFixture.h"
 
 #include <commonlib/base/HeavyTaskQueue.h>
@@ -108,21 +107,6 @@ protected:
     std::unique_ptr<PathLine> line;
 };
 
-// The pixels within half of where the point projects that differ from the
-// field's own.
-int changedAround(const SceneViewer& viewer, const std::vector<D3DCOLOR>& pixels, const std::vector<D3DCOLOR>& field,
-                  const D3DXVECTOR3& point, int half) {
-    int x = 0, y = 0;
-    if (!viewer.project(point, &x, &y)) return 0;
-    int count = 0;
-    for (int py = std::max(y - half, 0); py < std::min(y + half, SceneViewer::kHeight); ++py)
-        for (int px = std::max(x - half, 0); px < std::min(x + half, SceneViewer::kWidth); ++px) {
-            const size_t i = static_cast<size_t>(py) * SceneViewer::kWidth + px;
-            count += colourDifference(pixels[i], field[i]) > 24;
-        }
-    return count;
-}
-
 }  // namespace
 
 TEST_F(ActionCommandPath, TheWalkedPathRoundTheWallBandIsDrawnWithTheUnitAtItsStartMiddleAndEnd) {
@@ -141,9 +125,9 @@ TEST_F(ActionCommandPath, TheWalkedPathRoundTheWallBandIsDrawnWithTheUnitAtItsSt
     const std::vector<D3DCOLOR> pixels = viewer->frame(above, 0, 0.f);
 
     for (size_t i = path.size() / 16; i < path.size(); i += path.size() / 8)  // along the line, off the units
-        EXPECT_GT(changedAround(*viewer, pixels, field, path[i], 3), 0) << "no line at " << path[i].x << "," << path[i].z;
+        EXPECT_GT(changedAround(pixels, field, path[i], 3), 0) << "no line at " << path[i].x << "," << path[i].z;
     for (const auto& unit : shown)
-        EXPECT_GT(changedAround(*viewer, pixels, field, unit->drawnPosition + D3DXVECTOR3(0, 9, 0), 12), 40)
+        EXPECT_GT(changedAround(pixels, field, unit->drawnPosition + D3DXVECTOR3(0, 9, 0), 12), 40)
             << "no unit at " << unit->drawnPosition.x << "," << unit->drawnPosition.z;
     EXPECT_TRUE(sceneviewer::writePng(dir.previous() / "walked_path.png", pixels, SceneViewer::kWidth, SceneViewer::kHeight));
 }
