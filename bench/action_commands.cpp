@@ -122,20 +122,22 @@ struct Requester {
     ActionCommand_pimpl& pimpl = battle.command(unit)->impl();
 
     Requester() { pimpl.engagedTarget = &target; }
-    // Into the wall, then the wait for the worker, and the logic's take.
-    void roundTrip() {
+    // Into the wall with no route in hand, then the wait for the worker, and
+    // the logic's take; false when no route came.
+    bool roundTrip() {
+        pimpl.waypoints.clear();
+        pimpl.routeReady = false;
         unit.position.x = resgen::SampleObstacleBand::kX - 15;
         pimpl.moveTo(D3DXVECTOR3(resgen::SampleObstacleBand::kX - 5, unit.position.y, unit.position.z));
         while (pimpl.routeStatus.load() == ActionCommand_pimpl::RouteStatus::pending) std::this_thread::yield();
-        pimpl.collectRoute();
+        return pimpl.collectRoute() && pimpl.routeReady;
     }
 };
 
 void routeRoundTrip(benchmark::State& state) {
     Requester requester;
     for (auto _ : state) {
-        requester.roundTrip();
-        benchmark::DoNotOptimize(requester.pimpl.waypoints.size());
+        if (!requester.roundTrip()) state.SkipWithError("no route");
     }
 }
 BENCHMARK(routeRoundTrip)->Name("ActionCommands/routeRoundTrip");
@@ -147,8 +149,9 @@ void routeSearchOnly(benchmark::State& state) {
     search.setHeightMap(requester.battle.field.get());
     for (auto _ : state) {
         search.process(&requester.pimpl);
-        benchmark::DoNotOptimize(search.route().size());
+        if (!search.found()) state.SkipWithError("no route");
     }
+    state.counters["routePoints"] = static_cast<double>(search.route().size());
 }
 BENCHMARK(routeSearchOnly)->Name("ActionCommands/routeSearchOnly");
 
