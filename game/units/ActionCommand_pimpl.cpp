@@ -26,17 +26,6 @@ PilotSpec pilotOf(CardDeckEntry* entry) {
     return card != nullptr ? PilotSpecDB::getInstance()->find(card->getPilotId()) : PilotSpecDB::defaultRecord();
 }
 
-// The way out of the wall by the side code of HeightMap::collideUnit.
-D3DXVECTOR3 wallPushDirection(int side) {
-    switch (side) {
-        case 1: return {-1, 0, 0};
-        case 2: return {1, 0, 0};
-        case 4: return {0, 0, -1};
-        case 8: return {0, 0, 1};
-        default: return {0, 0, 0};
-    }
-}
-
 // Torso codes whose imposed state engages the best target.
 bool engagesBest(int32_t torsoCode) { return torsoCode == 14 || torsoCode == 17 || torsoCode == 21; }
 
@@ -183,7 +172,7 @@ void ActionCommand_pimpl::moveTo(const D3DXVECTOR3& position) {
     if (side != 0 && waypoints.empty()) {
         D3DXVECTOR3 direction = position - unit_.position;
         QZCommonLib::normalizeSafe(&direction);
-        const D3DXVECTOR3 out = wallPushDirection(side);
+        const D3DXVECTOR3 out = MapPathFindProvider::wallPushDirection(side);
         if (D3DXVec3Dot(&direction, &out) < -0.75f) requestRoute(out * map->cellSize());
     }
     unit_.position = p;
@@ -228,6 +217,10 @@ bool ActionCommand_pimpl::collectRoute() {
         } else {
             clear = 0;
         }
+    }
+    if (!waypoints.empty()) {
+        const D3DXVECTOR3 toFirst = waypoints.front() - unit_.position;
+        waypointBudget = waypointBudgetFor(D3DXVec3Length(&toFirst));
     }
     routeReady = true;
     return true;

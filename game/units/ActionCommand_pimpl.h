@@ -141,6 +141,14 @@ public:
     D3DXVECTOR3 routeGoal{0, 0, 0};
     std::vector<D3DXVECTOR3> routeResult;
     std::atomic<RouteStatus> routeStatus{RouteStatus::none};
+    // How far the unit may still walk toward the first waypoint before it
+    // gives it up (PathMoveState).
+    float waypointBudget = 0;
+
+    // The walk allowed toward a waypoint at that distance: its turns are
+    // half the bearing, so a waypoint close by at a sharp angle would be
+    // circled for ever.
+    static float waypointBudgetFor(float distance) { return 3 * distance + 19; }
 
 private:
     void requestRoute(const D3DXVECTOR3& wallNormal);

@@ -306,14 +306,17 @@ void PathMoveState::execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, Plato
         return;
     }
     D3DXVECTOR3 next = pimpl.waypoints.front();
-    const D3DXVECTOR3 toNext = next - unit.position;
-    if (D3DXVec3Length(&toNext) < kWaypointReach) {
+    D3DXVECTOR3 toNext = next - unit.position;
+    // Reached, or given up after the walk it was allowed.
+    if (D3DXVec3Length(&toNext) < kWaypointReach || pimpl.waypointBudget <= 0) {
         pimpl.waypoints.pop_front();
         if (pimpl.waypoints.empty()) {
             enter(pimpl, unit, legStates::bootup, 0);
             return;
         }
         next = pimpl.waypoints.front();
+        toNext = next - unit.position;
+        pimpl.waypointBudget = ActionCommand_pimpl::waypointBudgetFor(D3DXVec3Length(&toNext));
     }
     if (unit.isWalkingBackward() || !unit.isInWalkMotion()) {
         unit.startWalkForward();
@@ -322,7 +325,9 @@ void PathMoveState::execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, Plato
     D3DXVECTOR3 n(next.x - unit.position.x, 0, next.z - unit.position.z);
     QZCommonLib::normalizeSafe(&n);
     turnBy(unit, arcHalfAngle(facingOf(unit.heading), n), dt);
-    walkStep(pimpl, unit, speedOf(pimpl, unit, kWalkSpeedFactor, false), dt);
+    const float speed = speedOf(pimpl, unit, kWalkSpeedFactor, false);
+    pimpl.waypointBudget -= speed * dt;
+    walkStep(pimpl, unit, speed, dt);
 }
 
 // ------------------------------------------------------------ melee exchanges

@@ -2,21 +2,11 @@
 
 #include "commonlib/base/HeavyTaskQueue.h"
 
-namespace {
+void HeavyTaskRouteQueue::request(QZCommonLib::IHeavyTaskClient* client) { queue_.request(client); }
 
-class WorkerRouteQueue final : public RouteQueue {
-public:
-    void request(QZCommonLib::IHeavyTaskClient* client) override {
-        QZCommonLib::HeavyTaskQueue::processWide().request(client);
-    }
-    void cancel(QZCommonLib::IHeavyTaskClient* client) override {
-        QZCommonLib::HeavyTaskQueue::processWide().cancel(client);
-    }
-};
-
-}  // namespace
+void HeavyTaskRouteQueue::cancel(QZCommonLib::IHeavyTaskClient* client) { queue_.cancel(client); }
 
 RouteQueue& RouteQueue::processWide() {
-    static WorkerRouteQueue queue;
+    static HeavyTaskRouteQueue queue(QZCommonLib::HeavyTaskQueue::processWide());
     return queue;
 }

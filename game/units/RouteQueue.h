@@ -4,6 +4,7 @@
 #pragma once
 
 namespace QZCommonLib {
+class HeavyTaskQueue;
 class IHeavyTaskClient;
 }
 
@@ -13,10 +14,21 @@ public:
     // Safe when nothing of the client is queued.
     virtual void cancel(QZCommonLib::IHeavyTaskClient* client) = 0;
 
-    // HeavyTaskQueue::processWide(), which main starts with the route-search
-    // provider.
+    // Over HeavyTaskQueue::processWide(), which main starts with the
+    // route-search provider.
     static RouteQueue& processWide();
 
 protected:
     ~RouteQueue() = default;
+};
+
+// A background queue as the route queue (the queue outlives it).
+class HeavyTaskRouteQueue final : public RouteQueue {
+public:
+    explicit HeavyTaskRouteQueue(QZCommonLib::HeavyTaskQueue& queue) : queue_(queue) {}
+    void request(QZCommonLib::IHeavyTaskClient* client) override;
+    void cancel(QZCommonLib::IHeavyTaskClient* client) override;
+
+private:
+    QZCommonLib::HeavyTaskQueue& queue_;
 };

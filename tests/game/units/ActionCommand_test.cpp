@@ -405,6 +405,30 @@ TEST_F(Command, PathMoveConsumesOneNearWaypointATickAndEndsInBootUp) {
     EXPECT_EQ(unit.legCode, 0);
 }
 
+// Turning by half the bearing, a unit cannot reach a waypoint 30 units to its
+// side (it would circle it for ever): it gives it up after walking three
+// times its distance plus 19.
+TEST_F(Command, PathMoveGivesUpAWaypointItCannotTurnOnto) {
+    CommandUnit& unit = battle.addUnit(0, -100, 100);  // facing -z
+    ActionCommand_pimpl& pimpl = command(unit);
+    pimpl.waypoints = {unit.position + D3DXVECTOR3(30, 0, 0), unit.position + D3DXVECTOR3(0, 0, -300)};
+    pimpl.waypointBudget = ActionCommand_pimpl::waypointBudgetFor(30);
+    pimpl.setLegState(&legStates::pathMove);
+    const D3DXVECTOR3 side = pimpl.waypoints.front();
+    float nearest = 1e9f;
+    int ticks = 0;
+    for (; ticks < 200 && pimpl.waypoints.size() == 2; ++ticks) {
+        pimpl.legState->execute(pimpl, unit, nullptr, 1 / 30.0f);
+        nearest = std::min(nearest, horizontalDistance(unit.position, side));
+    }
+    EXPECT_GE(nearest, 19);  // never reached
+    EXPECT_EQ(pimpl.waypoints.size(), 1u);
+    EXPECT_NEAR(ticks, (3 * 30 + 19) / (100 / 30.0f), 2);  // walked at 100 a second
+    // The next waypoint's budget, less the step of the tick that took it.
+    EXPECT_NEAR(pimpl.waypointBudget,
+                ActionCommand_pimpl::waypointBudgetFor(horizontalDistance(unit.position, pimpl.waypoints.front())), 4);
+}
+
 TEST_F(Command, TheStrafeSideFlipsByTheTimerScaledByTheRate) {
     CommandUnit& unit = battle.addUnit(0, -100, 100);
     ActionCommand_pimpl& pimpl = command(unit);
