@@ -63,10 +63,11 @@ resgen::ModelNode node(const char* name, D3DXVECTOR3 position, std::vector<resge
     return n;
 }
 
-void writeModel(const TempDir& dir, const std::string& path, resgen::ModelNode root) {
+// The model and its "L_" twin of the low detail level.
+void writeModel(const TempDir& dir, const std::string& folder, const std::string& name, resgen::ModelNode root) {
     resgen::ModelFile file;
     file.root = std::move(root);
-    dir.write(path, resgen::writeGdt(file));
+    for (const char* prefix : {"", "L_"}) dir.write(folder + prefix + name, resgen::writeGdt(file));
 }
 
 struct Fight {
@@ -105,12 +106,12 @@ struct Fight {
 private:
     Fight() {
         Application::setPreference(preference.get());
-        writeModel(dir, "Resource/VT/BODY.GDT",
+        writeModel(dir, "Resource/VT/", "BODY.GDT",
                    node("body", {0, 0, 0},
                         {node("b_main", {0, 10, 0},
                               {node("b_body_angl", {0, 2, 0},
                                     {node("arm_r", {3, 4, 0}, {node("w_grip1", {0, -3, -1})})})})}));
-        writeModel(dir, "Resource/Weapon/GUN.GDT", node("weapon", {0, 0, 0}, {node("weapon1", {0, 0, -5})}));
+        writeModel(dir, "Resource/Weapon/", "GUN.GDT", node("weapon", {0, 0, 0}, {node("weapon1", {0, 0, -5})}));
         gun.name = "G";
         gun.maxRange = 300;
         gun.controlNode = "arm_r";
