@@ -16,6 +16,7 @@
 #include "game/cards/PilotSpec.h"
 #include "game/cards/SpecialProcess.h"
 #include "game/units/BattleLog.h"
+#include "game/units/CardTerms.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
 #include "game/units/VantorSpec.h"
@@ -38,24 +39,10 @@ const char* kindTextOf(int32_t bulletType) {
     return bulletType >= 0 && bulletType < 5 ? kinds[bulletType] : kinds[0];
 }
 
-// The unit's pilot; a unit without card effects fights with a record of zeros.
-const PilotSpec& pilotOf(ICommandUnit* unit) {
-    static const PilotSpec none{};
-    CardEffectObjectList* effects = unit->getCardEffects();
-    return effects != nullptr ? effects->getPilot() : none;
-}
-
 float effectSum(ICommandUnit* unit, int key) {
     CardEffectObjectList* effects = unit->getCardEffects();
     return effects != nullptr ? std::max(effects->sumParameter(key, 0), -100.0f) : 0;
 }
-
-// The unit's deck line; scripted actors have none.
-CardDeckEntry* entryOf(IGameInformation* game, ICommandUnit* unit) {
-    return game->getDeckOf(unit).getEntry(unit->getDeckIndex());
-}
-
-float cardValue(const ICardPropertyParams* card, int key) { return card != nullptr ? card->getFloat(key) : 0; }
 
 std::vector<ICardEffectObject*> effectsOf(ICommandUnit* unit, const std::string& name) {
     CardEffectObjectList* effects = unit->getCardEffects();
@@ -241,8 +228,8 @@ void AbstractBullet::applyDamage(ICommandUnit* target, float blowPower, bool bla
 
     const int attackKey = keyForCardGroup(kCcAtk, group);
     const int damageKey = keyForCardGroup(kCcDmg, group);
-    CardDeckEntry* shooterEntry = entryOf(game, shooter);
-    CardDeckEntry* targetEntry = entryOf(game, target);
+    CardDeckEntry* shooterEntry = deckEntryOf(game, shooter);
+    CardDeckEntry* targetEntry = deckEntryOf(game, target);
     const float vt = effectSum(target, damageKey);
     const float vs = effectSum(shooter, attackKey);
     const float a1 = shooterEntry != nullptr ? cardValue(shooterEntry->getTargetCard(), attackKey) : 0;

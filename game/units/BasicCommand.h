@@ -6,8 +6,16 @@
 
 #include <d3dx9math.h>
 
+class ICommandUnit;
+
 class BasicCommand {
 public:
+    // A command of no unit (commands that drive nothing through the battle).
+    BasicCommand() = default;
+    // Stores the commanded unit (not owned). Throws std::runtime_error while
+    // the session has not set the current object list and game information:
+    // a command is always built after the battle's set-up.
+    explicit BasicCommand(ICommandUnit* unit);
     virtual ~BasicCommand() = default;
 
     // Runs the command's leg and torso states for dt seconds.
@@ -17,4 +25,7 @@ public:
     virtual bool isBusy() = 0;
     virtual bool isMoving() = 0;
     virtual D3DXVECTOR3 getVelocity() = 0;
+
+protected:
+    ICommandUnit* unit = nullptr;
 };

@@ -77,6 +77,8 @@ CommandUnit::CommandUnit(IGameInformation* session, const VantorSpec& spec, cons
     setHeading(static_cast<float>(drop.headingDegrees) * kDegree);
     publishedHeading = drawnHeading = heading;
     for (int32_t w = 0; w < 3; ++w) weaponStates_[w] = WeaponState(spec.weapons[w], this);
+    targetMemory_.clear(this);
+    targetMemory = &targetMemory_;
     viewPoint_ = position;
     waterRings_.init(0, 18);
     channels[kLegsForward].setMotion(motion(UnitMotionSet::kIdle));
@@ -200,9 +202,31 @@ void CommandUnit::updateViewPoint() {
 
 // ------------------------------------------------------------ weapons
 
+WeaponState* CommandUnit::currentWeaponRecord() {
+    const int32_t w = currentWeapon();
+    return w >= 0 ? &weaponStates_[w] : nullptr;
+}
+
+int32_t CommandUnit::fireNodeCount() {
+    IWeapon* weapon = weaponModel_ != nullptr ? weaponModel_->getCurrentWeapon() : nullptr;
+    return weapon != nullptr ? weapon->getFirePointCount() : 0;
+}
+
+ICommandUnit* CommandUnit::getBestTarget() { return targetMemory_.getBestTarget(); }
+
 const WeaponState* CommandUnit::currentWeaponState() const {
     const int32_t w = currentWeapon();
     return w >= 0 ? &weaponStates_[w] : nullptr;
+}
+
+float CommandUnit::getAimTime() const {
+    const int32_t w = currentWeapon();
+    return w >= 0 ? motions_.weaponTime(w * 3) : 0;
+}
+
+float CommandUnit::getFireTime() const {
+    const int32_t w = currentWeapon();
+    return w >= 0 ? motions_.weaponTime(w * 3 + 1) : 0;
 }
 
 float CommandUnit::getAmmoRatio() {
@@ -392,6 +416,7 @@ void CommandUnit::update(QZCommonLib::AutonomousObjectList&, float dt) {
                 hitFlashTime_ = 0;
             }
         }
+        targetMemory_.decay();
         updateViewPoint();
         float left = dt;
         while (left > 0) {

@@ -14,6 +14,7 @@
 #include "game/3DEffect/WaterRing.h"
 #include "game/units/DropPoint.h"
 #include "game/units/ICommandUnit.h"
+#include "game/units/TargetMemory.h"
 #include "game/units/UnitCameraInfo.h"
 #include "game/units/UnitMotionSet.h"
 #include "game/units/VantorSpec.h"
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 
+struct TargetBearing;
 class VantorObject3D;
 
 class CommandUnit : public ICommandUnit {
@@ -85,8 +87,8 @@ public:
     // Wrapped into -pi..pi; past the unit's torso turn limit the torso counts
     // as reversed.
     void setTorsoYaw(float radians) override;
-    // Null while the unit keeps no target memory.
-    ICommandUnit* getBestTarget() override { return nullptr; }
+    // The target memory's best target.
+    ICommandUnit* getBestTarget() override;
     // Kept in whole ten-thousandths of a degree, modulo a full turn.
     void setHeading(float radians) override;
     // Runs the unit's camera work (main thread).
@@ -108,12 +110,13 @@ public:
     void playLegLowerMotion() override;
     void playLegRestMotion() override;
 
-    // Deletes the command, counts the kill, adds the unit explosion, posts the
+    // Deletes the command, clears the target memory, counts the kill, adds the unit explosion, posts the
     // kill message, counts the loss in the deck line, ends the card effects
     // and fades the status visuals; false when the unit has no card effects.
     bool onDestroyed(ICommandUnit* killer) override;
-    // Standing and active again with these hit points; the deck uses the
-    // line's passive cards.
+    // Standing and active again with these hit points, under a new action
+    // command of its platoon and deck line (which throws while no battle is
+    // set up); the deck uses the line's passive cards.
     void revive(float hp) override;
 
     QZCommonLib::AnimationControler* getUpperController() override { return &channels[kUpperBody]; }
@@ -185,6 +188,11 @@ public:
     // The world position of the current weapon's cartridge eject point;
     // false when the weapon has none (or no weapon is held).
     bool getCartridgeEjectPoint(D3DXVECTOR3* out);
+    // The current weapon's raise (aim) and fire seconds; 0 without one.
+    float getAimTime() const;
+    float getFireTime() const;
+    // What the last bullet of the unit reported (setLastShotResult).
+    int32_t getLastShotResult() const { return lastShotResult_; }
     // Radians per second.
     float getTurnRate() const { return spec_.turnSpeed * 0.017453292f; }
     float getTorsoTurnRate() const { return spec_.torsoTurnSpeed * 0.017453292f; }
@@ -207,6 +215,19 @@ public:
     std::string cardPictureFile();
     void loadCardPicture();
     IDirect3DTexture9* getCardPicture() const { return cardPicture_; }
+    // The current weapon slot's record; null while no weapon is selected.
+    WeaponState* currentWeaponRecord();
+    // The fire nodes of the current weapon model; 0 without one.
+    int32_t fireNodeCount();
+    // The state pointers last set on the unit (by the command or an opponent).
+    IActionState* legState() const { return legState_; }
+    IActionTorsoState* torsoState() const { return torsoState_; }
+    // Turns the torso and raises the arm toward target: melee weapons (card
+    // group 1) lower the arm and turn torso and heading by the bearing; other
+    // weapons lead the target by the bullet's flight plus remaining seconds,
+    // turn the torso at most the torso turn rate per call and move the arm
+    // pitch by fraction of the way (arcing weapons to the launch angle).
+    void solveAim(const TargetBearing& bearing, ICommandUnit& target, float remaining, float fraction, float dt);
     // The scripted actors' awaited command and whether it has finished.
     void setAwaitedCommand(BasicCommand* command);
     bool isAwaitedCommandDone() const { return awaitedCommandDone_; }
@@ -297,6 +318,7 @@ private:
     AbstractBullet* liveBullet_ = nullptr;
     IActionState* legState_ = nullptr;
     IActionTorsoState* torsoState_ = nullptr;
+    TargetMemory targetMemory_;
 
 public:
     int32_t torsoCode = 1;  // torso boot-up

@@ -12,6 +12,7 @@
 #include "game/cards/CardPropertyKey.h"
 #include "game/cards/ICardPropertyParams.h"
 #include "game/cards/SpecialProcess.h"
+#include "game/units/ActionCommand.h"
 #include "game/units/PlatoonInfo.h"
 
 #include <cp932.h>
@@ -121,6 +122,7 @@ bool CommandUnit::onDestroyed(ICommandUnit* killer) {
                                                  platform::utf8ToCp932(" を撃破") + "\n";
         session_->postInfo(text.c_str(), D3DCOLOR_ARGB(255, 0, 0, 0));
     }
+    targetMemory_.reset();
     lifeState_ = 3;
     if (CardDeckEntry* entry = deckEntryOf(session_, this)) entry->countDestroyed();
     if (cardEffects_ == nullptr) return false;
@@ -133,7 +135,9 @@ void CommandUnit::revive(float value) {
     hp_ = value;
     channels[kLegsForward].setMotion(motion(UnitMotionSet::kIdle));
     lifeState_ = 0;
-    if (CardDeckEntry* entry = deckEntryOf(session_, this)) session_->getDeckOf(this).usePassiveCards(entry);
+    CardDeckEntry* entry = deckEntryOf(session_, this);
+    setCommand(new ActionCommand(this, session_ != nullptr ? session_->getPlatoonOf(this) : nullptr, entry));
+    if (entry != nullptr) session_->getDeckOf(this).usePassiveCards(entry);
 }
 
 std::string CommandUnit::cardPictureFile() {

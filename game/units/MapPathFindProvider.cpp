@@ -12,12 +12,12 @@ MapPathFindProvider& MapPathFindProvider::processWide() {
     return provider;
 }
 
-D3DXVECTOR3 MapPathFindProvider::goalPushOffset(int side) {
+D3DXVECTOR3 MapPathFindProvider::wallPushDirection(int side) {
     switch (side) {
-        case 1: return {-5.0f, 0.0f, 0.0f};
-        case 2: return {5.0f, 0.0f, 0.0f};
-        case 4: return {0.0f, 0.0f, -5.0f};
-        case 8: return {0.0f, 0.0f, 5.0f};
+        case 1: return {-1.0f, 0.0f, 0.0f};
+        case 2: return {1.0f, 0.0f, 0.0f};
+        case 4: return {0.0f, 0.0f, -1.0f};
+        case 8: return {0.0f, 0.0f, 1.0f};
         default: return {0.0f, 0.0f, 0.0f};
     }
 }

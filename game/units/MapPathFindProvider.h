@@ -19,9 +19,12 @@ public:
     // The program's one provider, which main gives the process-wide queue.
     static MapPathFindProvider& processWide();
 
+    // The way out of a wall by the side code of HeightMap::collideUnit (0, 1,
+    // 2, 4 or 8): a unit vector, zero for 0.
+    static D3DXVECTOR3 wallPushDirection(int side);
     // How far the ends of a request are moved beyond a wall they were pushed
-    // out of, by the side code of HeightMap::collideUnit (0, 1, 2, 4 or 8).
-    static D3DXVECTOR3 goalPushOffset(int side);
+    // out of: 5 along the way out.
+    static D3DXVECTOR3 goalPushOffset(int side) { return 5.0f * wallPushDirection(side); }
 
     // The battle whose map requests are routed on; set by each new command
     // from any thread, read by the worker. The map must outlive the requests.

@@ -24,3 +24,15 @@ int32_t WeaponState::roundsLeft() const {
     if (!present) return 0;
     return spareMagazines * spec.rounds + roundsInMagazine;
 }
+
+void WeaponState::changeMagazine() {
+    if (spareMagazines <= 0) return;
+    roundsInMagazine = spec.rounds;
+    reloadTimer = spec.changeTime + spec.stiffTime;
+    if (spareMagazines != kUnlimitedMagazines) --spareMagazines;
+}
+
+void WeaponState::spendRound() {
+    if (roundsInMagazine == kUnlimitedRounds) return;
+    if (roundsInMagazine-- == 1) changeMagazine();
+}

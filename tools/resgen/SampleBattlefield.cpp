@@ -86,7 +86,7 @@ public:
         field_.blocksPerSide = kBlocks;
         field_.blockVertices = kBlockVertices;
         field_.cellSize = kCellSize;
-        field_.names = {"house01", "tree01", "bush01", "rock01"};
+        field_.names = {"house01", "tree01", "bush01", "rock01", "wall01"};
         field_.blocks.resize(kBlocks * kBlocks);
         const int side = static_cast<int>(kBlocks * (kBlockVertices - 1) + 1);
         for (int j = 0; j < side; ++j) {
@@ -168,6 +168,16 @@ void buildWoods(FieldBuilder& field, Dice& dice) {
     }
 }
 
+// The walls stand on cell centres, one cell each, so the band is one cell
+// thick and the gap three cells wide.
+void buildObstacleBand(FieldBuilder& field) {
+    using Band = SampleObstacleBand;
+    for (float z = Band::kSouth + kCellSize / 2; z < Band::kNorth; z += kCellSize) {
+        if (z > Band::kGapSouth && z < Band::kGapNorth) continue;
+        field.place(kWall, Band::kX, z);
+    }
+}
+
 void buildRoads(FieldBuilder& field) {
     // West from the open ground through the town's main street and on east.
     field.road({{-1250.0f, 0.0f, 60.0f},
@@ -215,6 +225,7 @@ QZCommonLib::FieldFileData sampleBattlefield() {
     Dice dice(20261231);
     buildTown(field, dice);
     buildWoods(field, dice);
+    buildObstacleBand(field);
     buildRoads(field);
     buildTextures(field, dice);
     return field.take();

@@ -3,12 +3,16 @@
 
 #include "tests/support/CardDoubles.h"
 #include "tests/support/CountingObjectList.h"
+#include "tests/support/CurrentBattleScope.h"
 #include "tests/support/GameDoubles.h"
 
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "game/cards/CardDeck.h"
 #include "game/cards/CardEffectObjectVariable.h"
 #include "game/units/BasicCommand.h"
+#include "game/units/LegStates.h"
+#include "game/units/TargetMemory.h"
+#include "game/units/TorsoStates.h"
 #include "game/units/PlatoonInfo.h"
 
 #include <cp932.h>
@@ -226,9 +230,15 @@ TEST_F(Damage, ASelfKillCountsNoKillAndTheDeckCountsTheLoss) {
 }
 
 TEST_F(Damage, ReviveRestoresTheUnit) {
+    CurrentBattleScope current(&objects, &game);
+    unit->getTargetMemory()->add(&attacker, 8);
     unit->takeDamage(&attacker, 5000, false, false);
     ASSERT_FALSE(unit->isActive());
+    EXPECT_EQ(unit->getBestTarget(), nullptr);  // destruction clears the memory
+    unit->setLegState(nullptr);
     unit->revive(700);
+    EXPECT_EQ(unit->legState(), &legStates::bootup);  // a new action command took over
+    EXPECT_EQ(unit->torsoState(), &torsoStates::bootup);
     EXPECT_TRUE(unit->isActive());
     EXPECT_EQ(unit->getHp(), 700);
     EXPECT_FALSE(unit->takeDamage(&attacker, 100, false, false));

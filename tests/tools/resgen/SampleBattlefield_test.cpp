@@ -63,7 +63,7 @@ TEST(ResgenBattlefield, ShipsTheBattlefieldInAPack) {
     EXPECT_EQ(map->cellsPerBlockSide(), 16);
     EXPECT_EQ(map->fieldWidth(), 3200.0f);
     iweakstream attributes(kMapObjectAttributeFile, std::ios::in);
-    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 10u);  // the field's four kinds and six more
+    EXPECT_EQ(readMapObjectAttributes(attributes).size(), 10u);  // the field's five kinds and five more
     EXPECT_EQ(loadFieldFile("Resource\\Benchmark\\MapData2.map", nullptr), nullptr);
     PackFileSystem::instance().unmountAll();
 }
@@ -121,7 +121,8 @@ TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
 }
 
 // Hills, a river valley below the water line, a level town full of houses
-// that block their cells, woods, and open ground without objects.
+// that block their cells, woods, and open ground without objects but the
+// band of walls.
 TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
     HeightMap& map = *map_;
     int houses = 0, trees = 0;
@@ -134,6 +135,7 @@ TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
                 GridAddress cell;
                 map.toGridAddress(&cell, placement.position);
                 EXPECT_TRUE(name != "house01" || map.getBlockOf(cell)->isImpassable());
+                if (name == "wall01") continue;
                 EXPECT_FALSE(placement.position.x > -450.0f && placement.position.x < 350.0f &&
                              placement.position.z > -350.0f && placement.position.z < 420.0f)
                     << name << " in the open ground";
@@ -261,6 +263,45 @@ TEST_F(SampleBattlefield, RoutesThroughTheTownAvoidItsHouses) {
         }
     }
     EXPECT_GE(goal->g, static_cast<int>(std::hypot(600.0f, 500.0f)) - 40);
+}
+
+// The band of walls blocks its cells from the south of the open ground to the
+// north but for the gap, and a route from one side to the other goes through
+// the gap.
+TEST_F(SampleBattlefield, TheWallBandLeavesOneGapAcrossTheOpenGround) {
+    using Band = resgen::SampleObstacleBand;
+    HeightMap& map = *map_;
+    auto impassable = [&](float x, float z) {
+        GridAddress cell;
+        map.toGridAddress(&cell, D3DXVECTOR3(x, 0.0f, z));
+        return map.getBlockOf(cell)->isImpassable();
+    };
+    for (float z = Band::kSouth + 10; z < Band::kNorth; z += 20) {
+        const bool gap = z > Band::kGapSouth && z < Band::kGapNorth;
+        EXPECT_EQ(impassable(Band::kX, z), !gap) << z;
+        EXPECT_FALSE(impassable(Band::kX - 20, z)) << z;
+        EXPECT_FALSE(impassable(Band::kX + 20, z)) << z;
+    }
+    GridAddress from, to;
+    map.toGridAddress(&from, D3DXVECTOR3(-200.0f, 0.0f, 0.0f));
+    map.toGridAddress(&to, D3DXVECTOR3(250.0f, 0.0f, 0.0f));
+    AStarPathFinder finder;
+    finder.setStart(map.getBlockOf(from)->pathNode());
+    finder.setGoal(map.getBlockOf(to)->pathNode());
+    ASSERT_TRUE(finder.search());
+    // Where the route crosses the band's line, between two of its nodes.
+    int crossings = 0;
+    const std::vector<IAStarNode*>& path = finder.path();
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const D3DXVECTOR3 a = static_cast<const AStarNodeAttr*>(path[i])->position();
+        const D3DXVECTOR3 b = static_cast<const AStarNodeAttr*>(path[i + 1])->position();
+        if ((a.x < Band::kX) == (b.x < Band::kX)) continue;
+        ++crossings;
+        const float z = a.z + (b.z - a.z) * (Band::kX - a.x) / (b.x - a.x);
+        EXPECT_GT(z, Band::kGapSouth - 10) << z;
+        EXPECT_LT(z, Band::kGapNorth + 10) << z;
+    }
+    EXPECT_EQ(crossings, 1);
 }
 
 // The heap-ordered search takes the routes of the stably re-sorted list here too.

@@ -89,20 +89,6 @@ protected:
     static CameraPose lookAt(const D3DXVECTOR3& foot) {
         return {"unit", foot + D3DXVECTOR3(26, 19, -40), foot + D3DXVECTOR3(0, 9, 0)};
     }
-    // The pixels within the tile round where the point projects that differ
-    // from the empty field's.
-    int changedAround(const std::vector<D3DCOLOR>& pixels, const std::vector<D3DCOLOR>& empty,
-                      const D3DXVECTOR3& point, int half) const {
-        int x = 0, y = 0;
-        if (!viewer->project(point, &x, &y)) return 0;
-        int changed = 0;
-        for (int py = std::max(y - half, 0); py < std::min(y + half, SceneViewer::kHeight); ++py)
-            for (int px = std::max(x - half, 0); px < std::min(x + half, SceneViewer::kWidth); ++px) {
-                const size_t i = static_cast<size_t>(py) * SceneViewer::kWidth + px;
-                changed += colourDifference(pixels[i], empty[i]) > 24;
-            }
-        return changed;
-    }
     // The tile centred where the point projects, copied into a sheet of that
     // many columns at that column and row.
     void copyTile(const std::vector<D3DCOLOR>& pixels, const D3DXVECTOR3& point, std::vector<D3DCOLOR>& into,

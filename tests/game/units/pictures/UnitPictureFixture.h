@@ -6,6 +6,7 @@
 // before the cache and the framework go.
 #pragma once
 
+#include "tests/support/ColourNear.h"
 #include "tests/support/SampleUnitSpecs.h"
 #include "tests/support/SceneFixture.h"
 
@@ -15,7 +16,9 @@
 #include <game/app/Application.h>
 #include <game/app/Preference.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 class UnitPictureFixture : public SceneFixture {
 protected:
@@ -37,6 +40,21 @@ protected:
         SceneFixture::TearDown();
     }
     virtual void releaseUnits() = 0;
+
+    // The pixels within half of where the point projects that differ from
+    // the empty field's.
+    int changedAround(const std::vector<D3DCOLOR>& pixels, const std::vector<D3DCOLOR>& empty,
+                      const D3DXVECTOR3& point, int half) const {
+        int x = 0, y = 0;
+        if (!viewer->project(point, &x, &y)) return 0;
+        int changed = 0;
+        for (int py = std::max(y - half, 0); py < std::min(y + half, sceneviewer::SceneViewer::kHeight); ++py)
+            for (int px = std::max(x - half, 0); px < std::min(x + half, sceneviewer::SceneViewer::kWidth); ++px) {
+                const size_t i = static_cast<size_t>(py) * sceneviewer::SceneViewer::kWidth + px;
+                changed += colourDifference(pixels[i], empty[i]) > 24;
+            }
+        return changed;
+    }
 
     std::unique_ptr<Preference> preference;
     QZCommonLib::OndemandSceneCache cache;
