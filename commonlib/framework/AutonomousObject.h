@@ -75,7 +75,7 @@ protected:
     void* ownerWord = nullptr;
     // The marker on the 2D battle map (bullets only): its texture, not owned,
     // and its rectangle (left u, right u, top v, bottom v), set by the bullet.
-    Texture* mapMarkerTexture = nullptr;
+    const Texture* mapMarkerTexture = nullptr;
     float mapMarkerU[4] = {};
 
 private:

@@ -1,6 +1,10 @@
 #include "game/units/AbstractBullet.h"
 
 #include "commonlib/field/HeightMap.h"
+#include "commonlib/framework/FrameworkDevice.h"
+#include "commonlib/textures/Texture.h"
+#include "game/3DEffect/HitGroundFx.h"
+#include "game/3DEffect/PowderMagazine.h"
 #include "game/app/Preference.h"
 #include "game/battle/CurrentBattle.h"
 #include "game/battle/IGameInformation.h"
@@ -20,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -61,12 +66,89 @@ void logHit(ICommandUnit* unit, const BulletHitRecord& record) {
     if (BattleLog* log = unit->getBattleLog()) log->add(record);
 }
 
+bool isFiniteVector(const D3DXVECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+struct MarkerVertex {
+    float x, y, z;
+    D3DCOLOR colour;
+    float u, v;
+};
+constexpr DWORD kMarkerFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr float kMarkerHalfSide = 10;
+
 }  // namespace
 
 AbstractBullet::AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                const D3DXVECTOR3& velocity)
     : shooter(shooter), position(start), previousPosition(start), velocity(velocity), weapon(&weapon),
-      power(weapon.power) {}
+      power(weapon.power), drawnPosition(start) {}
+
+bool AbstractBullet::isFinished() const {
+    if (finished) return true;
+    if (isFiniteVector(position) && isFiniteVector(velocity)) return false;
+    if (!reportedNotFinite) {
+        reportedNotFinite = true;
+        std::fprintf(stderr, "bullet of %s ended: position %s, velocity %s\n", textOr(weapon->name),
+                     QZCommonLib::vec3ToString(position).c_str(), QZCommonLib::vec3ToString(velocity).c_str());
+    }
+    return true;
+}
+
+bool AbstractBullet::finiteSegment() const {
+    return isFiniteVector(previousPosition) && isFiniteVector(position);
+}
+
+void AbstractBullet::onSnapshot() { drawnPosition = position; }
+
+void AbstractBullet::reportShot(ShotResult result) {
+    if (shooter != nullptr) shooter->setLastShotResult(result);
+}
+
+void AbstractBullet::reportHit(ICommandUnit* struck) {
+    if (shooter != nullptr) reportShot(struck->getSide() == shooter->getSide() ? kFriendHit : kEnemyHit);
+}
+
+void AbstractBullet::spawnGroundImpact(QZCommonLib::AutonomousObjectList& list, const D3DXVECTOR3& direction) {
+    IGameInformation* game = battle();
+    spawnHitGroundFx(1, weapon, position, direction, list, game != nullptr ? game->getHeightMap() : nullptr);
+}
+
+void AbstractBullet::setMapMarker(MapMarkerColumn column) {
+    const QZCommonLib::Material* picture = PowderMagazine::getInstance()->battle2dBulletTextures.at(0);
+    mapMarkerTexture = picture != nullptr ? picture->texture() : nullptr;
+    mapMarkerU[0] = column.left;
+    mapMarkerU[1] = column.right;
+    mapMarkerU[2] = 0;
+    mapMarkerU[3] = 0.5f;
+}
+
+void AbstractBullet::drawLate() {
+    IDirect3DDevice9* device = QZCommonLib::frameworkDeviceOrNull();
+    if (mapMarkerTexture == nullptr || mapMarkerTexture->texture() == nullptr || device == nullptr) return;
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, drawnPosition.x, 0, drawnPosition.z);
+    device->SetTransform(D3DTS_WORLD, &world);
+    device->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetTexture(0, mapMarkerTexture->texture());
+    const float left = mapMarkerU[0], right = mapMarkerU[1], top = mapMarkerU[2], bottom = mapMarkerU[3];
+    const float h = kMarkerHalfSide;
+    const MarkerVertex strip[4] = {{-h, 0, -h, 0xFFFFFFFF, left, bottom},
+                                   {-h, 0, h, 0xFFFFFFFF, left, top},
+                                   {h, 0, -h, 0xFFFFFFFF, right, bottom},
+                                   {h, 0, h, 0xFFFFFFFF, right, top}};
+    device->SetFVF(kMarkerFvf);
+    device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(MarkerVertex));
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+}
 
 IGameInformation* AbstractBullet::battle() const {
     return shooter != nullptr ? shooter->getGameInformation() : currentGameInformation;
@@ -91,6 +173,7 @@ bool AbstractBullet::shieldedFromBehind(ICommandUnit* unit, const D3DXVECTOR3& d
 ICommandUnit* AbstractBullet::findHitTarget() {
     IGameInformation* game = battle();
     if (game == nullptr || sideMode < 0 || sideMode > 2 || (sideMode != 0 && shooter == nullptr)) return nullptr;
+    if (!finiteSegment()) return nullptr;
     const IGameInformation::UnitList& candidates = sideMode == 0   ? game->getAllUnits()
                                                    : sideMode == 1 ? game->getEnemyUnits(shooter)
                                                                    : game->getFriendUnits(shooter);
@@ -122,7 +205,7 @@ bool AbstractBullet::hitTest(ICommandUnit* unit, float radius) {
 bool AbstractBullet::hitTerrain() {
     IGameInformation* game = battle();
     QZCommonLib::HeightMap* map = game != nullptr ? game->getHeightMap() : nullptr;
-    return map != nullptr && map->intersectSegment(previousPosition, &position, &power);
+    return map != nullptr && finiteSegment() && map->intersectSegment(previousPosition, &position, &power);
 }
 
 void AbstractBullet::applyDamage(ICommandUnit* target, float blowPower, bool blast) {

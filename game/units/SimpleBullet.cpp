@@ -56,7 +56,7 @@ void SimpleBullet::update(QZCommonLib::AutonomousObjectList&, float dt) {
     // The step starts where the last one ended, whether or not it was drawn.
     previousPosition = position;
     if (age > kLifetime) {
-        if (shooter != nullptr) shooter->setLastShotResult(1);
+        reportShot(kTimeout);
         finished = true;
         return;
     }
@@ -64,10 +64,10 @@ void SimpleBullet::update(QZCommonLib::AutonomousObjectList&, float dt) {
     if (ICommandUnit* unit = findHitTarget()) {
         if (factory != nullptr) factory->playHitSound(position);
         applyDamage(unit, power, false);
-        if (shooter != nullptr) shooter->setLastShotResult(unit->getSide() != shooter->getSide() ? 2 : 3);
+        reportHit(unit);
         finished = true;
     } else if (hitTerrain()) {
-        if (shooter != nullptr) shooter->setLastShotResult(4);
+        reportShot(kTerrainHit);
         finished = true;
     }
 }

@@ -1,5 +1,6 @@
-// A bullet whose segment, water flag and side mode the test sets, for the
-// tests and benchmarks of the bullet base's hit tests and damage rule.
+// A bullet whose segment, water flag, side mode and map marker the test
+// sets, for the tests and benchmarks of the bullet base's hit tests, damage
+// rule and marker.
 #pragma once
 
 #include "game/units/AbstractBullet.h"
@@ -15,4 +16,5 @@ public:
         position = to;
     }
     void setBelowZero() { belowZero = true; }
+    void useMapMarker(MapMarkerColumn column) { setMapMarker(column); }
 };

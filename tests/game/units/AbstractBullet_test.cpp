@@ -1,5 +1,7 @@
 #include "game/units/AbstractBullet.h"
 
+#include "tests/game/3DEffect/EffectScene.h"
+#include "tests/game/3DEffect/HitArt.h"
 #include "tests/support/BoxUnitModel.h"
 #include "tests/support/CardDoubles.h"
 #include "tests/support/GameDoubles.h"
@@ -17,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -446,6 +449,139 @@ TEST_F(HitTests, ABulletBelowTheGroundReportsTheGroundAndStandsOnIt) {
     game.heightMap = nullptr;
     auto nowhere = shot(ground + D3DXVECTOR3(0, 30, 0), ground + D3DXVECTOR3(0, -5, 0));
     EXPECT_FALSE(nowhere->hitTerrain());
+}
+
+TEST_F(HitTests, ASegmentThatIsNotFiniteMeetsNothing) {
+    CommandUnit* unit = place(1, 0, -50);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const D3DXVECTOR3& end : {D3DXVECTOR3(nan, 10, -50), D3DXVECTOR3(0, -std::numeric_limits<float>::infinity(), -50)}) {
+        auto through = shot(above(unit, 0, 40), end);
+        EXPECT_EQ(through->findHitTarget(), nullptr);
+        EXPECT_FALSE(through->hitTerrain());
+        auto from = shot(end, above(unit, 0, -40));
+        EXPECT_EQ(from->findHitTarget(), nullptr);
+        EXPECT_FALSE(from->hitTerrain());
+    }
+}
+
+// ------------------------------------------------------------ the finite-value rule
+
+TEST(FiniteValueRule, ABulletWhosePositionOrVelocityIsNotFiniteEnds) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    WeaponSpec weapon{};
+    weapon.name = "gun";
+    struct Row {
+        D3DXVECTOR3 position, velocity;
+        bool ends;
+    };
+    for (const Row& row : {Row{{1, 2, 3}, {0, 0, -600}, false}, Row{{1e30f, -1e30f, 0}, {1e30f, 0, 0}, false},
+                           Row{{nan, 2, 3}, {0, 0, -600}, true}, Row{{1, -inf, 3}, {0, 0, -600}, true},
+                           Row{{1, 2, 3}, {0, 0, nan}, true}, Row{{1, 2, 3}, {inf, 0, 0}, true}}) {
+        QZCommonLib::AutonomousObjectList list(4);
+        ProbeBullet* bullet = new ProbeBullet(nullptr, weapon, row.position, row.velocity);
+        list.add(bullet);
+        testing::internal::CaptureStderr();
+        list.update(0.01f);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(list.count(), row.ends ? 0 : 1) << row.position.x << " " << row.position.y << " " << row.velocity.x;
+        EXPECT_EQ(said.find("bullet of gun ended") != std::string::npos, row.ends) << said;
+    }
+}
+
+TEST(FiniteValueRule, TheEndIsReportedOnce) {
+    WeaponSpec weapon{};
+    weapon.name = "gun";
+    ProbeBullet bullet(nullptr, weapon, {0, 0, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 0});
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(bullet.isFinished());
+    EXPECT_TRUE(bullet.isFinished());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// ------------------------------------------------------------ the 2D map marker
+
+// The map view: straight down from above onto the ground plane, 160 x 120
+// world units on the screen, z up the screen. The marker picture has eight
+// columns of a colour each in its top half and grey below.
+class MapMarker : public EffectScene {
+protected:
+    static constexpr std::array<D3DCOLOR, 8> kColumns = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                                                         0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF, 0xFF808080};
+    void SetUp() override {
+        EffectScene::SetUp();
+        camera.setOrtho(160, 120, 1, 2000);
+        camera.setLookAt({0, 0, 0}, {0, 1000, 0}, {0, 0, 1});
+        camera.updateView();
+        framework->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
+        weapon.name = "gun";
+    }
+    void TearDown() override {
+        HitArt::store().releaseAll();
+        EffectScene::TearDown();
+    }
+    void loadMarkerPicture() {
+        HitArt::fill(HitArt::store().battle2dBulletTextures, 1, [this](const char*, size_t) {
+            return std::make_unique<AdoptedTexture>(d3d9test::makeTexture(
+                device, 16, 4, D3DFMT_A8R8G8B8, [](UINT x, UINT y) { return y < 2 ? kColumns[x / 2] : 0xFF404040; }));
+        });
+    }
+    std::vector<D3DCOLOR> drawLate(ProbeBullet& bullet) {
+        clear(0xFF000000);
+        device->BeginScene();
+        bullet.drawLate();
+        device->EndScene();
+        return pixels();
+    }
+
+    WeaponSpec weapon{};
+};
+
+TEST_F(MapMarker, EachKindShowsItsColumnUnderTheDrawnPosition) {
+    loadMarkerPicture();
+    struct Row {
+        MapMarkerColumn column;
+        D3DCOLOR colour;
+    };
+    for (const Row& row : {Row{mapmarker::kMachineGun, kColumns[0]}, Row{mapmarker::kShell, kColumns[1]},
+                           Row{mapmarker::kYellowBeam, kColumns[2]}, Row{mapmarker::kPinkBeam, kColumns[3]},
+                           Row{mapmarker::kMissile, kColumns[4]}}) {
+        ProbeBullet bullet(nullptr, weapon, {30, 25, -20}, {0, 0, -600});
+        bullet.useMapMarker(row.column);
+        bullet.onSnapshot();
+        // Moved after the snapshot: the marker stays where the snapshot saw it.
+        bullet.segment({30, 25, -20}, {-50, 25, 40});
+        const std::vector<D3DCOLOR> image = drawLate(bullet);
+        EXPECT_TRUE(d3d9test::near(at(image, project({30, 0, -20})), row.colour, 8)) << row.column.left;
+        EXPECT_TRUE(d3d9test::near(at(image, project({25, 0, -15})), row.colour, 8)) << "upper left quarter";
+        EXPECT_TRUE(d3d9test::near(at(image, project({35, 0, -25})), row.colour, 8)) << "lower right quarter";
+        // 20 x 20: dark beyond its edges, and nothing at the later position.
+        for (D3DXVECTOR3 outside : {D3DXVECTOR3(41, 0, -20), D3DXVECTOR3(19, 0, -20), D3DXVECTOR3(30, 0, -9),
+                                    D3DXVECTOR3(30, 0, -31), D3DXVECTOR3(-50, 0, 40)})
+            EXPECT_EQ(at(image, project(outside)) & 0xFFFFFF, 0u) << outside.x << ", " << outside.z;
+    }
+    // The pass leaves depth and lighting on and blending off.
+    DWORD z = 0, zWrite = 0, lighting = 0, blend = 1;
+    device->GetRenderState(D3DRS_ZENABLE, &z);
+    device->GetRenderState(D3DRS_ZWRITEENABLE, &zWrite);
+    device->GetRenderState(D3DRS_LIGHTING, &lighting);
+    device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+    EXPECT_EQ(z, static_cast<DWORD>(TRUE));
+    EXPECT_EQ(zWrite, static_cast<DWORD>(TRUE));
+    EXPECT_EQ(lighting, static_cast<DWORD>(TRUE));
+    EXPECT_EQ(blend, static_cast<DWORD>(FALSE));
+}
+
+TEST_F(MapMarker, NoPictureOrNoMarkerDrawsNothing) {
+    ProbeBullet unmarked(nullptr, weapon, {0, 0, 0}, {0, 0, -600});
+    unmarked.onSnapshot();
+    ProbeBullet withoutArt(nullptr, weapon, {0, 0, 0}, {0, 0, -600});
+    withoutArt.useMapMarker(mapmarker::kMachineGun);  // the set is empty
+    withoutArt.onSnapshot();
+    for (ProbeBullet* bullet : {&unmarked, &withoutArt}) {
+        const std::vector<D3DCOLOR> image = drawLate(*bullet);
+        EXPECT_EQ(std::count_if(image.begin(), image.end(), [](D3DCOLOR c) { return (c & 0xFFFFFF) != 0; }), 0);
+    }
 }
 
 }  // namespace
