@@ -1,6 +1,7 @@
 #include "game/units/BulletFactories.h"
 
 #include "game/units/FireEffectRegistry.h"
+#include "game/units/MachineGunBullet2.h"
 #include "game/units/StandInBullet.h"
 #include "game/units/UnitCodes.h"
 
@@ -11,6 +12,12 @@
 AbstractBullet* BulletFactoryOfKind::createBullet(ICommandUnit* shooter, ICommandUnit*, const WeaponSpec& weapon,
                                                   const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) {
     return new StandInBullet(shooter, weapon, start, velocity);
+}
+
+AbstractBullet* MachineGunBulletFactory2::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                      const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                      const D3DXVECTOR3& velocity) {
+    return new MachineGunBullet2(shooter, weapon, start, velocity, target);
 }
 
 namespace {

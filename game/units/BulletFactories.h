@@ -43,6 +43,9 @@ private:
 class MachineGunBulletFactory2 : public BulletFactoryOfKind {
 public:
     MachineGunBulletFactory2() : BulletFactoryOfKind(600, "MG") {}
+    // A MachineGunBullet2.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class BeamRifleBulletFactory2 : public BulletFactoryOfKind {

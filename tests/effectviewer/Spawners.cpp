@@ -508,6 +508,7 @@ SpawnerRegistry standardSpawners() {
     registerStatusVisuals(registry);
     registerItemParts(registry);
     registerItemEffects(registry);
+    registerBullets(registry);
     return registry;
 }
 

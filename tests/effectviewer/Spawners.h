@@ -117,6 +117,10 @@ void registerItemParts(SpawnerRegistry& registry);
 // the squad bond) or at the site for the cease-fire and evacuation codes.
 void registerItemEffects(SpawnerRegistry& registry);
 
+// Bursts of each bullet kind from the shooter at the target and at the
+// ground beyond it (into the water where there is any), and on the 2D map.
+void registerBullets(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the
