@@ -1,5 +1,7 @@
 #include "game/units/BulletFactories.h"
 
+#include "game/units/BeamRifleBullet2.h"
+#include "game/units/DiffuseBeamCreator.h"
 #include "game/units/FireEffectRegistry.h"
 #include "game/units/MachineGunBullet2.h"
 #include "game/units/StandInBullet.h"
@@ -18,6 +20,18 @@ AbstractBullet* MachineGunBulletFactory2::createBullet(ICommandUnit* shooter, IC
                                                       const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                                       const D3DXVECTOR3& velocity) {
     return new MachineGunBullet2(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* BeamRifleBulletFactory2::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                     const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                     const D3DXVECTOR3& velocity) {
+    return new BeamRifleBullet2(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* DiffuseBeamBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                      const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                      const D3DXVECTOR3& velocity) {
+    return new DiffuseBeamCreator(shooter, weapon, start, velocity, target);
 }
 
 namespace {

@@ -51,6 +51,9 @@ public:
 class BeamRifleBulletFactory2 : public BulletFactoryOfKind {
 public:
     BeamRifleBulletFactory2() : BulletFactoryOfKind(600, "Beam") {}
+    // A BeamRifleBullet2.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class MissileBulletFactory2 : public BulletFactoryOfKind {
@@ -97,6 +100,9 @@ public:
 class DiffuseBeamBulletFactory : public BulletFactoryOfKind {
 public:
     DiffuseBeamBulletFactory() : BulletFactoryOfKind(600, "Beam") {}
+    // A DiffuseBeamCreator.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class StraightMissileBulletFactory : public BulletFactoryOfKind {

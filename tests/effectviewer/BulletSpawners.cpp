@@ -1,7 +1,7 @@
 // The bullets in the viewer: the site's shooter fires bursts through the
 // bullet factories, as a firing state does, at the target and at the ground
 // just past it (into the water where the place has any), seen in 3D and on
-// the 2D map.
+// the 2D map; the target fires beams back in the other side's colour.
 #include "Spawners.h"
 
 #include "commonlib/field/HeightMap.h"
@@ -69,15 +69,25 @@ struct Gun {
     float lifetime() const { return static_cast<float>(rounds) * interval + kFlightAllowance + kAfterglow; }
 };
 
+// A weapon of the viewer: little power, a range past the target.
+WeaponSpec viewerWeapon(const char* name, int32_t bulletType, EffectNameHandle* muzzle = nullptr) {
+    WeaponSpec w;
+    w.name = name;
+    w.power = 1;
+    w.maxRange = 500;
+    w.bulletType = bulletType;
+    w.muzzleEffect = muzzle;
+    return w;
+}
+
 const WeaponSpec& machineGun() {
-    static const WeaponSpec weapon = [] {
-        WeaponSpec w;
-        w.name = "viewer machine gun";
-        w.power = 1;
-        w.maxRange = 500;
-        w.bulletType = 1;
-        return w;
-    }();
+    static const WeaponSpec weapon = viewerWeapon("viewer machine gun", 1);
+    return weapon;
+}
+
+const WeaponSpec& beamRifle() {
+    static EffectNameHandle muzzle{nullptr, "BEAM-YEL_FIRE"};
+    static const WeaponSpec weapon = viewerWeapon("viewer beam rifle", 4, &muzzle);
     return weapon;
 }
 
@@ -102,10 +112,23 @@ void registerGun(SpawnerRegistry& registry, const Gun& gun) {
     registry.add(onMap);
 }
 
+// The site's target firing back at the shooter: the other side's colours.
+void registerReturnFire(SpawnerRegistry& registry, const Gun& gun) {
+    const auto atShooter = [gun](const SpawnSite& site) {
+        site.list.add(new Burst(gun.factory, gun.weapon, site.target, site.shooter,
+                                site.shooter->position + D3DXVECTOR3(0, kTargetHeight, 0), gun.rounds, gun.interval));
+    };
+    registry.add({std::string(gun.name) + "-return-fire", atShooter, [gun] { return gun.lifetime(); }, kExtent});
+}
+
 }  // namespace
 
 void registerBullets(SpawnerRegistry& registry) {
     registerGun(registry, {"machine-gun-burst", kMachineGunFactory, machineGun(), 10, 0.05f});
+    const Gun rifle{"beam-rifle", kBeamRifleFactory, beamRifle(), 3, 0.3f};
+    registerGun(registry, rifle);
+    registerReturnFire(registry, rifle);
+    registerGun(registry, {"diffuse-beam", kDiffuseBeamFactory, beamRifle(), 2, 0.3f});
 }
 
 }  // namespace effectviewer
