@@ -4,7 +4,6 @@
 #include "commonlib/maths/Geometry.h"
 #include "game/3DEffect/BeamHitEffect.h"
 #include "game/3DEffect/BulletHitFxManager.h"
-#include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 
 namespace {
@@ -38,10 +37,8 @@ void AbstractBeamBullet::beginUpdate(QZCommonLib::AutonomousObjectList& list, fl
 void AbstractBeamBullet::strike(QZCommonLib::AutonomousObjectList& list) {
     if (struck) return;
     if (ICommandUnit* unit = findHitTarget()) {
-        if (factory != nullptr) factory->playHitSound(position);
-        applyDamage(unit, power, false);
+        strikeUnit(unit);
         list.add(new BeamRifleHitFxManager(shooter, unit, &weaponCopy, position, velocity));
-        reportHit(unit);
         struck = true;
     } else if (hitTerrain()) {
         spawnGroundImpact(list, velocity);

@@ -2,6 +2,7 @@
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/maths/Geometry.h"
+#include "game/3DEffect/AdditiveDraw.h"
 #include "game/3DEffect/WhiteMaterial.h"
 
 #include <algorithm>
@@ -71,21 +72,12 @@ void BeamRifleBullet2::onSnapshot() {
 void BeamRifleBullet2::drawTranslucent() {
     sparkles.drawTranslucent();
     applyWhiteMaterial();
-    IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    beginAdditiveDraw(false);
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     framework->pushMatrix();
     framework->loadIdentity();
     framework->applyWorldMatrix();
-    beamMesh.draw(device);
+    beamMesh.draw(AbstractDX9Wrapper::getDevice());
     framework->popMatrix();
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
+    endAdditiveDraw(false);
 }

@@ -4,6 +4,7 @@
 #include "game/units/DiffuseBeamCreator.h"
 #include "game/units/FireEffectRegistry.h"
 #include "game/units/MachineGunBullet2.h"
+#include "game/units/RocketProjectiles.h"
 #include "game/units/StandInBullet.h"
 #include "game/units/UnitCodes.h"
 
@@ -32,6 +33,18 @@ AbstractBullet* DiffuseBeamBulletFactory::createBullet(ICommandUnit* shooter, IC
                                                       const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                                       const D3DXVECTOR3& velocity) {
     return new DiffuseBeamCreator(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* BazookaBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                 const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                 const D3DXVECTOR3& velocity) {
+    return new BazookaBullet(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* GrenadeBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                  const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                  const D3DXVECTOR3& velocity) {
+    return new GrenadeBullet(shooter, weapon, start, velocity, target);
 }
 
 namespace {

@@ -80,11 +80,17 @@ public:
 class BazookaBulletFactory : public BulletFactoryOfKind {
 public:
     BazookaBulletFactory() : BulletFactoryOfKind(450, "Cannon") {}
+    // A BazookaBullet.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class GrenadeBulletFactory : public BulletFactoryOfKind {
 public:
     GrenadeBulletFactory() : BulletFactoryOfKind(300, "Cannon") {}
+    // A GrenadeBullet.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class CannonBullet180mmFactory : public BulletFactoryOfKind {

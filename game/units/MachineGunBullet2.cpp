@@ -4,13 +4,13 @@
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/maths/Geometry.h"
 #include "commonlib/maths/Quaternion.h"
+#include "game/3DEffect/AdditiveDraw.h"
 #include "game/3DEffect/BulletHitFxManager.h"
 #include "game/3DEffect/CartridgeEffect.h"
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/MuzzleEffect.h"
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/units/CommandUnit.h"
-#include "game/units/IBulletFactory.h"
 
 using QZCommonLib::AbstractDX9Wrapper;
 
@@ -70,10 +70,8 @@ void MachineGunBullet2::update(QZCommonLib::AutonomousObjectList& list, float dt
         cartridgeDone = true;
     }
     if (ICommandUnit* unit = findHitTarget()) {
-        if (factory != nullptr) factory->playHitSound(position);
-        applyDamage(unit, power, false);
+        strikeUnit(unit);
         list.add(new MachineGunHitFxManager(shooter, unit, &weaponCopy, position, stepVelocity));
-        reportHit(unit);
         finished = true;
     } else if (hitTerrain()) {
         spawnGroundImpact(list, stepVelocity);
@@ -181,13 +179,7 @@ void MachineGunBullet2::drawTranslucent() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     DWORD cullMode = D3DCULL_CCW;
     device->GetRenderState(D3DRS_CULLMODE, &cullMode);
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    beginAdditiveDraw(true);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     framework->pushMatrix();
@@ -199,12 +191,7 @@ void MachineGunBullet2::drawTranslucent() {
         device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, &tracerVertices[static_cast<size_t>(4 * i)],
                                 sizeof(BillboardVertex));
     framework->popMatrix();
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, TRUE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    endAdditiveDraw(true);
     device->SetRenderState(D3DRS_CULLMODE, cullMode);
 }
 

@@ -21,7 +21,8 @@ constexpr float kMuzzleHeight = 12.f;    // the stand-in's gun, above its feet
 constexpr float kTargetHeight = 10.f;    // the middle of the target's body
 constexpr float kPastTarget = 15.f;      // the ground shot lands this far beyond the target
 constexpr float kFlightAllowance = 0.3f;  // logic seconds for the last round to arrive
-constexpr float kAfterglow = 0.6f;        // its sparks, impact or splash
+constexpr float kHitAfterglow = 0.6f;     // sparks, impacts and splashes after the last round
+constexpr float kSmokeAfterglow = 3.f;    // the smoke trails of the rockets
 constexpr float kExtent = 170.f;          // the shooter stands 150 back
 
 // Fires rounds one every interval from the shooter's gun toward the aim
@@ -65,8 +66,9 @@ struct Gun {
     const WeaponSpec& weapon;
     int rounds;
     float interval;
+    float afterglow = kHitAfterglow;
 
-    float lifetime() const { return static_cast<float>(rounds) * interval + kFlightAllowance + kAfterglow; }
+    float lifetime() const { return static_cast<float>(rounds) * interval + kFlightAllowance + afterglow; }
 };
 
 // A weapon of the viewer: little power, a range past the target.
@@ -82,6 +84,11 @@ WeaponSpec viewerWeapon(const char* name, int32_t bulletType, EffectNameHandle* 
 
 const WeaponSpec& machineGun() {
     static const WeaponSpec weapon = viewerWeapon("viewer machine gun", 1);
+    return weapon;
+}
+
+const WeaponSpec& launcher() {
+    static const WeaponSpec weapon = viewerWeapon("viewer launcher", 3);
     return weapon;
 }
 
@@ -129,6 +136,8 @@ void registerBullets(SpawnerRegistry& registry) {
     registerGun(registry, rifle);
     registerReturnFire(registry, rifle);
     registerGun(registry, {"diffuse-beam", kDiffuseBeamFactory, beamRifle(), 2, 0.3f});
+    registerGun(registry, {"bazooka", kBazookaFactory, launcher(), 2, 0.4f, kSmokeAfterglow});
+    registerGun(registry, {"grenade", kGrenadeFactory, launcher(), 2, 0.4f, kSmokeAfterglow});
 }
 
 }  // namespace effectviewer

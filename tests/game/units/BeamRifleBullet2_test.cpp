@@ -4,9 +4,7 @@
 // muzzle glow.
 #include "game/units/BeamRifleBullet2.h"
 
-#include "tests/game/3DEffect/EffectScene.h"
-#include "tests/game/3DEffect/HitArt.h"
-#include "tests/support/GameDoubles.h"
+#include "tests/game/units/BulletTestKit.h"
 
 #include "game/3DEffect/BeamHitEffect.h"
 #include "game/3DEffect/Bulge.h"
@@ -21,20 +19,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingShooter : public FakeCommandUnit {
-public:
-    using FakeCommandUnit::FakeCommandUnit;
-    void setLastShotResult(int32_t code) override { results.push_back(code); }
-    std::vector<int32_t> results;
-};
-
-template <class T>
-T* firstOf(const std::vector<QZCommonLib::AutonomousObject*>& objects) {
-    for (QZCommonLib::AutonomousObject* o : objects)
-        if (auto* t = dynamic_cast<T*>(o)) return t;
-    return nullptr;
-}
 
 class Beams : public testing::Test {
 protected:
@@ -293,21 +277,12 @@ TEST(BeamFactories, MakeTheBeams) {
 // A yellow beam drawn from the side with its sparkles: the capsule lights
 // the line from the tail to the head; a short beam picture set draws no
 // sparkles and no glow but the capsule still shows.
-class BeamDraw : public EffectScene {
-protected:
-    void TearDown() override {
-        HitArt::store().releaseAll();
-        EffectScene::TearDown();
-    }
-};
+class BeamDraw : public BulletDrawScene {};
 
 TEST_F(BeamDraw, TheCapsuleLightsTheBeamAndAMissingPictureLeavesOutOnlyTheSparkles) {
     for (size_t pictures : {3u, 1u}) {
         SCOPED_TRACE(pictures);
-        HitArt::fill(HitArt::store().beamTextures, pictures, [this](const char*, size_t) {
-            return std::make_unique<AdoptedTexture>(
-                d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFFFFFFFF; }));
-        });
+        fillSet(HitArt::store().beamTextures, pictures, 0xFFFFFFFF);
         FakeGameInformation game;
         FakeCommandUnit shooter(0, &game);
         WeaponSpec weapon{};

@@ -3,9 +3,8 @@
 // the tracer quads and their draw.
 #include "game/units/MachineGunBullet2.h"
 
-#include "tests/game/3DEffect/EffectScene.h"
-#include "tests/game/3DEffect/HitArt.h"
 #include "tests/game/3DEffect/ShotArt.h"
+#include "tests/game/units/BulletTestKit.h"
 #include "tests/game/units/UnitModelFixture.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/SampleTerrain.h"
@@ -29,21 +28,6 @@
 #include <vector>
 
 namespace {
-
-// A shooter that keeps every shot result it is told, in order.
-class RecordingShooter : public FakeCommandUnit {
-public:
-    using FakeCommandUnit::FakeCommandUnit;
-    void setLastShotResult(int32_t code) override { results.push_back(code); }
-    std::vector<int32_t> results;
-};
-
-template <class T>
-int countOf(const std::vector<QZCommonLib::AutonomousObject*>& objects) {
-    int n = 0;
-    for (QZCommonLib::AutonomousObject* o : objects) n += dynamic_cast<T*>(o) != nullptr;
-    return n;
-}
 
 class MachineGunShots : public testing::Test {
 protected:
@@ -300,21 +284,12 @@ TEST_F(MachineGunCartridge, ComesOnceFromAWeaponWithAnEjectPoint) {
 // The tracer drawn from the side, additive with the seventh fire picture:
 // lit from the bullet forward by its length, dark behind it and beside it;
 // without that picture nothing at all.
-class MachineGunTracerDraw : public EffectScene {
-protected:
-    void TearDown() override {
-        HitArt::store().releaseAll();
-        EffectScene::TearDown();
-    }
-};
+class MachineGunTracerDraw : public BulletDrawScene {};
 
 TEST_F(MachineGunTracerDraw, LightsTheTracerOnlyWithItsPicture) {
     for (size_t pictures : {7u, 6u}) {
         SCOPED_TRACE(pictures);
-        HitArt::fill(HitArt::store().fireTextures, pictures, [this](const char*, size_t) {
-            return std::make_unique<AdoptedTexture>(
-                d3d9test::makeTexture(device, 4, 4, D3DFMT_A8R8G8B8, [](UINT, UINT) { return 0xFF808080; }));
-        });
+        fillSet(HitArt::store().fireTextures, pictures, 0xFF808080);
         MachineGunBullet2 bullet(nullptr, WeaponSpec{}, {-10, 0, 0}, {600, 0, 0}, nullptr);
         bullet.onSnapshot();
         clear(0xFF000000);
