@@ -2,12 +2,10 @@
 // tracers from the side and from behind the shooter, the muzzle flash, the
 // 2D map marker seen from above, a rifle beam of each side's colour, the
 // diffuse beam's rays, and bazooka and grenade rounds from the side and
-// head-on (the round flying straight at the camera). Each moment is a whole
-// frame scaled to a quarter; written as bullet_contact_sheet.png in the
-// test's working folder, for looking at; the test checks that every tile
-// shows something.
+// head-on (the round flying straight at the camera); written as
+// bullet_contact_sheet.png in the test's working folder.
 #include "tests/game/3DEffect/EffectPacks.h"
-#include "tests/game/3DEffect/EffectScene.h"
+#include "tests/game/3DEffect/ContactSheetScene.h"
 #include "tests/support/GameDoubles.h"
 #include "SceneViewer.h"
 
@@ -31,49 +29,12 @@
 
 namespace {
 
-constexpr int kColumns = 4, kScale = 4;
-constexpr int kTileWidth = 1024 / kScale, kTileHeight = 768 / kScale;
+// The test's working folder, before the fixture moves into its own.
 const std::filesystem::path kOutFolder = std::filesystem::current_path();
 
 using Spawn = std::function<void(QZCommonLib::AutonomousObjectList&)>;
 
-class BulletContactSheet : public EffectScene {
-protected:
-    struct Moment {
-        std::string label;
-        Spawn spawn;
-        float seconds;
-        D3DXVECTOR3 eye, target, up;
-    };
-
-    // The frame at the moment, scaled into the next tile; false when it is plain.
-    bool shoot(const Moment& m) {
-        lookAt(m.eye, m.target, m.up);
-        auto list = std::make_unique<QZCommonLib::AutonomousObjectList>(256);
-        seedEffectRandom(7);
-        m.spawn(*list);
-        for (float t = 0; t < m.seconds; t += 0.01f) list->update(0.01f);
-        device->BeginScene();
-        drawListFrame(*list);
-        device->EndScene();
-        const std::vector<D3DCOLOR> frame = pixels();
-        list.reset();
-        const int tile = tiles_++;
-        const int x0 = (tile % kColumns) * kTileWidth, y0 = (tile / kColumns) * kTileHeight;
-        sheet_.resize(static_cast<size_t>(y0 + kTileHeight) * 1024, 0xFF000000);
-        bool shows = false;
-        for (int y = 0; y < kTileHeight; ++y)
-            for (int x = 0; x < kTileWidth; ++x) {
-                const D3DCOLOR c = at(frame, x * kScale, y * kScale);
-                sheet_[static_cast<size_t>(y0 + y) * 1024 + x0 + x] = c;
-                shows = shows || (c & 0xFFFFFF) != 0;
-            }
-        return shows;
-    }
-
-    std::vector<D3DCOLOR> sheet_;
-    int tiles_ = 0;
-};
+class BulletContactSheet : public ContactSheetScene {};
 
 template <class Bullet>
 Spawn flying(ICommandUnit* shooter, const WeaponSpec& weapon, std::vector<D3DXVECTOR3> starts,
@@ -121,9 +82,7 @@ TEST_F(BulletContactSheet, EveryMomentShowsSomething) {
     for (const Moment& m : moments)
         if (!shoot(m)) blank.push_back(m.label);
     EXPECT_TRUE(blank.empty()) << blank.size() << " tiles show nothing, the first " << blank.front();
-    const std::filesystem::path file = kOutFolder / "bullet_contact_sheet.png";
-    EXPECT_TRUE(sceneviewer::writePng(file, sheet_, 1024, static_cast<int>(sheet_.size() / 1024)));
-    std::printf("contact sheet: %s\n", file.c_str());
+    writeSheet(kOutFolder, "bullet_contact_sheet.png");
     MuzzleShareResource::getInstance()->unload();
     magazine->releaseAll();
 }
