@@ -161,9 +161,7 @@ TEST_F(Beams, AStrikeStillDrawsAndThenShrinksAtTwiceItsSpeed) {
     EXPECT_EQ(shooter.results, std::vector<int32_t>{2});
 }
 
-TEST_F(Beams, TheGroundStrikeAddsTheImpactAndTheBeamFlash) {
-    // No ground under the field double: a bullet with a terrain hit needs a
-    // field. The range end stands for the other end.
+TEST_F(Beams, ABeamEndsAtThreeTimesItsRange) {
     weapon.maxRange = 10;
     BeamRifleBullet2* bullet = fire();
     int updates = 0;
