@@ -31,6 +31,10 @@
 //   Effects/missiles    20 missiles in flight over the open ground, ticked
 //                       0.6 s into their cruise (exhaust cones and smoke
 //                       puffs out), and held
+//   Effects/tracers     200 machine-gun tracers crossing the open ground,
+//                       ticked 0.1 s (their muzzle flashes out) and held
+//   Effects/beams       20 rifle beams of each side crossing it, ticked 0.5 s
+//                       (every sparkle of their trails out) and held
 // Per frame: the time (wall clock; the driver draws on threads of its own),
 // and as counters the last frame's draw calls, GL calls, program switches,
 // the main thread's CPU time per frame and the CPU time of the list's flush,
@@ -64,6 +68,9 @@
 #include "game/3DEffect/MuzzleShareResource.h"
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/3DEffect/UnitExplosionResource.h"
+#include "game/units/BeamRifleBullet2.h"
+#include "game/units/MachineGunBullet2.h"
+#include "game/units/VantorSpec.h"
 
 #include <benchmark/benchmark.h>
 #include <d3d9_layer.h>
@@ -137,7 +144,24 @@ D3DXVECTOR3 lookAtOpenGround(SampleField& field) {
     return at;
 }
 
-enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects, kMissiles };
+enum class Scene { kPlain, kHeavyMix, kWaterHit, kThrusters, kFlameRing, kStatusKinds, kItemEffects, kMissiles, kTracers, kBeams };
+
+// count bullets of a kind flying across the view along x, spread over rows
+// 200 back to 200 ahead of at and 5 to 45 above the ground there; a weapon
+// whose range outlasts the run.
+template <class Bullet>
+void flyAcross(AutonomousObjectList& list, const D3DXVECTOR3& at, int count, ICommandUnit* shooter) {
+    static const WeaponSpec weapon = [] {
+        WeaponSpec w;
+        w.maxRange = 5000;
+        return w;
+    }();
+    for (int i = 0; i < count; ++i) {
+        const float row = static_cast<float>(i % 20), column = static_cast<float>(i / 20);
+        const D3DXVECTOR3 start = at + D3DXVECTOR3(-200.f + 20.f * column, 5.f + 2.f * row, -100.f + 10.f * row);
+        list.add(new Bullet(shooter, weapon, start, D3DXVECTOR3(600.f, 0.f, 0.f), nullptr));
+    }
+}
 
 // The spawners of the registry whose names begin with the prefix (and end
 // with the suffix), spawned at the site.
@@ -172,6 +196,8 @@ void runFrames(benchmark::State& state, Scene scene) {
         // The unit the status visuals and item parts gather round.
         FakeCommandUnit unit;
         unit.position = unit.drawnPosition = at;
+        // The side-1 shooter of the pink beams.
+        FakeCommandUnit pinkShooter(1);
         const effectviewer::SpawnerRegistry registry = effectviewer::standardSpawners();
         const effectviewer::SpawnSite site{list, field->map(), at, north, nullptr, &unit};
         int ticks = kTicks;
@@ -205,6 +231,12 @@ void runFrames(benchmark::State& state, Scene scene) {
             ticks = 60;
             break;
         case Scene::kWaterHit: hitspawns::spawnWaterHit(list, at, north, nullptr, hitspawns::kShallowHeight); break;
+        case Scene::kTracers: flyAcross<MachineGunBullet2>(list, at, 200, nullptr); break;
+        case Scene::kBeams:
+            flyAcross<BeamRifleBullet2>(list, at + D3DXVECTOR3(-300.f, 0.f, 0.f), 10, nullptr);
+            flyAcross<BeamRifleBullet2>(list, at + D3DXVECTOR3(-300.f, 0.f, 30.f), 10, &pinkShooter);
+            ticks = 50;
+            break;
         case Scene::kThrusters: {
             auto* jump = new hitspawns::ThrusterJump(at, north, 1, kThrustHeld, kThrustHeld);
             list.add(jump);
@@ -260,7 +292,9 @@ void runFrames(benchmark::State& state, Scene scene) {
                                                     {Scene::kFlameRing, "Effects/flame-ring"},
                                                     {Scene::kStatusKinds, "Effects/status-kinds"},
                                                     {Scene::kItemEffects, "Effects/item-effects"},
-                                                    {Scene::kMissiles, "Effects/missiles"}};
+                                                    {Scene::kMissiles, "Effects/missiles"},
+                                                    {Scene::kTracers, "Effects/tracers"},
+                                                    {Scene::kBeams, "Effects/beams"}};
     for (const auto& [scene, label] : scenes)
         bench::registerFrameBenchmark(label, [scene](benchmark::State& state) { runFrames(state, scene); });
     return true;

@@ -17,6 +17,7 @@
 #include "game/cards/SpecialProcess.h"
 #include "game/units/BattleLog.h"
 #include "game/units/CardTerms.h"
+#include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
 #include "game/units/VantorSpec.h"
@@ -93,6 +94,12 @@ void AbstractBullet::reportShot(ShotResult result) {
 
 void AbstractBullet::reportHit(ICommandUnit* struck) {
     if (shooter != nullptr) reportShot(struck->getSide() == shooter->getSide() ? kFriendHit : kEnemyHit);
+}
+
+void AbstractBullet::strikeUnit(ICommandUnit* struck) {
+    if (factory != nullptr) factory->playHitSound(position);
+    applyDamage(struck, power, false);
+    reportHit(struck);
 }
 
 void AbstractBullet::spawnGroundImpact(QZCommonLib::AutonomousObjectList& list, const D3DXVECTOR3& direction) {

@@ -91,6 +91,10 @@ protected:
     // After a unit hit: a friend hit when the struck unit is on the
     // shooter's side, else an enemy hit.
     void reportHit(ICommandUnit* struck);
+    // A bullet's blow on the unit it struck: the factory's hit sound (when
+    // it has a factory), the damage rule with the bullet's power (no blast),
+    // the hit report.
+    void strikeUnit(ICommandUnit* struck);
     // The ground impact at position along direction, always of soil, with
     // the shooter's battle field (level ground without one).
     void spawnGroundImpact(QZCommonLib::AutonomousObjectList& list, const D3DXVECTOR3& direction);

@@ -1,9 +1,13 @@
 #include "game/units/BulletFactories.h"
 
+#include "game/units/BeamRifleBullet2.h"
 #include "game/units/CannonBullet.h"
 #include "game/units/CannonBullet180mm.h"
-#include "game/units/Missile2.h"
+#include "game/units/DiffuseBeamCreator.h"
 #include "game/units/FireEffectRegistry.h"
+#include "game/units/MachineGunBullet2.h"
+#include "game/units/Missile2.h"
+#include "game/units/RocketProjectiles.h"
 #include "game/units/StandInBullet.h"
 #include "game/units/TsubazeriHitEffectManager.h"
 #include "game/units/UnitCodes.h"
@@ -46,6 +50,37 @@ AbstractBullet* CannonBullet180mmFactory::createBullet(ICommandUnit* shooter, IC
                                                        const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                                        const D3DXVECTOR3& velocity) {
     return new CannonBullet180mm(shooter, weapon, start, velocity, target);
+}
+
+// The machine-gun bullets, the beams and the rocket rounds.
+AbstractBullet* MachineGunBulletFactory2::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                      const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                      const D3DXVECTOR3& velocity) {
+    return new MachineGunBullet2(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* BeamRifleBulletFactory2::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                     const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                     const D3DXVECTOR3& velocity) {
+    return new BeamRifleBullet2(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* DiffuseBeamBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                      const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                      const D3DXVECTOR3& velocity) {
+    return new DiffuseBeamCreator(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* BazookaBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                 const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                 const D3DXVECTOR3& velocity) {
+    return new BazookaBullet(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* GrenadeBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                  const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                  const D3DXVECTOR3& velocity) {
+    return new GrenadeBullet(shooter, weapon, start, velocity, target);
 }
 
 namespace {

@@ -43,11 +43,17 @@ private:
 class MachineGunBulletFactory2 : public BulletFactoryOfKind {
 public:
     MachineGunBulletFactory2() : BulletFactoryOfKind(600, "MG") {}
+    // A MachineGunBullet2.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class BeamRifleBulletFactory2 : public BulletFactoryOfKind {
 public:
     BeamRifleBulletFactory2() : BulletFactoryOfKind(600, "Beam") {}
+    // A BeamRifleBullet2.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class MissileBulletFactory2 : public BulletFactoryOfKind {
@@ -78,11 +84,17 @@ public:
 class BazookaBulletFactory : public BulletFactoryOfKind {
 public:
     BazookaBulletFactory() : BulletFactoryOfKind(450, "Cannon") {}
+    // A BazookaBullet.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class GrenadeBulletFactory : public BulletFactoryOfKind {
 public:
     GrenadeBulletFactory() : BulletFactoryOfKind(300, "Cannon") {}
+    // A GrenadeBullet.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class CannonBullet180mmFactory : public BulletFactoryOfKind {
@@ -100,6 +112,9 @@ public:
 class DiffuseBeamBulletFactory : public BulletFactoryOfKind {
 public:
     DiffuseBeamBulletFactory() : BulletFactoryOfKind(600, "Beam") {}
+    // A DiffuseBeamCreator.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class StraightMissileBulletFactory : public BulletFactoryOfKind {

@@ -1,7 +1,6 @@
 #include "game/units/SimpleBullet.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
-#include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 
 #include <stdexcept>
@@ -62,9 +61,7 @@ void SimpleBullet::update(QZCommonLib::AutonomousObjectList&, float dt) {
     }
     position += velocity * dt;
     if (ICommandUnit* unit = findHitTarget()) {
-        if (factory != nullptr) factory->playHitSound(position);
-        applyDamage(unit, power, false);
-        reportHit(unit);
+        strikeUnit(unit);
         finished = true;
     } else if (hitTerrain()) {
         reportShot(kTerrainHit);

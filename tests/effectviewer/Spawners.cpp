@@ -557,6 +557,7 @@ SpawnerRegistry standardSpawners() {
     registerItemEffects(registry);
     registerBladeClashes(registry);
     registerMissilesAndShells(registry);
+    registerBullets(registry);
     return registry;
 }
 

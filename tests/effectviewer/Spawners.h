@@ -125,6 +125,10 @@ void registerBladeClashes(SpawnerRegistry& registry);
 // places), and a missile fired away from a target behind it.
 void registerMissilesAndShells(SpawnerRegistry& registry);
 
+// Bursts of each bullet kind from the shooter at the target and at the
+// ground beyond it (into the water where there is any), and on the 2D map.
+void registerBullets(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the

@@ -17,6 +17,8 @@ constexpr float kScale = 10.f;
 constexpr float kFramesPerSecond = static_cast<float>(resgen::kWalkLength);
 // The depth band in which a wading unit leaves rings, as the battle's unit.
 constexpr float kRingBandTop = 0.f, kRingBandBottom = 18.f;
+// The sphere bullets strike: about the middle of the figure.
+constexpr float kBodyHeight = 10.f, kBodyRadius = 8.f;
 
 float headingAlong(const D3DXVECTOR3& direction) {
     // The facing (0, 0, -1) turned about y by the heading.
@@ -44,6 +46,20 @@ void StandInUnit::walk(const D3DXVECTOR3& start, const D3DXVECTOR3& velocity, fl
     walkLeft_ = seconds;
     walking_ = seconds > 0;
     busy_ = walking_;
+}
+
+bool StandInUnit::intersectRay(D3DXVECTOR3& ray, const D3DXVECTOR3& origin) {
+    const D3DXVECTOR3 centre = position + D3DXVECTOR3(0, kBodyHeight, 0);
+    const D3DXVECTOR3 o = origin - centre;
+    // |o + t ray|^2 = r^2 for the first t in [0, 1].
+    const float a = D3DXVec3Dot(&ray, &ray), b = D3DXVec3Dot(&o, &ray);
+    const float c = D3DXVec3Dot(&o, &o) - kBodyRadius * kBodyRadius;
+    const float discriminant = b * b - a * c;
+    if (a <= 0 || discriminant < 0) return false;
+    const float t = std::max((-b - std::sqrt(discriminant)) / a, 0.f);
+    if (t > 1 || (c > 0 && b > 0)) return false;
+    ray *= t;
+    return true;
 }
 
 void StandInUnit::update(QZCommonLib::AutonomousObjectList&, float dt) {

@@ -34,6 +34,9 @@ public:
     void walk(const D3DXVECTOR3& start, const D3DXVECTOR3& velocity, float seconds);
     // While it walks or a ring of its lasts (any thread).
     bool busy() const { return busy_.load(); }
+    // Bullets strike a sphere about the figure's body: the ray from origin is
+    // shortened to where it enters it.
+    bool intersectRay(D3DXVECTOR3& ray, const D3DXVECTOR3& origin) override;
 
 protected:
     void update(QZCommonLib::AutonomousObjectList& list, float dt) override;

@@ -78,7 +78,8 @@ const Group kGroups[] = {{"Basic", registerBasicEffects},
                          {"ItemParts", registerItemParts},
                          {"ItemEffects", registerItemEffects},
                          {"Clashes", registerBladeClashes},
-                         {"MissilesAndShells", registerMissilesAndShells}};
+                         {"MissilesAndShells", registerMissilesAndShells},
+                         {"Bullets", registerBullets}};
 
 SpawnerRegistry registryOf(const Group& group) {
     SpawnerRegistry registry;

@@ -265,7 +265,7 @@ TEST(StandInBullet, FinishesAtItsFirstUpdateAndTheListDeletesIt) {
     WeaponSpec weapon;
     registerFireEffectNames();
     AbstractBullet* bullet =
-        IBulletFactory::at(kMachineGunFactory)->fire(nullptr, nullptr, weapon, {0, 0, 0}, {0, 0, 600}, 0);
+        IBulletFactory::at(kAxeTrackFactory)->fire(nullptr, nullptr, weapon, {0, 0, 0}, {0, 0, 600}, 0);
     ASSERT_NE(dynamic_cast<StandInBullet*>(bullet), nullptr);
     EXPECT_FALSE(bullet->isFinished());
     QZCommonLib::AutonomousObjectList list(4);

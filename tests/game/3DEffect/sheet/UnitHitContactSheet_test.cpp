@@ -6,7 +6,7 @@
 // working folder, for looking at; the test checks that every tile shows
 // something.
 #include "tests/game/3DEffect/EffectPacks.h"
-#include "tests/game/3DEffect/EffectScene.h"
+#include "tests/game/3DEffect/ContactSheetScene.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/WadingUnit.h"
 #include "SceneViewer.h"
@@ -28,48 +28,10 @@
 
 namespace {
 
-constexpr int kColumns = 4, kScale = 4;
-constexpr int kTileWidth = 1024 / kScale, kTileHeight = 768 / kScale;
 // The test's working folder, before the fixture moves into its own.
 const std::filesystem::path kOutFolder = std::filesystem::current_path();
 
-class UnitHitContactSheet : public EffectScene {
-protected:
-    struct Moment {
-        std::string label;
-        std::function<void(QZCommonLib::AutonomousObjectList&)> spawn;
-        float seconds;
-        D3DXVECTOR3 eye, target, up;
-    };
-
-    // The frame at the moment, scaled into the next tile; false when it is plain.
-    bool shoot(const Moment& m) {
-        lookAt(m.eye, m.target, m.up);
-        auto list = std::make_unique<QZCommonLib::AutonomousObjectList>(64);
-        seedEffectRandom(7);
-        m.spawn(*list);
-        for (float t = 0; t < m.seconds; t += 0.01f) list->update(0.01f);
-        device->BeginScene();
-        drawListFrame(*list);
-        device->EndScene();
-        const std::vector<D3DCOLOR> frame = pixels();
-        list.reset();
-        const int tile = tiles_++;
-        const int x0 = (tile % kColumns) * kTileWidth, y0 = (tile / kColumns) * kTileHeight;
-        sheet_.resize(static_cast<size_t>(y0 + kTileHeight) * 1024, 0xFF000000);
-        bool shows = false;
-        for (int y = 0; y < kTileHeight; ++y)
-            for (int x = 0; x < kTileWidth; ++x) {
-                const D3DCOLOR c = at(frame, x * kScale, y * kScale);
-                sheet_[static_cast<size_t>(y0 + y) * 1024 + x0 + x] = c;
-                shows = shows || (c & 0xFFFFFF) != 0;
-            }
-        return shows;
-    }
-
-    std::vector<D3DCOLOR> sheet_;
-    int tiles_ = 0;
-};
+class UnitHitContactSheet : public ContactSheetScene {};
 
 }  // namespace
 
@@ -104,9 +66,7 @@ TEST_F(UnitHitContactSheet, EveryMomentShowsSomething) {
         blank.push_back("2D square");
     Application::setPreference(nullptr);
     EXPECT_TRUE(blank.empty()) << blank.size() << " tiles show nothing, the first " << blank.front();
-    const std::filesystem::path file = kOutFolder / "unit_hit_contact_sheet.png";
-    EXPECT_TRUE(sceneviewer::writePng(file, sheet_, 1024, static_cast<int>(sheet_.size() / 1024)));
-    std::printf("contact sheet: %s\n", file.c_str());
+    writeSheet(kOutFolder, "unit_hit_contact_sheet.png");
     UnitExplosionResource::getInstance()->release();
     magazine->releaseAll();
 }
