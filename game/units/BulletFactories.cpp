@@ -2,6 +2,7 @@
 
 #include "game/units/FireEffectRegistry.h"
 #include "game/units/StandInBullet.h"
+#include "game/units/TsubazeriHitEffectManager.h"
 #include "game/units/UnitCodes.h"
 
 #include <array>
@@ -11,6 +12,12 @@
 AbstractBullet* BulletFactoryOfKind::createBullet(ICommandUnit* shooter, ICommandUnit*, const WeaponSpec& weapon,
                                                   const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) {
     return new StandInBullet(shooter, weapon, start, velocity);
+}
+
+AbstractBullet* TsubazeriHitEffectFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                       const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                       const D3DXVECTOR3& velocity) {
+    return new TsubazeriHitEffectManager(shooter, target, weapon, start, velocity);
 }
 
 namespace {

@@ -101,9 +101,13 @@ public:
     StraightMissileBulletFactory() : BulletFactoryOfKind(600, "Missile") {}
 };
 
+// Makes the clash of the shooter's blade with the target's.
 class TsubazeriHitEffectFactory : public BulletFactoryOfKind {
 public:
     TsubazeriHitEffectFactory() : BulletFactoryOfKind(600, "Axe") {}
+
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 // Every muzzle-effect name of the battle's weapons with its static factory,

@@ -18,6 +18,8 @@
 #include "game/3DEffect/UnitExplosionEffectManager.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
+#include "game/units/TsubazeriHitEffectManager.h"
+#include "game/units/VantorSpec.h"
 #include "tests/support/HitExplosionSpawns.h"
 
 #include <algorithm>
@@ -498,6 +500,50 @@ void registerHitExplosions(SpawnerRegistry& registry) {
                   [] { return ThrusterJump::lifetime(kThrusterJumps); }, 60.f});
 }
 
+// ------------------------------------------------------------ blade clashes
+
+namespace {
+
+// The locked pair drifts sideways, 4 units a second, while the clash plays.
+constexpr float kClashDrift = 4.f;
+
+// From the clash to the end of the last effect its timeline spawns.
+float clashLength() {
+    using Manager = TsubazeriHitEffectManager;
+    const struct {
+        Manager::Emitter emitter;
+        float life;
+    } kinds[] = {{Manager::kSparks, length(store().tsubaParticleFrames)},
+                 {Manager::kEnergy1, length(store().tsubaEnergyFrames)},
+                 {Manager::kEnergy2, length(store().tsubaEnergyFrames)},
+                 {Manager::kFlashA1, length(store().tsubaFlashAFrames)},
+                 {Manager::kFlashA2, length(store().tsubaFlashAFrames)},
+                 {Manager::kFlashB, TsubazeriFlashBEffect::kLifetime},
+                 {Manager::kFlashC, length(store().tsubaFlashCFrames)}};
+    float end = 0;
+    for (const auto& kind : kinds) end = std::max(end, Manager::spawnTimes(kind.emitter).back() + kind.life);
+    return end;
+}
+
+}  // namespace
+
+void registerBladeClashes(SpawnerRegistry& registry) {
+    registry.add({"blade-clash",
+                  [](const SpawnSite& site) {
+                      // Two sabre fighters 12 apart along the site's direction.
+                      const D3DXVECTOR3 half = site.direction * 6.f, drift = across(site) * kClashDrift;
+                      const float seconds = clashLength();
+                      ICommandUnit* attacker = walkBetween(site, site.at - half, site.at - half + drift * seconds, seconds);
+                      ICommandUnit* defender = walkBetween(site, site.at + half, site.at + half + drift * seconds, seconds);
+                      if (attacker == nullptr || defender == nullptr) return;
+                      static const WeaponSpec sabre{};
+                      site.list.add(new TsubazeriHitEffectManager(attacker, defender, sabre, attacker->position,
+                                                                  site.direction));
+                  },
+                  // Fighters in shallow water leave rings that outlast the clash.
+                  [] { return clashLength() + kRingLife; }, 50.f});
+}
+
 SpawnerRegistry standardSpawners() {
     SpawnerRegistry registry;
     registerBasicEffects(registry);
@@ -508,6 +554,7 @@ SpawnerRegistry standardSpawners() {
     registerStatusVisuals(registry);
     registerItemParts(registry);
     registerItemEffects(registry);
+    registerBladeClashes(registry);
     return registry;
 }
 

@@ -117,6 +117,9 @@ void registerItemParts(SpawnerRegistry& registry);
 // the squad bond) or at the site for the cease-fire and evacuation codes.
 void registerItemEffects(SpawnerRegistry& registry);
 
+// Two sabre fighters drifting sideways in a clash of blades.
+void registerBladeClashes(SpawnerRegistry& registry);
+
 // The benchmark's heavy mix round site.at, from the registry's spawners, in
 // two waves: wave 0 the 4 unit explosions, which want kHeavyMixLeadIn logic
 // seconds to light most of their billboards (the shock front reaches the

@@ -76,7 +76,8 @@ const Group kGroups[] = {{"Basic", registerBasicEffects},
                          {"HitExplosions", registerHitExplosions},
                          {"StatusVisuals", registerStatusVisuals},
                          {"ItemParts", registerItemParts},
-                         {"ItemEffects", registerItemEffects}};
+                         {"ItemEffects", registerItemEffects},
+                         {"Clashes", registerBladeClashes}};
 
 SpawnerRegistry registryOf(const Group& group) {
     SpawnerRegistry registry;

@@ -12,12 +12,15 @@
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <game/app/Application.h>
 #include <game/app/Preference.h>
+#include <game/units/BladeTable.h>
+#include <game/units/UnitCodes.h>
 #include <tools/resgen/SampleUnits.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -58,9 +61,22 @@ protected:
     // A three-quarter view from the unit's front left, a little above it.
     CameraPose camera() const { return {"unit", foot + D3DXVECTOR3(24, 17, -38), foot + D3DXVECTOR3(0, 9, 0)}; }
 
-    PosedUnit& place(size_t kind) {
-        units.push_back(std::make_unique<PosedUnit>(specs[kind], cache, foot, 0.0f));
+    PosedUnit& place(size_t kind) { return place(specs[kind]); }
+    PosedUnit& place(const VantorSpec& spec) {
+        units.push_back(std::make_unique<PosedUnit>(spec, cache, foot, 0.0f));
         return *units.back();
+    }
+    // The kind's row with the weapon in slot firing through the muzzle
+    // effect of that name instead of its own (its blades follow the name).
+    const VantorSpec& withMuzzleEffect(size_t kind, int32_t slot, const std::string& effect) {
+        names.push_back(effect);
+        const auto bound = fireEffectRegistry().find(names.back());
+        handles.push_back({bound != fireEffectRegistry().end() ? bound->second : nullptr, names.back().c_str()});
+        weapons.push_back(*specs[kind].weapons[slot]);
+        weapons.back().muzzleEffect = &handles.back();
+        rows.push_back(specs[kind]);
+        rows.back().weapons[slot] = &weapons.back();
+        return rows.back();
     }
     // Shows the unit alone (or nothing), drawn and casting its shadow.
     void show(PosedUnit* unit) {
@@ -80,6 +96,11 @@ protected:
 
     D3DXVECTOR3 foot;
     std::vector<std::unique_ptr<PosedUnit>> units;
+    // What withMuzzleEffect made; the units point into them.
+    std::deque<std::string> names;
+    std::deque<EffectNameHandle> handles;
+    std::deque<WeaponSpec> weapons;
+    std::deque<VantorSpec> rows;
 };
 
 }  // namespace
@@ -171,22 +192,30 @@ TEST_F(UnitContactSheet, TheWeaponAtTheFireFrameCoversTheMuzzleTheFireMatrixGive
     }
 }
 
-// The melee weapons at their strike: each blade kind of the sample units
-// glowing on its hilt, and the heat rod's whip lashed out to a target, each
-// against the same pose without them (the unit inactive, the whip coiled).
-// Written as blade_contact_sheet.png.
+// The melee weapons at their strike: each blade kind glowing on a hilt (the
+// kinds no sample unit carries on the sample hilts of their shape, their
+// weapons firing through the kind's muzzle effect), and the heat rod's whip
+// lashed out to a target, each against the same pose without them (the unit
+// inactive, the whip coiled). Written as blade_contact_sheet.png.
 TEST_F(UnitContactSheet, EveryBladeGlowsOnItsHiltAndTheWhipLashesOut) {
     struct Strike {
         const char* label;
         int32_t vtId;
         int32_t slot;
         bool whip;
+        std::string effect;  // empty: the weapon's own
+        BladeKind kind;
     };
+    const auto slash = [](size_t code) { return "SLASH-" + std::string(unitcodes::kSlash[code]) + "_NOW"; };
     const Strike strikes[] = {
-        {"beam sabre", 1206, 1, false},
-        {"heat hawk", 1405, 0, false},
-        {"large heat hawk", 902, 0, false},
-        {"heat rod", 1405, 1, true},
+        {"beam sabre", 1206, 1, false, "", BladeKind::yellowBeamSaber},
+        {"pink beam sabre", 1206, 1, false, "SABER-PIN_FIRE", BladeKind::pinkBeamSaber},
+        {"naginata", 1206, 1, false, "NAGINATA-YEL_FIRE", BladeKind::naginata},
+        {"heat hawk", 1405, 0, false, "", BladeKind::heatHawk},
+        {"large heat hawk", 902, 0, false, "", BladeKind::largeHeatHawk},
+        {"heat sword", 902, 0, false, slash(1), BladeKind::heatSword},
+        {"heat sabre", 902, 0, false, slash(2), BladeKind::heatSaber},
+        {"heat rod", 1405, 1, true, "", BladeKind::none},
     };
     const std::vector<resgen::SampleUnit>& kinds = resgen::sampleUnits();
     // Wider tiles, with room on the left where the strikes reach.
@@ -200,7 +229,8 @@ TEST_F(UnitContactSheet, EveryBladeGlowsOnItsHiltAndTheWhipLashesOut) {
             kinds.begin());
         ASSERT_LT(kind, kinds.size());
         const resgen::SampleWeapon& weapon = kinds[kind].weapons[static_cast<size_t>(strike.slot)];
-        PosedUnit& unit = place(kind);
+        PosedUnit& unit = strike.effect.empty() ? place(kind) : place(withMuzzleEffect(kind, strike.slot, strike.effect));
+        EXPECT_EQ(bladeKindOf(unit.model().getSpec().weapons[strike.slot]->muzzleEffect->name), strike.kind);
         show(&unit);
         unit.model().setCurrentWeaponSlot(strike.slot);
         unit.pose(1, true, resgen::attackFrames(weapon.attackMotion).fire);
