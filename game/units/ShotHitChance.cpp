@@ -59,7 +59,7 @@ int hitKeyOf(int32_t cardGroup) {
 
 int dodgeKeyOf(int32_t cardGroup) { return hitKeyOf(cardGroup) + (kCcDodge - kCcHit); }
 
-float shotHitChance(CommandUnit& shooter, ICommandUnit& target, float distance) {
+float hitChanceWith(CommandUnit& shooter, ICommandUnit& target, float distance, float busyFactor, float extraFactor) {
     const WeaponState* weapon = shooter.currentWeaponRecord();
     if (weapon == nullptr || !weapon->present) return 0;
     const int hitKey = hitKeyOf(weapon->spec.cardGroup);
@@ -77,9 +77,9 @@ float shotHitChance(CommandUnit& shooter, ICommandUnit& target, float distance) 
     const float u = o > 0 ? 100 - std::fabs(o - distance) / o * 20 : 100;
     // A target busy with another unit is easier to hit.
     ICommandUnit* busyWith = target.getBestTarget();
-    const float r = busyWith != nullptr && busyWith->getUnitNumber() != shooter.getUnitNumber() ? 1.1f : 1.0f;
-    const float base =
-        std::clamp(r * u * ((1.25f * p - v - 0.25f * q) * 0.0072727273f + 1) * (h - e + s) * 0.01f, 5.0f, 95.0f);
+    const float r = busyWith != nullptr && busyWith->getUnitNumber() != shooter.getUnitNumber() ? busyFactor : 1.0f;
+    const float base = std::clamp(
+        r * u * ((1.25f * p - v - 0.25f * q) * 0.0072727273f + 1) * (h - e + s) * extraFactor * 0.01f, 5.0f, 95.0f);
 
     IGameInformation* game = shooter.getGameInformation();
     float chance = base + deckCardsValue(game, shooter, hitKey) - deckCardsValue(game, target, dodgeKey) +
@@ -89,6 +89,10 @@ float shotHitChance(CommandUnit& shooter, ICommandUnit& target, float distance) 
         chance = chance * (loss + 100) * 0.01f;
     }
     return std::clamp(chance, 0.0f, 100.0f);
+}
+
+float shotHitChance(CommandUnit& shooter, ICommandUnit& target, float distance) {
+    return hitChanceWith(shooter, target, distance, 1.1f, 1.0f);
 }
 
 bool rollShotHit(CommandUnit& shooter, ICommandUnit& target, float distance, QZCommonLib::IRandom& random) {

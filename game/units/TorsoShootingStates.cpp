@@ -1,15 +1,15 @@
 #include "game/units/TorsoShootingStates.h"
 
 #include "commonlib/base/Random.h"
-#include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/maths/Geometry.h"
-#include "game/battle/IGameInformation.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
 #include "game/units/AbstractBullet.h"
 #include "game/units/ActionCommand_pimpl.h"
+#include "game/units/BulletLaunch.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/IBulletFactory.h"
+#include "game/units/MeleeTorsoStates.h"
 #include "game/units/ShotHitChance.h"
 #include "game/units/TorsoCodes.h"
 #include "game/units/TorsoStates.h"
@@ -29,7 +29,6 @@ TorsoAimingState aiming;
 TorsoFiringState firing;
 TorsoFireAfterHoldState fireAfterHold;
 TorsoFireAfterReloading fireAfterReloading;
-TorsoMeleeWaitState meleeWait;
 }  // namespace torsoStates
 
 namespace {
@@ -80,27 +79,14 @@ void fireFromNextNode(ActionCommand_pimpl& pimpl, CommandUnit& unit, WeaponState
                       int32_t nodes) {
     const int32_t node = weapon.fireCounter % nodes;
     weapon.fireCounter += 1;
-    D3DXMATRIX m;
-    unit.getWorldMatrix(&m, node, -1);
-    const D3DXVECTOR3 origin(0, 0, 0), ahead(0, 0, -1);
-    D3DXVECTOR3 start, end;
-    D3DXVec3TransformCoord(&start, &origin, &m);
-    D3DXVec3TransformCoord(&end, &ahead, &m);
-    const D3DXVECTOR3 velocity = (end - start) * factory.getBulletSpeed();
+    D3DXVECTOR3 start, velocity;
+    launchFromNode(unit, node, factory.getBulletSpeed(), &start, &velocity);
 
     ICommandUnit* target = pimpl.engagedTarget;
     const bool hit = target != nullptr &&
                      rollShotHit(unit, *target, distanceBetween(unit.position, target->position),
                                  ActionCommand_pimpl::stateRandom());
-    AbstractBullet* bullet = factory.fire(&unit, target, weapon.spec, start, velocity, hit ? 1 : 3);
-    if (bullet == nullptr) return;
-    IGameInformation* game = unit.getGameInformation();
-    QZCommonLib::AutonomousObjectList* list = game != nullptr ? game->getObjectList() : nullptr;
-    if (list != nullptr) {
-        list->add(bullet);
-    } else {
-        delete bullet;
-    }
+    addToBattle(unit, factory.fire(&unit, target, weapon.spec, start, velocity, hit ? 1 : 3));
 }
 
 // Nothing without a bullet factory or without fire points; a salvo fires
@@ -198,27 +184,15 @@ void TorsoFireAfterReloading::execute(ActionCommand_pimpl& pimpl, CommandUnit& u
     if (f > pimpl.holdTime && !reloading) enter(pimpl, unit, torsoStates::bootup, torsoCodes::bootup);
 }
 
-void TorsoMeleeWaitState::execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, PlatoonInfo*, float dt) {
-    ICommandUnit* target = pimpl.engagedTarget;
-    const WeaponState* weapon = unit.currentWeaponRecord();
-    const bool melee = weapon != nullptr && weapon->isMelee();
-    if (target != nullptr && target->isActive() && melee && !attacksForbidden(unit)) {
-        turnTorsoToward(unit, *target, dt);
-        return;
-    }
-    releaseLegsAndWeapon(pimpl);
-    enter(pimpl, unit, torsoStates::bootup, torsoCodes::bootup);
-}
-
 bool checkMeleeSwitch(ActionCommand_pimpl& pimpl, CommandUnit& unit, float dt) {
     pimpl.fireTimer += dt;
     if (!pimpl.weaponChoiceFree || cardGroupOf(unit.currentWeaponRecord()) != 1) return false;
     releaseLegsAndWeapon(pimpl);
     if (pimpl.fireTimer > pimpl.holdTime) {
-        enter(pimpl, unit, torsoStates::meleeWait, torsoCodes::attackWait);
+        enter(pimpl, unit, torsoStates::attackWait, torsoCodes::attackWait);
         pimpl.aimProgress = 0;
     } else {
-        enter(pimpl, unit, torsoStates::meleeWait, torsoCodes::attackReload);
+        enter(pimpl, unit, torsoStates::attackReload, torsoCodes::attackReload);
     }
     return true;
 }

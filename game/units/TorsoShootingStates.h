@@ -37,25 +37,16 @@ public:
     void execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, PlatoonInfo* platoon, float dt) override;
 };
 
-// 7 and 8 until the melee exchange exists: keeps the torso turned to the
-// engaged target while the current weapon is a melee weapon; without target,
-// with attacks forbidden or with another weapon chosen, boots up.
-class TorsoMeleeWaitState final : public IActionTorsoState {
-public:
-    void execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, PlatoonInfo* platoon, float dt) override;
-};
-
 namespace torsoStates {
 extern TorsoAimingState aiming;
 extern TorsoFiringState firing;
 extern TorsoFireAfterHoldState fireAfterHold;
 extern TorsoFireAfterReloading fireAfterReloading;
-extern TorsoMeleeWaitState meleeWait;
 }  // namespace torsoStates
 
 // The fire-after states' first step: fireTimer counts on by dt; when the
 // weapon choice is free and the current weapon is a melee weapon the legs
-// and the choice are released and the machine passes to the melee wait
+// and the choice are released and the machine passes to the melee states
 // (attack wait, code 7, aim restarted, once the hold is over; attack
 // reload, code 8, before). True when it passed.
 bool checkMeleeSwitch(ActionCommand_pimpl& pimpl, CommandUnit& unit, float dt);

@@ -5,6 +5,7 @@
 #include "game/cards/CardPropertyKey.h"
 #include "game/units/ActionCommand_pimpl.h"
 #include "game/units/CommandUnit.h"
+#include "game/units/MeleeTorsoStates.h"
 #include "game/units/TargetBearing.h"
 #include "game/units/TorsoCodes.h"
 #include "game/units/TorsoShootingStates.h"
@@ -86,7 +87,7 @@ void TorsoSearchState::execute(ActionCommand_pimpl& pimpl, CommandUnit& unit, Pl
             pimpl.cardTarget = pimpl.engagedTarget = target;
             pimpl.aimProgress = 0;
             if (weapon->spec.cardGroup == 1) {
-                enter(pimpl, unit, torsoStates::meleeWait, torsoCodes::attackWait);
+                enter(pimpl, unit, torsoStates::attackWait, torsoCodes::attackWait);
             } else {
                 pimpl.beginAim();
                 unit.playAimMotion();

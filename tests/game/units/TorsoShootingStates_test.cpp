@@ -14,6 +14,7 @@
 #include <game/units/ActionCommand_pimpl.h>
 #include <game/units/CommandUnit.h>
 #include <game/units/IBulletFactory.h>
+#include <game/units/MeleeTorsoStates.h>
 #include <game/units/TargetMemory.h>
 #include <game/units/TorsoCodes.h>
 #include <game/units/TorsoStates.h>
@@ -385,14 +386,16 @@ TEST_F(TorsoShootingStates, AfterAStandingShotTheLegsGoHalfwayAndTheReloadIsWait
     EXPECT_EQ(shooter->torsoCode, torsoCodes::bootup);
 }
 
-TEST_F(TorsoShootingStates, AMeleeWeaponChosenDuringTheHoldHandsOverToTheMeleeWait) {
+TEST_F(TorsoShootingStates, AMeleeWeaponChosenDuringTheHoldHandsOverToTheMeleeStates) {
     struct Case {
         float fireTimer;
         int32_t code;
+        IActionTorsoState* state;
         float aimProgress;
     };
     // holdTime 0.5: the attack waits once the hold is over, else it recovers.
-    const Case cases[] = {{0.45f, torsoCodes::attackReload, 0.2f}, {0.6f, torsoCodes::attackWait, 0}};
+    const Case cases[] = {{0.45f, torsoCodes::attackReload, &torsoStates::attackReload, 0.2f},
+                          {0.6f, torsoCodes::attackWait, &torsoStates::attackWait, 0}};
     for (const Case& c : cases) {
         weapons[0].cardGroup = 1;
         make();
@@ -403,7 +406,7 @@ TEST_F(TorsoShootingStates, AMeleeWeaponChosenDuringTheHoldHandsOverToTheMeleeWa
         pimpl->weaponChoiceFree = true;
         EXPECT_TRUE(checkMeleeSwitch(*pimpl, *shooter, 0.01f));
         EXPECT_EQ(shooter->torsoCode, c.code);
-        EXPECT_EQ(shooter->torsoState(), &torsoStates::meleeWait);
+        EXPECT_EQ(shooter->torsoState(), c.state);
         EXPECT_FLOAT_EQ(pimpl->aimProgress, c.aimProgress);
         EXPECT_FALSE(pimpl->holdLegsForFire);
     }
@@ -418,22 +421,9 @@ TEST_F(TorsoShootingStates, AMeleeWeaponChosenDuringTheHoldHandsOverToTheMeleeWa
     EXPECT_FLOAT_EQ(pimpl->fireTimer, 0.5f);
 }
 
-TEST_F(TorsoShootingStates, TheMeleeWaitKeepsItsTargetWhileTheWeaponIsAMeleeWeapon) {
-    weapons[0].cardGroup = 1;
-    make();
-    engage();
-    shooter->torsoCode = torsoCodes::attackWait;
-    run(torsoStates::meleeWait);
-    EXPECT_EQ(shooter->torsoCode, torsoCodes::attackWait);
-    target.active = false;
-    run(torsoStates::meleeWait);
-    EXPECT_EQ(shooter->torsoCode, torsoCodes::bootup);
-    EXPECT_TRUE(pimpl->weaponChoiceFree);
-}
-
 // ------------------------------------------------------------ the search's hand-over
 
-TEST_F(TorsoShootingStates, TheSearchHandsATargetInTheBandToAimingOrToTheMeleeWait) {
+TEST_F(TorsoShootingStates, TheSearchHandsATargetInTheBandToAimingOrToTheAttackWait) {
     struct Case {
         int32_t cardGroup;
         bool fireWhileMoving;
