@@ -28,15 +28,9 @@ void readDropPointFile(GameSettings& settings) {
     }
 }
 
-void readDeckFile(GameSettings& settings, int32_t side, const std::string& path, const CardDeckReader& readDeck) {
+void readDeckFile(GameSettings& settings, int32_t side, const std::string& path) {
     QZCommonLib::iweakstream in(path, std::ios::in);
-    settings.addDeck(side, readDeck(in, path));
-}
-
-int32_t lineCount(CardDeck& deck) {
-    int32_t lines = 0;
-    while (deck.getEntry(lines) != nullptr) ++lines;
-    return lines;
+    settings.addDeck(side, CardDeck(in));
 }
 
 // A drop point's id is its unit's entry index in the platoon of its group,
@@ -49,7 +43,7 @@ void checkDropPointIds(GameSettings& settings) {
         for (const DropPoint& point : settings.getDropPoints(side)) {
             const size_t pair = static_cast<size_t>(std::find(groups.begin(), groups.end(), point.group) - groups.begin());
             if (pair >= settings.getDecks(side).size()) continue;  // a group without a deck has no platoon
-            const int32_t lines = lineCount(settings.getDeck(side, pair));
+            const int32_t lines = settings.getDeck(side, pair).getEntryCount();
             if (point.id >= 0 && point.id < lines) continue;
             throw std::runtime_error(kDropPointFile + ": drop point id " + std::to_string(point.id) +
                                      " is no entry of the platoon of group " + std::to_string(point.group) +
@@ -68,13 +62,13 @@ GameSettings& benchmarkSettings() {
 
 void releaseBenchmarkSettings() { settingsHolder().reset(); }
 
-IGameSettings* loadBenchmarkSettings(const CardDeckReader& readDeck) {
+IGameSettings* loadBenchmarkSettings() {
     GameSettings& settings = benchmarkSettings();
     settings.clear();
     settings.setMapName(kFolder + "MapData" + "1.map");
     readDropPointFile(settings);
-    readDeckFile(settings, 1, kFolder + "CardDeckKVRA" + "1.csv", readDeck);
-    readDeckFile(settings, 0, kFolder + "CardDeckVesk" + "1.csv", readDeck);
+    readDeckFile(settings, 1, kFolder + "CardDeckKVRA" + "1.csv");
+    readDeckFile(settings, 0, kFolder + "CardDeckVesk" + "1.csv");
     checkDropPointIds(settings);
     settings.readMapSettings(kFolder + "MapSetting1.txt");
     EventSceneDataManager script;

@@ -8,13 +8,6 @@
 
 #include "game/battle/GameSettings.h"
 
-#include <functional>
-#include <istream>
-#include <memory>
-#include <string>
-
-// Reads one deck from an opened deck file (path names it in errors).
-using CardDeckReader = std::function<std::unique_ptr<CardDeck>(std::istream& in, const std::string& path)>;
 
 // The process-wide data set, made on first use. Its decks hold cards of the
 // card table, so it is freed before the table (releaseBenchmarkSettings).
@@ -23,7 +16,8 @@ void releaseBenchmarkSettings();
 
 // Clears and refills the process-wide data set and answers it. On the main
 // thread, while no battle reads it. Throws what the readers throw (the
-// drop points' and the script's std::runtime_error, the deck reader's), and
+// drop points' and the script's std::runtime_error, the deck reader's std::invalid_argument
+// and the card table's), and
 // std::runtime_error naming the drop-point file and the id when a drop
 // point's id is no entry of its group's platoon (0 to the deck's lines - 1).
-IGameSettings* loadBenchmarkSettings(const CardDeckReader& readDeck);
+IGameSettings* loadBenchmarkSettings();

@@ -127,6 +127,8 @@ bool GameSession::tick(float dt) {
         if (!eventSceneHold) battleEnd();
     }
 
+    sweepEventRecords();
+
     withSemaphore(requestLock.get(), [&] {
         if (!cardCommands.empty()) {
             const CardCommand command = cardCommands.front();
@@ -160,7 +162,7 @@ bool GameSession::tick(float dt) {
     withSemaphore(updateLock.get(), [&] {
         sightMemory[0].tick(dt);
         sightMemory[1].tick(dt);
-        for (const auto& [group, deck] : decks) deck->update(dt);
+        for (auto& [group, deck] : decks) deck.update(dt);
         for (const auto& [group, platoon] : platoons) platoon->updateCentroid();
         objects.update(dt);
         if (noUnitBelowHalf.load()) watchHalfHealth();
@@ -261,9 +263,9 @@ void GameSession::applyCardCommand(const CardCommand& record) {
     const auto found = decks.find(record.group);
     if (found == decks.end()) return;
     if (record.kind == 1)
-        found->second->usePilotCard(record.entryIndex);
+        found->second.usePilotCard(record.entryIndex);
     else
-        found->second->useItemCard(findUnit(record.group, record.entryIndex), record.entryIndex, record.kind - 2);
+        found->second.useItemCard(findUnit(record.group, record.entryIndex), record.entryIndex, record.kind - 2);
 }
 
 void GameSession::queueCardCommand(const CardCommand& record) {

@@ -27,12 +27,13 @@
 #include "commonlib/base/QZAnyEventNotifire.h"
 #include "commonlib/base/SharedSemaphore.h"
 #include "commonlib/framework/AutonomousObjectList.h"
-#include "game/battle/BattleDeck.h"
 #include "game/battle/BenchEndEvent.h"
 #include "game/battle/CardRequests.h"
+#include "game/battle/EventSceneData.h"
 #include "game/battle/IGameInformation.h"
 #include "game/battle/IPictureEventHandler.h"
 #include "game/battle/ProblemEvent.h"
+#include "game/cards/CardDeck.h"
 #include "game/units/SightedEnemyMemory.h"
 
 #include <d3dx9math.h>
@@ -127,9 +128,14 @@ public:
     // The active enemy seen at the smallest angle from direction (unit
     // length) from origin; null when none lies less than 90 degrees off it.
     virtual ICommandUnit* pickEnemyInDirection(const D3DXVECTOR3& origin, const D3DXVECTOR3& direction);
-    // The sweep of the script's events (GameSessionSweep.h).
-    template <class Event>
-    void sweepEvents(std::vector<Event>& events);
+    // The tick's sweep over events: a due TIME event, or a DESTROY event
+    // once its share of a side's units is down, is posted to the battle
+    // scene as a scripted event and marked fired (GameSessionSweep.cpp).
+    void sweepEventRecords();
+    // The first event of that source number (a card's cut-in script) or
+    // sequence number (the benchmark script); null when there is none.
+    EventSceneData* findEventBySource(int32_t number);
+    EventSceneData* findEventBySequence(int32_t number);
     // A card use the player ordered: the group's deck decides whether it may.
     virtual void applyCardCommand(const CardCommand& record);
     // One tick of the battle logic; false when the logic is held.
@@ -209,7 +215,10 @@ protected:
     std::vector<ICardEffectObject*> logicEffects;
     std::map<int32_t, std::shared_ptr<PlatoonInfo>> platoons;
     std::map<int32_t, int32_t> opposingGroup;
-    std::map<int32_t, std::unique_ptr<BattleDeck>> decks;
+    // Copies of the data set's decks, attached to their groups' platoons.
+    std::map<int32_t, CardDeck> decks;
+    // What getDeckOf answers for a group without a deck: no lines.
+    CardDeck emptyDeck;
     PlatoonInfo* playerPlatoon = nullptr;
     std::atomic<ICommandUnit*> selectedUnit{nullptr};
     // The hold: holds asked for, and whether the logic has stopped for them.
@@ -226,6 +235,8 @@ protected:
     std::atomic<int32_t> requestedState{0};
     bool timeOverride = false;
     float timeOverrideValue = 500.0f;
+    // The benchmark script's events and those of the card cut-in scripts.
+    std::vector<EventSceneData> events;
     D3DXVECTOR3 homePosition{0, 0, 0};
     int32_t weatherKind = 0;
     float weatherStrength = 0;

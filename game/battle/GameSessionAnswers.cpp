@@ -5,17 +5,6 @@
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
 
-namespace {
-
-// The deck of a group that has none: no lines, nothing to use.
-class EmptyDeck : public CardDeck {
-public:
-    CardDeckEntry* getEntry(int32_t) override { return nullptr; }
-    void usePassiveCards(CardDeckEntry*) override {}
-};
-
-}  // namespace
-
 IGameInformation::UnitList& GameSession::getFriendUnits(ICommandUnit* unit) { return unitsOfSide(unit->getSide()); }
 
 IGameInformation::UnitList& GameSession::getEnemyUnits(ICommandUnit* unit) { return getOpposingUnits(unit->getSide()); }
@@ -53,9 +42,7 @@ float GameSession::getRemainingTime() {
 
 CardDeck& GameSession::getDeckOf(ICommandUnit* unit) {
     const auto found = decks.find(unit->getGroup());
-    if (found != decks.end()) return *found->second;
-    static EmptyDeck none;
-    return none;
+    return found != decks.end() ? found->second : emptyDeck;
 }
 
 AbstractCommandCardJuggler* GameSession::createCardJuggler(int32_t, int32_t count) {

@@ -78,10 +78,10 @@ void GameSettings::clear() {
 
 CardDeck& GameSettings::getDeck(int32_t side, size_t index) {
     if (index >= decks_[side].size()) throw std::out_of_range("invalid vector<T> subscript");
-    return *decks_[side][index];
+    return decks_[side][index];
 }
 
-const std::vector<std::unique_ptr<CardDeck>>& GameSettings::getDecks(int32_t side) const { return decks_[side]; }
+const std::vector<CardDeck>& GameSettings::getDecks(int32_t side) const { return decks_[side]; }
 const std::vector<int32_t>& GameSettings::getGroups(int32_t side) const { return groups_[side]; }
 const std::vector<DropPoint>& GameSettings::getDropPoints(int32_t side) const { return dropPoints_[side]; }
 std::vector<EventSceneData>& GameSettings::getEvents() { return events_; }
@@ -92,7 +92,7 @@ D3DXVECTOR3 GameSettings::getEventHomePosition() const { return eventHomePositio
 float GameSettings::getTimeLimit() const { return timeLimit_; }
 
 void GameSettings::addGroup(int32_t side, int32_t group) { groups_[side].push_back(group); }
-void GameSettings::addDeck(int32_t side, std::unique_ptr<CardDeck> deck) { decks_[side].push_back(std::move(deck)); }
+void GameSettings::addDeck(int32_t side, const CardDeck& deck) { decks_[side].push_back(deck); }
 void GameSettings::addDropPoint(int32_t side, const DropPoint& point) { dropPoints_[side].push_back(point); }
 void GameSettings::setMapName(const std::string& name) { mapName_ = name; }
 

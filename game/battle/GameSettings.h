@@ -13,7 +13,7 @@ public:
 
     void clear() override;
     CardDeck& getDeck(int32_t side, size_t index) override;
-    const std::vector<std::unique_ptr<CardDeck>>& getDecks(int32_t side) const override;
+    const std::vector<CardDeck>& getDecks(int32_t side) const override;
     const std::vector<int32_t>& getGroups(int32_t side) const override;
     const std::vector<DropPoint>& getDropPoints(int32_t side) const override;
     std::vector<EventSceneData>& getEvents() override;
@@ -24,7 +24,8 @@ public:
     float getTimeLimit() const override;
 
     void addGroup(int32_t side, int32_t group);
-    void addDeck(int32_t side, std::unique_ptr<CardDeck> deck);
+    // Keeps a copy of the deck.
+    void addDeck(int32_t side, const CardDeck& deck);
     void addDropPoint(int32_t side, const DropPoint& point);
     void setMapName(const std::string& name);
 
@@ -53,7 +54,7 @@ public:
     float weatherStrength = 0.0f;
 
 private:
-    std::array<std::vector<std::unique_ptr<CardDeck>>, 2> decks_;
+    std::array<std::vector<CardDeck>, 2> decks_;
     std::vector<EventSceneData> events_;
     std::array<std::vector<DropPoint>, 2> dropPoints_;
     std::array<std::vector<int32_t>, 2> groups_;

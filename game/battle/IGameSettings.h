@@ -4,16 +4,14 @@
 #pragma once
 
 #include "game/battle/EventSceneData.h"
+#include "game/cards/CardDeck.h"
 #include "game/units/DropPoint.h"
 
 #include <d3dx9math.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
-
-class CardDeck;
 
 class IGameSettings {
 public:
@@ -23,7 +21,7 @@ public:
     virtual void clear() = 0;
     // A side's deck; std::out_of_range when the side has no deck of that index.
     virtual CardDeck& getDeck(int32_t side, size_t index) = 0;
-    virtual const std::vector<std::unique_ptr<CardDeck>>& getDecks(int32_t side) const = 0;
+    virtual const std::vector<CardDeck>& getDecks(int32_t side) const = 0;
     // The distinct groups of the side's drop points, ascending.
     virtual const std::vector<int32_t>& getGroups(int32_t side) const = 0;
     // In file order.

@@ -1,44 +1,17 @@
 // A battle session filled by hand, as the set-up would fill it: units (owned
 // by the session, numbered by their place), platoons, decks, the player's
-// side and the times. And a deck double that counts what the logic drives.
+// side, the events and the times.
 #pragma once
 
 #include "tests/support/CardDoubles.h"
 
-#include "game/battle/BattleDeck.h"
 #include "game/battle/GameSession.h"
+#include "game/cards/CardDeck.h"
 #include "game/units/PlatoonInfo.h"
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
-// The lines of a FakeCardDeck; every update and use is recorded.
-class FakeBattleDeck : public BattleDeck {
-public:
-    struct ItemUse {
-        ICommandUnit* unit;
-        int32_t entryIndex, slot;
-    };
-    FakeCardDeck lines;
-    std::vector<float> updates;
-    std::vector<int32_t> pilotUses;
-    std::vector<ItemUse> itemUses;
-    // Called by update when set.
-    std::function<void()> onUpdate;
-
-    CardDeckEntry* getEntry(int32_t index) override { return lines.getEntry(index); }
-    void usePassiveCards(CardDeckEntry* entry) override { lines.usePassiveCards(entry); }
-    void update(float dt) override {
-        updates.push_back(dt);
-        if (onUpdate) onUpdate();
-    }
-    void usePilotCard(int32_t entryIndex) override { pilotUses.push_back(entryIndex); }
-    void useItemCard(ICommandUnit* unit, int32_t entryIndex, int32_t slot) override {
-        itemUses.push_back({unit, entryIndex, slot});
-    }
-};
 
 class HandBuiltSession : public GameSession {
 public:
@@ -47,6 +20,7 @@ public:
     using GameSession::allUnits;
     using GameSession::decks;
     using GameSession::elapsed;
+    using GameSession::events;
     using GameSession::heightMap;
     using GameSession::noUnitBelowHalf;
     using GameSession::platoons;
@@ -79,10 +53,10 @@ public:
         platoons[group] = platoon;
         return *platoon;
     }
-    FakeBattleDeck& addDeck(int32_t group) {
-        auto deck = std::make_unique<FakeBattleDeck>();
-        FakeBattleDeck& kept = *deck;
-        decks[group] = std::move(deck);
-        return kept;
+    // A deck of those lines for the group, attached to the session alone.
+    CardDeck& addDeck(int32_t group, std::vector<CardDeckEntry> lines = {}) {
+        CardDeck& deck = decks.try_emplace(group, std::move(lines)).first->second;
+        deck.attach(this, nullptr);
+        return deck;
     }
 };

@@ -1,11 +1,12 @@
-#include "tests/support/GameDoubles.h"
+#include "tests/game/cards/CardTableFixture.h"
 #include "tests/support/SampleTerrain.h"
-#include "tests/support/TempDir.h"
 
 #include <commonlib/resources/ArcStream.h>
 #include <commonlib/resources/PackFileSystem.h>
 #include <game/battle/BenchmarkSettings.h>
 #include <game/battle/EventSceneDataManager.h>
+#include <game/cards/CardDeck.h>
+#include <game/cards/ICardPropertyParams.h>
 #include <tools/resgen/Generators.h>
 
 #include <cp932.h>
@@ -15,49 +16,37 @@
 
 namespace {
 
-class BenchmarkData : public ::testing::Test {
+// The shipped data set with the card and unit tables it reads its decks
+// through; each case may replace a file of it before it loads.
+class BenchmarkData : public CardTableTest {
 protected:
     void SetUp() override {
-        QZCommonLib::PackFileSystem::instance().unmountAll();
-        resgen::generateBenchmarkData({CORVANTIS_SAMPLE_DATA}, output);
-        resgen::generateWindowSounds({CORVANTIS_SAMPLE_DATA}, output);
-        deck("CardDeckKVRA1.csv", 4);
-        deck("CardDeckVesk1.csv", 4);
+        CardTableTest::SetUp();
+        const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
+        for (Generate generate : {resgen::generateBenchmarkData, resgen::generateWindowSounds,
+                                  resgen::generateCardTables, resgen::generateUnitTable})
+            generate(context, output);
     }
     void TearDown() override {
-        QZCommonLib::PackFileSystem::instance().unmountAll();
         releaseBenchmarkSettings();
+        CardTableTest::TearDown();
     }
 
-    // A loose deck file of that many lines.
-    void deck(const std::string& name, int lines) {
-        std::string text;
-        for (int k = 0; k < lines; ++k) text += std::to_string(1101 + k) + ",0,0,0\n";
-        dir.write("Resource/Benchmark/" + name, text);
-    }
     // Replaces a packed file of the data set.
     void replace(const std::string& name, const std::string& text) { output.packed(2, name, text); }
 
+    // Mounts the packs, reads the tables as the start-up does, then the set.
     IGameSettings* load() {
         output.write(dir.path());
         QZCommonLib::PackFileSystem::instance().mount("Resource");
-        return loadBenchmarkSettings(readDeck);
+        releaseCardDB();
+        clearVantorSpecs();
+        loadVantorSpecs(kVantorSpecFile);
+        loadCardDB();
+        return loadBenchmarkSettings();
     }
 
-    // Stands in for the deck reader: a deck of one line per line of the
-    // file, refused unless it has four, as the deck reader does.
-    CardDeckReader readDeck = [this](std::istream& in, const std::string& path) {
-        decksRead.push_back(path);
-        auto deck = std::make_unique<FakeCardDeck>();
-        for (std::string line; std::getline(in, line);) deck->entries.emplace_back();
-        if (deck->entries.size() != 4)
-            throw std::invalid_argument(path + ": " + std::to_string(deck->entries.size()) + " lines");
-        return deck;
-    };
-
-    TempDir dir;
     resgen::ResourceOutput output;
-    std::vector<std::string> decksRead;
 };
 
 }  // namespace
@@ -67,13 +56,17 @@ TEST_F(BenchmarkData, TheShippedSetHasItsMapPlatoonsDecksSettingsAndScript) {
     ASSERT_EQ(data, &benchmarkSettings());
     GameSettings& settings = benchmarkSettings();
     EXPECT_EQ(settings.getMapName(), "Resource\\Benchmark\\MapData1.map");
-    EXPECT_EQ(decksRead, (std::vector<std::string>{"Resource\\Benchmark\\CardDeckKVRA1.csv",
-                                                   "Resource\\Benchmark\\CardDeckVesk1.csv"}));
     const int32_t groupOfSide[2] = {2, 1};
     const std::unique_ptr<QZCommonLib::HeightMap> field = loadSampleBattlefield();
     for (int32_t side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
-        EXPECT_EQ(settings.getDecks(side).size(), 1u);
+        // Side 1 fields the KVRA deck of 3000s units, side 0 the Vesk deck
+        // of 4000s, each of four lines, held unattached.
+        ASSERT_EQ(settings.getDecks(side).size(), 1u);
+        CardDeck& deck = settings.getDeck(side, 0);
+        ASSERT_EQ(deck.getEntryCount(), 4);
+        EXPECT_EQ(deck.getEntry(0)->getUnitCard()->getId() / 1000, side == 1 ? 3 : 4);
+        EXPECT_EQ(deck.getEntry(3)->getOwner(), nullptr);
         EXPECT_EQ(settings.getGroups(side), std::vector<int32_t>{groupOfSide[side]});
         const std::vector<DropPoint>& points = settings.getDropPoints(side);
         ASSERT_EQ(points.size(), 4u);
@@ -118,7 +111,7 @@ TEST_F(BenchmarkData, TheShippedSetHasItsMapPlatoonsDecksSettingsAndScript) {
     EXPECT_EQ(commands[2].time, 25.0f);
 
     // A second start reads the same set again, nothing twice.
-    loadBenchmarkSettings(readDeck);
+    loadBenchmarkSettings();
     EXPECT_EQ(settings.getEvents().size(), 1u);
     EXPECT_EQ(settings.getDropPoints(1).size(), 4u);
     EXPECT_EQ(settings.getGroups(1).size(), 1u);
@@ -151,20 +144,20 @@ TEST_F(BenchmarkData, RefusesABadDataSetWithItsReadersTexts) {
     const struct {
         const char* what;
         std::string dropPoints;
-        int veskLines;
+        std::string veskDeck;  // replaces the shipped one when not empty
         std::string error;
     } cases[] = {
-        {"a drop-point id past the platoon", points + "4,0,300,0,1\n", 4,
+        {"a drop-point id past the platoon", points + "4,0,300,0,1\n", "",
          "Resource\\Benchmark\\DropPoint1.csv: drop point id 4 is no entry of the platoon of group 1 (0 to 3)"},
-        {"a negative drop-point id", points + "-1,0,300,0,1\n", 4,
+        {"a negative drop-point id", points + "-1,0,300,0,1\n", "",
          "Resource\\Benchmark\\DropPoint1.csv: drop point id -1 is no entry of the platoon of group 1 (0 to 3)"},
-        {"a missing comma in the drop points", points + "3,0 300,0,1\n", 4, platform::utf8ToCp932("カンマが無い")},
-        {"a deck of three lines", points + "3,0,300,0,1\n", 3, "Resource\\Benchmark\\CardDeckVesk1.csv: 3 lines"},
+        {"a missing comma in the drop points", points + "3,0 300,0,1\n", "", platform::utf8ToCp932("カンマが無い")},
+        {"a deck of three lines", points + "3,0,300,0,1\n", "4001\n4002\n4003\n", CardDeck::shortDeckMessage()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         replace("Resource\\Benchmark\\DropPoint1.csv", c.dropPoints);
-        deck("CardDeckVesk1.csv", c.veskLines);
+        if (!c.veskDeck.empty()) replace("Resource\\Benchmark\\CardDeckVesk1.csv", c.veskDeck);
         try {
             load();
             ADD_FAILURE() << "loaded";

@@ -1,7 +1,6 @@
 #include "tests/game/cards/CardTableFixture.h"
 #include "tests/support/HandBuiltSession.h"
 
-#include <game/battle/GameSessionSweep.h>
 #include <game/cards/AbstractCard.h>
 
 #include <gtest/gtest.h>
@@ -11,36 +10,15 @@
 
 namespace {
 
-// An event of the script with the trigger the test gives it.
-struct ScriptEvent {
-    int32_t kind = 0;
-    float time = 0;
-    int32_t side = 0, first = 0, last = 0;
-    float ratio = 0;
-    int32_t source = 0, sequence = 0;
-    bool fired = false;
+EventSceneData timeEvent(float time, int32_t sequence, int32_t source = 0) {
+    EventTrigger trigger;
+    trigger.kind = 1;
+    trigger.time = time;
+    return EventSceneData(trigger, source, sequence, {});
+}
 
-    void markFired() { fired = true; }
-    bool isFired() const { return fired; }
-    int32_t getTriggerKind() const { return kind; }
-    float getTriggerTime() const { return time; }
-    int32_t getTriggerSide() const { return side; }
-    int32_t getTriggerId1() const { return first; }
-    int32_t getTriggerId2() const { return last; }
-    float getTriggerRatio() const { return ratio; }
-    int32_t getSourceNumber() const { return source; }
-    int32_t getSequenceNumber() const { return sequence; }
-};
-
-ScriptEvent destroyEvent(int32_t side, int32_t first, int32_t last, float ratio, int32_t sequence) {
-    ScriptEvent e;
-    e.kind = 2;
-    e.side = side;
-    e.first = first;
-    e.last = last;
-    e.ratio = ratio;
-    e.sequence = sequence;
-    return e;
+EventSceneData destroyEvent(int32_t side, int32_t first, int32_t last, float ratio, int32_t sequence) {
+    return EventSceneData({2, 0, side, first, last, ratio}, 0, sequence, {});
 }
 
 struct Posted : IPictureEventHandler {
@@ -64,7 +42,7 @@ protected:
 
     std::vector<int32_t> sweep() {
         posted.records.clear();
-        session.sweepEvents(events);
+        session.sweepEventRecords();
         std::vector<int32_t> numbers;
         for (const FiredEventRecord& record : posted.records) numbers.push_back(record.eventNumber);
         return numbers;
@@ -72,26 +50,21 @@ protected:
 
     HandBuiltSession session;
     std::vector<CardUnit*> player;
-    std::vector<ScriptEvent> events;
+    std::vector<EventSceneData>& events = session.events;
     Posted posted;
 };
 
 }  // namespace
 
 TEST_F(Sweep, ATimeEventFiresOnceItsTimeHasCome) {
-    ScriptEvent timed;
-    timed.kind = 1;
-    timed.time = 30;
-    timed.sequence = 4;
-    ScriptEvent cutIn = timed;  // of a card cut-in script: never swept
-    cutIn.source = 5001;
-    ScriptEvent untriggered;  // no trigger
-    events = {timed, cutIn, untriggered};
+    const EventSceneData cutIn = timeEvent(30, 4, 5001);  // of a card cut-in script: never swept
+    const EventSceneData untriggered({}, 0, 0, {});
+    events = {timeEvent(30, 4), cutIn, untriggered};
     session.elapsed = 29.9f;
     EXPECT_TRUE(sweep().empty());
     session.elapsed = 30;
     EXPECT_EQ(sweep(), std::vector<int32_t>{4});
-    EXPECT_TRUE(events[0].fired);
+    EXPECT_TRUE(events[0].isFired());
     EXPECT_TRUE(sweep().empty());
 }
 
@@ -99,11 +72,8 @@ TEST_F(Sweep, TheRecordNamesTheScriptCardAndTheFirstUnitOfGroupOne) {
     CardUnit& named = *player[2];
     named.setGroup(1);
     named.setDeckIndex(0);
-    ScriptEvent timed;
-    timed.kind = 1;
-    timed.sequence = 2;
-    events = {timed};
-    session.sweepEvents(events);
+    events = {timeEvent(0, 2)};
+    session.sweepEventRecords();
     ASSERT_EQ(posted.records.size(), 1u);
     const FiredEventRecord& record = posted.records[0];
     EXPECT_EQ(record.kind, 2);
@@ -135,6 +105,16 @@ TEST_F(Sweep, ADestroyRangeOutsideTheSideWaitsAndOneBeforeItNeverFires) {
     session.addUnit(0);                          // now the first range fits
     EXPECT_EQ(sweep(), std::vector<int32_t>{1});
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(sweep().empty());
-    EXPECT_FALSE(events[1].fired);
-    EXPECT_FALSE(events[2].fired);
+    EXPECT_FALSE(events[1].isFired());
+    EXPECT_FALSE(events[2].isFired());
+}
+
+TEST_F(Sweep, FindsTheFirstEventOfASourceOrASequenceNumber) {
+    const EventSceneData cutIn({}, 5001, 0, {});
+    events = {timeEvent(0, 1), timeEvent(0, 2), cutIn, cutIn, timeEvent(0, 2)};
+    EXPECT_EQ(session.findEventBySource(5001), &events[2]);
+    EXPECT_EQ(session.findEventBySource(0), &events[0]);
+    EXPECT_EQ(session.findEventBySequence(2), &events[1]);
+    EXPECT_EQ(session.findEventBySource(7005), nullptr);
+    EXPECT_EQ(session.findEventBySequence(3), nullptr);
 }

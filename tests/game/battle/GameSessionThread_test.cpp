@@ -3,25 +3,41 @@
 #include "tests/support/HandBuiltSession.h"
 
 #include <commonlib/base/RunnableThread.h>
+#include <commonlib/framework/AutonomousObject.h>
+#include <commonlib/framework/AutonomousObjectList.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <thread>
 
 namespace {
 
 using std::chrono::milliseconds;
 
-// A running battle (a unit a side, so neither is annihilated) whose deck
-// counts the ticks that reached it.
+// Counts the object-list updates, the last step of every tick.
+struct TickCounter : QZCommonLib::AutonomousObject {
+    std::atomic<int>* ticks;
+    std::function<void()>* onTick;
+    TickCounter(std::atomic<int>* ticks, std::function<void()>* onTick) : ticks(ticks), onTick(onTick) {}
+    void draw() override {}
+    void update(QZCommonLib::AutonomousObjectList&, float) override {
+        if (*onTick) (*onTick)();
+        ++*ticks;
+    }
+};
+
+// A running battle (a unit a side, so neither is annihilated) that counts
+// the ticks.
 class ThreadedBattle : public ::testing::Test {
 protected:
     void SetUp() override {
         session.addUnit(0);
         session.addUnit(1);
-        session.addDeck(1).onUpdate = [this] { ++ticks; };
+        session.getObjectList()->add(new TickCounter(&ticks, &onTick));
     }
     void TearDown() override { stop(); }
 
@@ -43,9 +59,11 @@ protected:
         return ticks.load() - before;
     }
 
+    std::atomic<int> ticks{0};
+    // Called at every tick on the logic thread when set.
+    std::function<void()> onTick;
     HandBuiltSession session;
     QZCommonLib::RunnableThread thread;
-    std::atomic<int> ticks{0};
 };
 
 }  // namespace
@@ -105,9 +123,21 @@ TEST_F(ThreadedBattle, StopAndWaitReturnsAtOnceWithoutALogicThread) {
 }
 
 TEST_F(ThreadedBattle, TakesOneQueuedCardCommandPerTick) {
-    FakeBattleDeck& deck = session.addDeck(2);
-    std::vector<size_t> usesAtEachTick;  // logic thread only, read after the join
-    deck.onUpdate = [&] { usesAtEachTick.push_back(deck.pilotUses.size()); };
+    // Five lines, each with a permanent pilot card that records its begin
+    // step at the tick that granted its use.
+    std::vector<std::string> begun;  // logic thread only, read after the join
+    std::deque<FakeDeckCard> pilots;
+    for (int32_t i = 0; i < 5; ++i) pilots.emplace_back(i, &begun);
+    std::vector<CardDeckEntry> lines;
+    for (int32_t i = 0; i < 5; ++i) {
+        FakeDeckCard& pilot = pilots[static_cast<size_t>(i)];
+        pilot.block().effectTime = -1;
+        pilot.block().chargeTime = 1000;
+        lines.emplace_back(i, CardDeckEntry::Cards{nullptr, &pilot});
+    }
+    session.addDeck(2, lines);
+    std::vector<size_t> usesAtEachTick;
+    onTick = [&] { usesAtEachTick.push_back(begun.size()); };
     session.stopAndWait();
     for (int32_t i = 0; i < 5; ++i) session.queueCardCommand({2, i, 1});
     start();
@@ -117,7 +147,7 @@ TEST_F(ThreadedBattle, TakesOneQueuedCardCommandPerTick) {
     ASSERT_GE(usesAtEachTick.size(), 8u);
     for (size_t tick = 0; tick < usesAtEachTick.size(); ++tick)
         EXPECT_EQ(usesAtEachTick[tick], std::min<size_t>(tick + 1, 5)) << tick;
-    EXPECT_EQ(deck.pilotUses, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(begun, (std::vector<std::string>{"begin 0", "begin 1", "begin 2", "begin 3", "begin 4"}));
 }
 
 namespace {

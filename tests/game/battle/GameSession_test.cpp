@@ -1,3 +1,4 @@
+#include "tests/game/cards/CardTableFixture.h"
 #include "tests/support/HandBuiltSession.h"
 
 #include <commonlib/base/SharedSemaphore.h>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
 #include <thread>
@@ -108,7 +110,10 @@ struct RecordingCard : ICardExecuter {
 
 struct RecordingHandler : IPictureEventHandler {
     std::vector<FiredEventRecord> posted;
-    void postEvent(const FiredEventRecord& record) override { posted.push_back(record); }
+    void postEvent(const FiredEventRecord& record) override {
+        if (probed != nullptr) probed->record("post " + std::to_string(record.eventNumber));
+        posted.push_back(record);
+    }
     bool isQueueEmpty() override {
         probed->record("queueEmpty");
         return true;
@@ -119,14 +124,24 @@ struct RecordingTicker : QZCommonLib::ATimeTicker {
     void tick(int32_t units) override { probed->record("time " + std::to_string(units)); }
 };
 
+// A permanent pilot card whose begin step, in its deck's update, records
+// the deck's group.
+struct RecordingDeckCard : FakeDeckCard {
+    explicit RecordingDeckCard(int32_t group) : FakeDeckCard(group) { block().effectTime = -1; }
+    void begin(CardDeck&, CardUseRecord&) override { probed->record("deck " + std::to_string(getId())); }
+};
+
 struct RecordingObject : QZCommonLib::AutonomousObject {
     void draw() override {}
     void update(QZCommonLib::AutonomousObjectList&, float) override { probed->record("object"); }
 };
 
-class TickOrder : public ::testing::Test {
+// The sweep's scripted event names a card of the shipped table.
+class TickOrder : public CardTableTest {
 protected:
     void SetUp() override {
+        CardTableTest::SetUp();
+        mountShippedTables();
         calls.clear();
         probed = &session;
         session.state = GameSession::kRunning;
@@ -136,14 +151,18 @@ protected:
         }
         session.addPlatoon<RecordingPlatoon>(2, &session, 2);
         session.addPlatoon<RecordingPlatoon>(1, &session, 1);
-        for (int32_t group : {2, 1}) session.addDeck(group).onUpdate = [group] {
-            probed->record("deck " + std::to_string(group));
-        };
+        for (RecordingDeckCard* card : {&deckCards[1], &deckCards[0]})
+            session.addDeck(card->getId(), {CardDeckEntry(0, {nullptr, card})}).usePilotCard(0);
+        session.events.push_back(EventSceneData({1, 0}, 0, 9, {}));  // due at once
         session.setPictureHandler(&handler);
         session.getObjectList()->add(new RecordingObject);
     }
-    void TearDown() override { probed = nullptr; }
+    void TearDown() override {
+        probed = nullptr;
+        CardTableTest::TearDown();
+    }
 
+    RecordingDeckCard deckCards[2]{RecordingDeckCard(1), RecordingDeckCard(2)};
     ProbedSession session;
     RecordingEffects effects[2];
     RecordingHandler handler;
@@ -158,7 +177,7 @@ TEST_F(TickOrder, CallsEveryStepInOrderUnderItsLock) {
     session.queueCardApply({&card, nullptr, nullptr, 1});
     ASSERT_TRUE(session.tick(0.01f));
     const std::vector<std::string> expected = {
-        "battleEnd[S]", "command 3[R]", "queueEmpty[R]", "apply 1[R]", "unit 0[C]",  "unit 1[C]",
+        "battleEnd[S]", "post 9[]", "command 3[R]", "queueEmpty[R]", "apply 1[R]", "unit 0[C]",  "unit 1[C]",
         "platoon 1[C]", "platoon 2[C]", "time 50[]",     "sight[U]",   "sight[U]",   "deck 1[U]",
         "deck 2[U]",    "object[U]",    "halfHealth[U]"};
     EXPECT_EQ(calls, expected);
@@ -174,7 +193,7 @@ TEST_F(TickOrder, AHeldTickCallsNothing) {
     EXPECT_TRUE(calls.empty());
     session.resetRunFlags();
     EXPECT_TRUE(session.tick(0.01f));
-    EXPECT_EQ(calls.at(1), "command 3[R]");
+    EXPECT_EQ(calls.at(2), "command 3[R]");
 }
 
 TEST_F(TickOrder, TakesOneCardCommandAndOneApplyRequestPerTick) {
@@ -214,17 +233,27 @@ TEST(CardCommands, GoToTheGroupsDeckByKind) {
     CardUnit& unit = session.addUnit(0);
     unit.setGroup(5);
     unit.setDeckIndex(2);
-    FakeBattleDeck& deck = session.addDeck(5);
+    // Line k's permanent pilot card is 10k + 1, its item cards 10k + 2 and
+    // 10k + 3; each records its begin step.
+    std::vector<std::string> begun;
+    std::deque<FakeDeckCard> cards;
+    std::vector<CardDeckEntry> lines;
+    for (int32_t line = 0; line < 3; ++line) {
+        CardDeckEntry::Cards slots{};
+        for (int32_t slot : {CardDeckEntry::kPilot, CardDeckEntry::kItem1, CardDeckEntry::kItem2}) {
+            FakeDeckCard& card = cards.emplace_back(10 * line + slot, &begun);
+            card.block().effectTime = -1;
+            slots[static_cast<size_t>(slot)] = &card;
+        }
+        lines.emplace_back(line, slots);
+    }
+    CardDeck& deck = session.addDeck(5, lines);
     session.applyCardCommand({5, 2, 1});
     session.applyCardCommand({5, 2, 3});
     session.applyCardCommand({5, 1, 2});  // no unit of entry 1
     session.applyCardCommand({6, 2, 1});  // no deck of group 6
-    EXPECT_EQ(deck.pilotUses, std::vector<int32_t>{2});
-    ASSERT_EQ(deck.itemUses.size(), 2u);
-    EXPECT_EQ(deck.itemUses[0].unit, &unit);
-    EXPECT_EQ(deck.itemUses[0].slot, 1);
-    EXPECT_EQ(deck.itemUses[1].unit, nullptr);
-    EXPECT_EQ(deck.itemUses[1].slot, 0);
+    deck.update(0);
+    EXPECT_EQ(begun, (std::vector<std::string>{"begin 21", "begin 23", "begin 12"}));
 }
 
 // ------------------------------------------------------------ state changes and the end

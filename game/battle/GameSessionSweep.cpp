@@ -1,23 +1,22 @@
-// The session's sweep over the events of the script, once per tick: a due
-// TIME event, or a DESTROY event once its share of a side's units is down,
-// is posted to the battle scene as a scripted event and marked fired. Over
-// any event type with the script event's accessors (isFired, markFired,
-// getTriggerKind, getTriggerTime, getTriggerSide, getTriggerId1,
-// getTriggerId2, getTriggerRatio, getSourceNumber, getSequenceNumber).
-#pragma once
-
+// The session's sweep over the events of the scripts, once per tick, and the
+// look-ups of an event by its numbers.
 #include "game/battle/GameSession.h"
+
 #include "game/cards/CardTable.h"
 #include "game/units/ICommandUnit.h"
 
 #include <cstdio>
 
-template <class Event>
-void GameSession::sweepEvents(std::vector<Event>& events) {
-    constexpr int32_t kTime = 1, kDestroy = 2;
-    // The card every scripted event names.
-    constexpr int kScriptEventCard = 7005;
-    for (Event& e : events) {
+namespace {
+
+constexpr int32_t kTime = 1, kDestroy = 2;
+// The card every scripted event names.
+constexpr int kScriptEventCard = 7005;
+
+}  // namespace
+
+void GameSession::sweepEventRecords() {
+    for (EventSceneData& e : events) {
         // Events of the card cut-in scripts carry their card's number.
         if (e.getSourceNumber() != 0 || e.isFired() || e.getTriggerTime() > elapsed.load()) continue;
         const int32_t kind = e.getTriggerKind();
@@ -46,4 +45,16 @@ void GameSession::sweepEvents(std::vector<Event>& events) {
         postFiredEvent({2, findCard(kScriptEventCard), findUnit(1, 0), nullptr, 0, e.getSequenceNumber()});
         e.markFired();
     }
+}
+
+EventSceneData* GameSession::findEventBySource(int32_t number) {
+    for (EventSceneData& e : events)
+        if (e.getSourceNumber() == number) return &e;
+    return nullptr;
+}
+
+EventSceneData* GameSession::findEventBySequence(int32_t number) {
+    for (EventSceneData& e : events)
+        if (e.getSequenceNumber() == number) return &e;
+    return nullptr;
 }
