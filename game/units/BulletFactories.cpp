@@ -6,6 +6,7 @@
 #include "game/units/DiffuseBeamCreator.h"
 #include "game/units/FireEffectRegistry.h"
 #include "game/units/MachineGunBullet2.h"
+#include "game/units/MeleeTrackBullets.h"
 #include "game/units/Missile2.h"
 #include "game/units/RocketProjectiles.h"
 #include "game/units/StandInBullet.h"
@@ -50,6 +51,13 @@ AbstractBullet* CannonBullet180mmFactory::createBullet(ICommandUnit* shooter, IC
                                                        const WeaponSpec& weapon, const D3DXVECTOR3& start,
                                                        const D3DXVECTOR3& velocity) {
     return new CannonBullet180mm(shooter, weapon, start, velocity, target);
+}
+
+// The blades' blows.
+AbstractBullet* SaberTrackFakeBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                         const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                         const D3DXVECTOR3& velocity) {
+    return new BladeTrackFakeBullet(shooter, weapon, start, velocity, target);
 }
 
 // The machine-gun bullets, the beams and the rocket rounds.

@@ -67,6 +67,9 @@ class SaberTrackFakeBulletFactory : public BulletFactoryOfKind {
 public:
     SaberTrackFakeBulletFactory() : BulletFactoryOfKind(600, "BSword") {}
     bool isBlade() override { return true; }
+    // A BladeTrackFakeBullet on the target the melee states chose.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class AxeTrackFakeBulletFactory : public BulletFactoryOfKind {

@@ -1,6 +1,6 @@
 // One unit walks into range of another on the sample field, aims and fires;
-// its bullets (straight simple bullets) hit through the damage rule. Fixed
-// seed, fixed step: the same fight every run.
+// its machine-gun bullets (the weapon's own factory) hit through the damage
+// rule. Fixed seed, fixed step: the same fight every run.
 #include "tests/game/units/UnitModelFixture.h"
 #include "tests/support/ActionBattle.h"
 #include "tests/support/BoxUnitModel.h"
@@ -11,9 +11,11 @@
 #include <commonlib/base/Random.h>
 #include <game/units/ActionCommand.h>
 #include <game/units/ActionCommand_pimpl.h>
+#include <game/3DEffect/EffectRandom.h>
+#include <game/app/SharedCursorsAndFactories.h>
+#include <game/units/BulletFactories.h>
 #include <game/units/IBulletFactory.h>
 #include <game/units/PlatoonInfo.h>
-#include <game/units/SimpleBullet.h>
 #include <game/units/TorsoCodes.h>
 
 #include <gtest/gtest.h>
@@ -25,45 +27,7 @@ using namespace unitmodeltest;
 
 namespace {
 
-// Straight bullets that count what they do.
-class CountingFactory : public IBulletFactory {
-public:
-    class Bullet : public SimpleBullet {
-    public:
-        Bullet(CountingFactory& owner, ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
-               const D3DXVECTOR3& velocity, ICommandUnit* target)
-            : SimpleBullet(shooter, weapon, start, velocity, target), owner_(owner) {}
-        void setSideMode(int32_t mode) override {
-            SimpleBullet::setSideMode(mode);
-            owner_.misses += mode == 3;
-        }
-        void applyDamage(ICommandUnit* target, float blowPower, bool blast) override {
-            ++owner_.hits;
-            SimpleBullet::applyDamage(target, blowPower, blast);
-        }
-
-    private:
-        CountingFactory& owner_;
-    };
-
-    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
-                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override {
-        ++fired;
-        return new Bullet(*this, shooter, weapon, start, velocity, target);
-    }
-    void loadSounds() override {}
-
-    // One for the whole test program: the factory table has 64 entries.
-    static CountingFactory& get() {
-        static CountingFactory factory;
-        return factory;
-    }
-
-    int32_t fired = 0, misses = 0, hits = 0;
-};
-
 struct Outcome {
-    int32_t fired, misses, hits;
     int32_t shotsFired, hitsLanded, shotsAimedAt, evaded;
     float targetHp, distance;
     D3DXVECTOR3 shooterAt;
@@ -80,6 +44,7 @@ protected:
         weapon(0, "G", "HAND_FIRE", 300).controlNode = "arm_r";
         spec.weaponModel[0] = "TGUN.GDT";
         field = loadSampleBattlefield();
+        if (IBulletFactory::at(kMachineGunFactory) == nullptr) createSharedCursorsAndFactories();
     }
 
     // The shooter charges from 350 away to its card distance of 150 and
@@ -87,9 +52,8 @@ protected:
     // never sees it. No cards, no pilots, armour 0 and no optimal range:
     // the damage rule gives each hit the weapon's power.
     Outcome fight() {
-        CountingFactory& factory = CountingFactory::get();
-        factory.fired = factory.misses = factory.hits = 0;
         ActionCommand_pimpl::stateRandom().seed(1234);
+        seedEffectRandom(1234);  // the bullets' scatter and the effects' draws
         IdleRouteQueue routes;  // the fight walks on open ground; it outlives the commands
         ActionBattle battle(field.get());
         PlatoonInfo platoon(&battle.game, 0, 0, 2);
@@ -108,7 +72,7 @@ protected:
             gun.spec.muzzleEffect = &handle;
             unit->setCommand(new ActionCommand(unit, &platoon, &battle.entryOf(*unit), routes));
         }
-        handle.factory = &factory;
+        handle.factory = IBulletFactory::at(kMachineGunFactory);
         battle.action(shooter).moveAiType = 5;  // charge
         battle.action(shooter).range = 150;
         battle.action(target).moveAiType = 0;  // scout: stands
@@ -119,13 +83,12 @@ protected:
             battle.tick(kStep);
             battle.objects.update(kStep);
             aimed = aimed || shooter.torsoCode == torsoCodes::aiming;
-            firedAfterAiming = firedAfterAiming || (aimed && factory.fired > 0);
+            firedAfterAiming = firedAfterAiming || (aimed && shooter.shotsFired > 0);
         }
         EXPECT_EQ(routes.requests, 0);
         const D3DXVECTOR3 d = target.position - shooter.position;
-        const Outcome outcome{factory.fired,        factory.misses,  factory.hits,         shooter.shotsFired,
-                              shooter.hitsLanded,   target.shotsAimedAt, target.evadedAttacks, target.getHp(),
-                              std::hypot(d.x, d.z), shooter.position, firedAfterAiming};
+        const Outcome outcome{shooter.shotsFired, shooter.hitsLanded,   target.shotsAimedAt, target.evadedAttacks,
+                              target.getHp(),     std::hypot(d.x, d.z), shooter.position,    firedAfterAiming};
         battle.units.clear();  // the commands go before their platoon
         return outcome;
     }
@@ -143,21 +106,19 @@ TEST_F(FireFight, AUnitWalksIntoRangeAimsAndItsHitsTakeExactlyWhatTheDamageRuleG
     // It stopped within 20 per cent of its card distance.
     EXPECT_GE(first.distance, 120);
     EXPECT_LE(first.distance, 180);
-    ASSERT_GT(first.fired, 0);
-    EXPECT_GT(first.hits, 0);
-    EXPECT_EQ(first.targetHp, 1000 - 12 * first.hits);
-    // Every shot counted on both, every hit on the shooter, every rolled
-    // miss evaded by the target, and a rolled miss never hits.
-    EXPECT_EQ(first.shotsFired, first.fired);
-    EXPECT_EQ(first.shotsAimedAt, first.fired);
-    EXPECT_EQ(first.hitsLanded, first.hits);
-    EXPECT_EQ(first.evaded, first.misses);
-    EXPECT_LE(first.hits, first.fired - first.misses);
+    ASSERT_GT(first.shotsFired, 0);
+    EXPECT_GT(first.hitsLanded, 0);
+    EXPECT_EQ(first.targetHp, 1000 - 12 * first.hitsLanded);
+    // Every shot counted on the target too, and a rolled miss (evaded by the
+    // target) never hits.
+    EXPECT_EQ(first.shotsAimedAt, first.shotsFired);
+    EXPECT_GT(first.evaded, 0);
+    EXPECT_LE(first.hitsLanded, first.shotsFired - first.evaded);
 
     const Outcome second = fight();
-    EXPECT_EQ(second.fired, first.fired);
-    EXPECT_EQ(second.misses, first.misses);
-    EXPECT_EQ(second.hits, first.hits);
+    EXPECT_EQ(second.shotsFired, first.shotsFired);
+    EXPECT_EQ(second.evaded, first.evaded);
+    EXPECT_EQ(second.hitsLanded, first.hitsLanded);
     EXPECT_EQ(second.targetHp, first.targetHp);
     EXPECT_EQ(second.shooterAt, first.shooterAt);
 }
