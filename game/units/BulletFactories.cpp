@@ -60,6 +60,18 @@ AbstractBullet* SaberTrackFakeBulletFactory::createBullet(ICommandUnit* shooter,
     return new BladeTrackFakeBullet(shooter, weapon, start, velocity, target);
 }
 
+AbstractBullet* AxeTrackFakeBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                       const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                       const D3DXVECTOR3& velocity) {
+    return new BladeTrackFakeBullet(shooter, weapon, start, velocity, target);
+}
+
+AbstractBullet* HeatRodFakeBulletFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
+                                                      const WeaponSpec& weapon, const D3DXVECTOR3& start,
+                                                      const D3DXVECTOR3& velocity) {
+    return new HeatRodTrackFakeBullet(shooter, weapon, start, velocity, target);
+}
+
 // The machine-gun bullets, the beams and the rocket rounds.
 AbstractBullet* MachineGunBulletFactory2::createBullet(ICommandUnit* shooter, ICommandUnit* target,
                                                       const WeaponSpec& weapon, const D3DXVECTOR3& start,

@@ -75,6 +75,9 @@ public:
 class AxeTrackFakeBulletFactory : public BulletFactoryOfKind {
 public:
     AxeTrackFakeBulletFactory() : BulletFactoryOfKind(600, "Axe") {}
+    // A BladeTrackFakeBullet on the target the melee states chose.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class CannonBulletFactory : public BulletFactoryOfKind {
@@ -110,6 +113,9 @@ public:
 class HeatRodFakeBulletFactory : public BulletFactoryOfKind {
 public:
     HeatRodFakeBulletFactory() : BulletFactoryOfKind(600, "BSword") {}
+    // A HeatRodTrackFakeBullet that strikes the target when the lash lands.
+    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
+                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
 };
 
 class DiffuseBeamBulletFactory : public BulletFactoryOfKind {

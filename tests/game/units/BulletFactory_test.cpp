@@ -10,6 +10,7 @@
 #include <game/units/AbstractBullet.h>
 #include <game/units/BulletFactories.h>
 #include <game/units/FireEffectRegistry.h>
+#include <game/units/MeleeTrackBullets.h>
 #include <commonlib/base/LittleEndian.h>
 #include <game/battle/GameSession.h>
 #include <game/units/ShotEventRecorder.h>
@@ -75,6 +76,26 @@ TEST(BulletFactoryTable, TheStaticFactoriesInTableOrderWithTheirSpeeds) {
     }
     EXPECT_EQ(IBulletFactory::at(-1), nullptr);
     EXPECT_EQ(IBulletFactory::at(IBulletFactory::count()), nullptr);
+}
+
+TEST(BulletFactoryTable, TheMeleeFactoriesMakeTheirTrackBullets) {
+    const struct {
+        int32_t entry;
+        const std::type_info& kind;
+    } table[] = {
+        {kSaberTrackFactory, typeid(BladeTrackFakeBullet)},
+        {kAxeTrackFactory, typeid(BladeTrackFakeBullet)},
+        {kAxeTrackFactory + 1, typeid(BladeTrackFakeBullet)},
+        {kHeatRodFactory, typeid(HeatRodTrackFakeBullet)},
+    };
+    const WeaponSpec weapon;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.entry);
+        std::unique_ptr<AbstractBullet> bullet(
+            IBulletFactory::at(row.entry)->createBullet(nullptr, nullptr, weapon, {0, 0, 0}, {0, 0, 600}));
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_EQ(typeid(*bullet), row.kind);
+    }
 }
 
 TEST(BulletFactoryTable, TheSharedFactoriesTakeTheNextEntriesAndClearThemWhenDeleted) {
