@@ -198,7 +198,8 @@ public:
     // first), the player's units and the effect resources. A group and deck
     // count that differ, or a side that runs out of drop points, is shown in
     // a box and the set-up goes on. Throws the card cut-in readers' errors,
-    // and std::runtime_error for a deck line whose unit the unit table lacks.
+    // and std::runtime_error for a battlefield that cannot be opened or a
+    // deck line whose unit the unit table lacks.
     void setUp(GameSettings& settings, int32_t side);
     // A unit of the line at the drop point, on the ground, with its model and
     // its command (platoon may be null).

@@ -60,6 +60,7 @@ const QZCommonLib::TextScannerKeyword kActorKeywords[] = {
 void GameSession::setUp(GameSettings& settings, int32_t side) {
     playerSide = side;
     heightMap = QZCommonLib::loadFieldFile(settings.getMapName());
+    if (heightMap == nullptr) throw std::runtime_error(settings.getMapName() + ": the battlefield cannot be opened");
     const D3DXVECTOR3 light = settings.lightPosition;
     const float length = D3DXVec3Length(&light);
     heightMap->castTerrainShadows(light / (length <= 0.000001f ? 1.0f : length));

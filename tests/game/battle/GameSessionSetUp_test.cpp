@@ -3,6 +3,7 @@
 #include "tests/game/cards/CardTableFixture.h"
 #include "tests/support/HandBuiltSession.h"
 
+#include <game/battle/GameSettings.h>
 #include <game/units/VantorSpec.h>
 
 #include <cp932.h>
@@ -111,4 +112,18 @@ TEST(TearDown, LeavesNoUnitsAndTheStateStopped) {
     EXPECT_TRUE(session.getSide1Units().empty());
     EXPECT_TRUE(session.getPlayerUnits().empty());
     EXPECT_EQ(session.getSelectedUnit(), nullptr);
+}
+
+TEST(SetUp, RefusesABattlefieldThatCannotBeOpened) {
+    QZCommonLib::PackFileSystem::instance().unmountAll();
+    GameSettings settings;
+    settings.setMapName("Resource\\Benchmark\\NoSuchMap.map");
+    HandBuiltSession session;
+    try {
+        session.setUp(settings, 1);
+        ADD_FAILURE() << "set up";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Resource\\Benchmark\\NoSuchMap.map: the battlefield cannot be opened");
+    }
+    EXPECT_TRUE(session.getAllUnits().empty());
 }
