@@ -17,6 +17,7 @@
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
 #include "game/units/ShotEventRecorder.h"
+#include "game/units/UnitIndex.h"
 
 #include <windows.h>
 
@@ -64,13 +65,8 @@ GameSession::GameSession(QZCommonLib::OndemandSceneCache* sceneCache)
 
 GameSession::~GameSession() {
     heightMap.reset();
-    // The list forgets the units' faces and deletes its effects before the
-    // units and the effects' art go.
-    objects.clear();
-    objects.flush();
-    for (ICardEffectObject* effect : logicEffects) delete effect;
-    for (UnitList* owned : {&side1CardActors, &side0CardActors, &allUnits})
-        for (ICommandUnit* unit : *owned) delete unit;
+    // The units and effects go before the effects' art.
+    tearDown();
     // Without the store nothing of the battle's art was ever loaded.
     if (PowderMagazine* store = PowderMagazine::existing()) {
         store->releaseAll();

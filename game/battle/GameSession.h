@@ -34,6 +34,7 @@
 #include "game/battle/IPictureEventHandler.h"
 #include "game/battle/ProblemEvent.h"
 #include "game/cards/CardDeck.h"
+#include "game/units/DropPoint.h"
 #include "game/units/SightedEnemyMemory.h"
 
 #include <d3dx9math.h>
@@ -51,6 +52,11 @@ namespace QZCommonLib {
 class HeightMap;
 class OndemandSceneCache;
 }  // namespace QZCommonLib
+class CommandUnit;
+class GameSettings;
+class IGameSettings;
+class UnitIndex;
+struct VantorSpec;
 
 class GameSession : public IGameInformation,
                     public QZCommonLib::AbstractRunnable,
@@ -183,12 +189,44 @@ public:
     // The battle scene's event queue (not owned); null for none.
     void setPictureHandler(IPictureEventHandler* handler) { pictureHandler.store(handler); }
 
+    // ------------------------------------------------------------ set-up and tear-down
+
+    // Main thread, once, before the logic thread starts: the battlefield, the
+    // time limit and map values, the platoons and decks of both sides, a unit
+    // for every deck line (side 0 first, each at the next drop point of its
+    // side), the pairing of the groups, the events (the card cut-in scripts'
+    // first), the player's units and the effect resources. A group and deck
+    // count that differ, or a side that runs out of drop points, is shown in
+    // a box and the set-up goes on. Throws the card cut-in readers' errors,
+    // and std::runtime_error for a battlefield that cannot be opened or a
+    // deck line whose unit the unit table lacks.
+    void setUp(GameSettings& settings, int32_t side);
+    // A unit of the line at the drop point, on the ground, with its model and
+    // its command (platoon may be null).
+    CommandUnit* spawnUnit(CardDeckEntry& entry, const DropPoint& point, int32_t side, PlatoonInfo* platoon);
+    // The line's passive cards, then the actors and events of the card
+    // cut-in scripts of its pilot and item cards.
+    void prepareDeckLine(CardDeck& deck, int32_t entryIndex, int32_t side);
+    // The actor templates of the card's cut-in script: a UNIT Set line of an
+    // actor number from 50 to 99 names a unit kind for each side. A script
+    // no pack holds has none. Throws std::runtime_error "カンマが無い" (cp932)
+    // for a missing comma, and the scanner's error for a missing number.
+    void spawnCardEffectActors(CardDeck& deck, int32_t cardNumber, int32_t side);
+    // Main thread, after the logic thread has been joined: state stopped, no
+    // units, actors or card effects. The field, platoons, decks and events
+    // stay until the session goes.
+    void tearDown();
+
     // The logic thread's body: ticks until the stop request. It leaves the
     // battle's contents and the music alone: they own device resources, so
     // the battle scene ends them on the main thread after the join.
     void run() override;
 
 protected:
+    // An accepted card cut-in line: the template of actor number for the
+    // card's side. Scripted actors are not built yet: it makes none.
+    virtual void addCardEffectActor(const VantorSpec& spec, int32_t number, int32_t cardNumber, int32_t side);
+
     // The second step of the tick: the ground and the spacing of the units.
     void spaceUnits();
     // Under sessionLock: a pending hold is acknowledged; answers whether the
@@ -248,10 +286,19 @@ protected:
     // Set while run() runs, under sessionLock; the hold waits on holdChanged.
     bool logicRunning = false;
     std::condition_variable_any holdChanged;
+    // The units by unit number, from the set-up to the tear-down.
+    std::unique_ptr<UnitIndex> unitIndex;
     // The events whose DESTROY range was reported as one that never fires.
     std::set<const void*> badRangeEvents;
 
 private:
+    // The set-up's steps: the platoons of each group and deck pair, the units
+    // of a side's decks, the stand-ins' models cached, the player's platoon
+    // and units.
+    void makePlatoons(IGameSettings& settings);
+    void spawnSide(IGameSettings& settings, int32_t side);
+    void warmUpModels();
+    void choosePlayerUnits(IGameSettings& settings);
     // With sessionLock held: the end of the battle with code 1 or 2.
     void endBattle(int32_t code);
     // With sessionLock held: elapsed grows by dt while running, up to the limit.

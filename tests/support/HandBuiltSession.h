@@ -28,6 +28,7 @@ public:
     using GameSession::playerSide;
     using GameSession::playerUnits;
     using GameSession::requestLock;
+    using GameSession::selectedUnit;
     using GameSession::sessionLock;
     using GameSession::state;
     using GameSession::timeLimit;
