@@ -9,18 +9,12 @@
 #include "game/units/MeleeTrackBullets.h"
 #include "game/units/Missile2.h"
 #include "game/units/RocketProjectiles.h"
-#include "game/units/StandInBullet.h"
 #include "game/units/TsubazeriHitEffectManager.h"
 #include "game/units/UnitCodes.h"
 
 #include <array>
 #include <string>
 #include <string_view>
-
-AbstractBullet* BulletFactoryOfKind::createBullet(ICommandUnit* shooter, ICommandUnit*, const WeaponSpec& weapon,
-                                                  const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) {
-    return new StandInBullet(shooter, weapon, start, velocity);
-}
 
 AbstractBullet* TsubazeriHitEffectFactory::createBullet(ICommandUnit* shooter, ICommandUnit* target,
                                                        const WeaponSpec& weapon, const D3DXVECTOR3& start,

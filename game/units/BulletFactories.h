@@ -23,16 +23,13 @@ enum BulletFactoryIndex : int32_t {
     kTsubazeriHitEffectFactory = 13,
 };
 
-// A factory of one speed and one sound kind ("fire_" / "hit_" + kind). Until
-// a kind's own bullet exists its factory makes a stand-in that finishes at
-// once.
+// A factory of one speed and one sound kind ("fire_" / "hit_" + kind); each
+// kind makes its own bullet.
 class BulletFactoryOfKind : public IBulletFactory {
 public:
     BulletFactoryOfKind(float speed, const char* soundKind) : speed_(speed), soundKind_(soundKind) {}
 
     float getBulletSpeed() override { return speed_; }
-    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
-                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override;
     void loadSounds() override { loadSoundsOfKind(soundKind_); }
 
 private:

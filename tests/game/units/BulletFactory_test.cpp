@@ -14,7 +14,6 @@
 #include <commonlib/base/LittleEndian.h>
 #include <game/battle/GameSession.h>
 #include <game/units/ShotEventRecorder.h>
-#include <game/units/StandInBullet.h>
 #include <tools/resgen/Generators.h>
 
 #include <gtest/gtest.h>
@@ -280,20 +279,6 @@ TEST(ShotEventQueue, RefusesARecordThatDoesNotFitWithItsLength) {
         EXPECT_EQ(queue.append(record, 38), c.taken);
         EXPECT_EQ(queue.used(), before + (c.taken ? 42u : 0u));
     }
-}
-
-TEST(StandInBullet, FinishesAtItsFirstUpdateAndTheListDeletesIt) {
-    WeaponSpec weapon;
-    registerFireEffectNames();
-    AbstractBullet* bullet =
-        IBulletFactory::at(kAxeTrackFactory)->fire(nullptr, nullptr, weapon, {0, 0, 0}, {0, 0, 600}, 0);
-    ASSERT_NE(dynamic_cast<StandInBullet*>(bullet), nullptr);
-    EXPECT_FALSE(bullet->isFinished());
-    QZCommonLib::AutonomousObjectList list(4);
-    list.add(bullet);
-    list.update(0.016f);
-    EXPECT_TRUE(bullet->isFinished());
-    list.flush();  // deletes it (AddressSanitizer sees a leak otherwise)
 }
 
 namespace {
