@@ -185,7 +185,15 @@ TEST(MessageBoxOnX, ABoxBeforeTheWindowShowsAndReturnClosesIt) {
 
 TEST(MessageBoxOnX, ABoxAfterTheWindowShowsAndAClickOnOkClosesIt) {
     if (!onX()) GTEST_SKIP() << "needs an X display (run under xvfb-run with SDL_VIDEODRIVER=x11)";
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // On a loaded machine the X server can refuse a new connection for a
+    // moment (a full parallel run saw "x11 not available" once): the test's
+    // own window gets a few tries before the box is asked for.
+    int videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    for (int attempt = 1; videoUp != 0 && attempt < 10; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    ASSERT_EQ(videoUp, 0) << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("corvantis-bench", 0, 0, 640, 480, SDL_WINDOW_SHOWN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     askAndAnswer("Corvantis", "レイアウトが見つかりません: option.layout", Ok::Click);
