@@ -24,7 +24,7 @@
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/units/InplantedWeapon.h"
 #include "game/units/TsubazeriHitEffectManager.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "tools/resgen/SampleUnits.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "game/cards/CardTable.h"
 #include "game/cards/PilotSpecDB.h"
 #include "game/units/BulletFactories.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 //                             unit's own tick adds to it
 //   CommandUnits/snapshot     the snapshot pass of every unit: the copy of
 //                             the published state and the terrain snap
-#include "bench/support/WalkingSpec.h"
+#include "bench/support/WalkingUnit.h"
 #include "tests/support/GameDoubles.h"
 #include "tests/support/SampleTerrain.h"
 
@@ -30,7 +30,7 @@ constexpr float kTick = 1.0f / 30;
 struct Battle {
     std::unique_ptr<QZCommonLib::HeightMap> field = loadSampleBattlefield();
     FakeGameInformation game;
-    VantorSpec spec = bench::walkingUnitSpec();
+    VantorSpec spec = bench::walkingUnitRecord();
     std::vector<std::unique_ptr<CommandUnit>> units;
 
     static Battle& instance() {

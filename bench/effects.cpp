@@ -70,7 +70,7 @@
 #include "game/3DEffect/UnitExplosionResource.h"
 #include "game/units/BeamRifleBullet2.h"
 #include "game/units/MachineGunBullet2.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <benchmark/benchmark.h>
 #include <d3d9_layer.h>

@@ -5,7 +5,7 @@
 // the object list, which ticks the units themselves.
 //
 //   Session/tick/8, Session/tick/80
-#include "bench/support/WalkingSpec.h"
+#include "bench/support/WalkingUnit.h"
 #include "tests/support/HandBuiltSession.h"
 #include "tests/support/SampleTerrain.h"
 
@@ -24,7 +24,7 @@ constexpr float kTick = 0.009f;  // the logic thread's shortest pass
 std::unique_ptr<HandBuiltSession> battleOf(int32_t count) {
     auto session = std::make_unique<HandBuiltSession>();
     session->heightMap = loadSampleBattlefield();
-    const VantorSpec spec = bench::walkingUnitSpec();
+    const VantorSpec spec = bench::walkingUnitRecord();
     for (int32_t i = 0; i < count; ++i) {
         const int32_t side = i % 2;
         const DropPoint drop{0, 1000 + static_cast<float>(i / 2 % 10) * 20, 0,

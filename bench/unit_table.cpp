@@ -4,7 +4,7 @@
 // VTIDs, so every weapon kind comes in the shipped proportions).
 #include "bench/support/ScriptTables.h"
 #include "game/units/BulletFactories.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <benchmark/benchmark.h>
 

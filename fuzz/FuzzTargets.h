@@ -32,7 +32,7 @@
 #include "game/cards/PilotSpecDB.h"
 #include "game/screens/SpriteRegionTable.h"
 #include "game/units/Crawler.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "platform/d3dx9/image_readers.h"
 #include "tests/support/FakeFieldCatalogs.h"
 #include "tests/support/GameDoubles.h"

@@ -7,7 +7,7 @@
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/PowderMagazine.h"
 #include "game/3DEffect/SparkBillboardEffect.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <memory>
 

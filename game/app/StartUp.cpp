@@ -20,7 +20,7 @@
 #include "game/screens/MakerLogoWindow.h"
 #include "game/screens/WindowFlow.h"
 #include "game/units/BulletFactories.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "netlib/PortForward.h"
 
 #include <cstdio>

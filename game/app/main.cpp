@@ -6,7 +6,7 @@
 #include "game/app/FatalGuard.h"
 #include "game/app/StartUp.h"
 #include "game/units/MapPathFindProvider.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "game/cards/ICardPropertyParams.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ int32_t formationCostOf(IGameInformation& game, ICommandUnit* unit) {
 
 // Stores the unit's slot values at base + its entry index, and adds the card
 // value of its standing strength to keeper and of its lost strength to
-// destroyer. A unit whose spec HP is 0 or less adds nothing.
+// destroyer. A unit whose record gives it 0 HP or less adds nothing.
 void countUnit(IGameInformation& game, BattleResultRecord& record, ICommandUnit* unit, int32_t base,
                int32_t& keeper, int32_t& destroyer) {
     const int32_t index = unit->getDeckIndex();

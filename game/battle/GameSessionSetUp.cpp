@@ -20,7 +20,7 @@
 #include "game/units/PlatoonInfo.h"
 #include "game/units/UnitIndex.h"
 #include "game/units/VantorObject3D.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cp932.h>
 #include <windows.h>

@@ -6,7 +6,7 @@
 #include "game/cards/ICardPropertyParams.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
 #include "game/units/ICommandUnit.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cp932.h>
 #include <windows.h>

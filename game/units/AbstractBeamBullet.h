@@ -9,7 +9,7 @@
 #include "game/3DEffect/EffectToolBox.h"
 #include "game/units/AbstractTrackableBullet.h"
 #include "game/units/RangeDrop.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <d3d9.h>
 

@@ -20,7 +20,7 @@
 #include "game/units/IBulletFactory.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/PlatoonInfo.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cp932.h>
 

@@ -6,7 +6,7 @@
 #include "game/units/ICommandUnit.h"
 #include "game/units/ModelNodes.h"
 #include "game/units/VantorObject3D.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 namespace {
 

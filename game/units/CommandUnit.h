@@ -17,7 +17,7 @@
 #include "game/units/TargetMemory.h"
 #include "game/units/UnitCameraInfo.h"
 #include "game/units/UnitMotionSet.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "game/units/WeaponState.h"
 
 #include <d3d9.h>

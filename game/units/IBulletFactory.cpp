@@ -6,7 +6,7 @@
 #include "game/units/AbstractBullet.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/ShotEventRecorder.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <stdexcept>
 #include <string>

@@ -3,7 +3,7 @@
 #include "game/units/ModelNodes.h"
 #include "game/units/UnitCodes.h"
 #include "game/units/VantorObject3D.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cp932.h>
 

@@ -11,7 +11,7 @@
 #include "game/3DEffect/Ignition.h"
 #include "game/units/AbstractTrackableBullet.h"
 #include "game/units/RangeDrop.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <array>
 

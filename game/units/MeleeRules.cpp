@@ -6,7 +6,7 @@
 #include "game/cards/CardPropertyKey.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/ShotHitChance.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "game/units/WeaponState.h"
 
 #include <cmath>

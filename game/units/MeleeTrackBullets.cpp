@@ -5,7 +5,7 @@
 #include "game/units/CommandUnit.h"
 #include "game/units/IBulletFactory.h"
 #include "game/units/IVantorObject3D.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cstring>
 #include <initializer_list>

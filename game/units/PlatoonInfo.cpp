@@ -9,7 +9,7 @@
 #include "game/units/AbstractBullet.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/SightedEnemyMemory.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <algorithm>
 #include <cmath>

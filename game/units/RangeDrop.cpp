@@ -4,7 +4,7 @@
 #include "game/cards/CardPropertyKey.h"
 #include "game/units/AbstractBullet.h"
 #include "game/units/ICommandUnit.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 bool RangeDrop::update(float dt, D3DXVECTOR3& v, const D3DXVECTOR3& p, const D3DXVECTOR3& start,
                        const WeaponSpec& weapon, ICommandUnit* shooter) {

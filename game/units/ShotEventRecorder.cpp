@@ -3,7 +3,7 @@
 #include "commonlib/base/LittleEndian.h"
 #include "game/battle/GameSession.h"
 #include "game/units/ICommandUnit.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <windows.h>
 

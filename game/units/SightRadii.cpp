@@ -1,7 +1,7 @@
 #include "game/units/SightRadii.h"
 
 #include "game/units/ICommandUnit.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 SightRadii sightRadiiOf(ICommandUnit& unit) {
     const float range = unit.getSpec().sightRange;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "commonlib/models/Motion.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cstdint>
 #include <memory>

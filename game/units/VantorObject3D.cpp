@@ -11,7 +11,7 @@
 #include "game/units/ICommandUnit.h"
 #include "game/units/InplantedWeapon.h"
 #include "game/units/ModelNodes.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cp932.h>
 

@@ -3,7 +3,7 @@
 // states spend rounds and reload through it.
 #pragma once
 
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "game/units/AbstractBullet.h"
 #include "game/units/BulletFactories.h"
 #include "game/units/ICommandUnit.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "game/units/CannonBullet.h"
 #include "game/units/CannonBullet180mm.h"
 #include "game/units/Missile2.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <string>
 

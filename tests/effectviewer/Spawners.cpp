@@ -19,7 +19,7 @@
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/units/TsubazeriHitEffectManager.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "tests/support/HitExplosionSpawns.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "game/units/AbstractBullet.h"
 #include "game/units/PlatoonInfo.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "game/units/ICommandUnit.h"
 #include "game/units/ThrusterModel.h"
 #include "game/units/UnitCameraInfo.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <d3dx9math.h>
 

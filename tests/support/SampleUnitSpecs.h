@@ -9,7 +9,7 @@
 
 #include "game/units/BulletFactories.h"
 #include "game/units/FireEffectRegistry.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "tools/resgen/SampleUnits.h"
 
 #include <cstddef>

@@ -13,7 +13,7 @@
 
 #include "game/3DEffect/EffectRandom.h"
 #include "game/units/TsubazeriHitEffectManager.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "tools/resgen/SampleUnits.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include <game/app/StartUp.h>
 #include <game/screens/MakerLogoWindow.h>
 #include <game/units/BulletFactories.h>
-#include <game/units/VantorSpec.h>
+#include <game/units/UnitTable.h>
 #include <tools/resgen/Generators.h>
 
 #include <gmock/gmock.h>

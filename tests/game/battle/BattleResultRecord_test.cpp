@@ -12,7 +12,7 @@
 namespace {
 
 // Four units a side on deck lines 0-3, each line's unit and pilot cards
-// costing 10 together, spec HP 1000; side 0 is the own side.
+// costing 10 together, 1000 HP in their records; side 0 is the own side.
 class Result : public ::testing::Test {
 protected:
     Result() {

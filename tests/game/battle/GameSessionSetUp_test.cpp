@@ -4,7 +4,7 @@
 #include "tests/support/HandBuiltSession.h"
 
 #include <game/battle/GameSettings.h>
-#include <game/units/VantorSpec.h>
+#include <game/units/UnitTable.h>
 
 #include <cp932.h>
 #include <gtest/gtest.h>

@@ -514,7 +514,7 @@ TEST(Answers, ASidesResultIsItsRecordsScore) {
     HandBuiltSession session;
     session.addUnit(0).setDeckIndex(0);
     session.addUnit(1).setDeckIndex(0);
-    session.allUnits[1]->damageTaken = 10;  // spec HP 0: counts nothing
+    session.allUnits[1]->damageTaken = 10;  // its record gives 0 HP: counts nothing
     // No cards and no HP: both sides keep the start's 8000 points.
     EXPECT_EQ(session.getSideResult(0), static_cast<int32_t>(8000 * 0.88f));
     static_cast<CardUnit*>(session.allUnits[1])->active = false;

@@ -7,7 +7,7 @@
 
 #include "commonlib/resources/PackFileSystem.h"
 #include "game/cards/CardTable.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 #include "tools/resgen/Generators.h"
 
 #include <cp932.h>

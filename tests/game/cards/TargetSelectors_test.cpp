@@ -10,7 +10,7 @@
 #include "game/cards/TargetSelectors.h"
 #include "game/units/PlatoonInfo.h"
 #include "game/units/SightedEnemyMemory.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <climits>
 #include <functional>

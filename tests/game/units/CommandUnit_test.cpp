@@ -46,7 +46,7 @@ private:
     int* deleted_;
 };
 
-// Spec rows with the fields the unit reads, and the weapons they point to.
+// Unit records with the fields the unit reads, and the weapons they point to.
 struct SpecBuilder {
     VantorSpec spec{};
     WeaponSpec weapons[3]{};

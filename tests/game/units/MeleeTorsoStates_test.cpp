@@ -113,7 +113,7 @@ protected:
         stop();
         UnitModelTest::TearDown();
     }
-    // The two fighters made anew from the spec and the weapon as they stand.
+    // The two fighters made anew from their unit record and weapon as they stand.
     void restart() {
         stop();
         objects.added = 0;

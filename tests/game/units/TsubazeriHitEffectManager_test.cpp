@@ -10,7 +10,7 @@
 #include "game/3DEffect/TsubazeriEffects.h"
 #include "game/units/BulletFactories.h"
 #include "game/units/TsubazeriHitEffectManager.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <game/app/Preference.h>
 #include <game/units/ModelNodes.h>
 #include <game/units/VantorObject3D.h>
-#include <game/units/VantorSpec.h>
+#include <game/units/UnitTable.h>
 #include <tools/resgen/ModelWriter.h>
 
 #include <gtest/gtest.h>

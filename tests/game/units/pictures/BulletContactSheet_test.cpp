@@ -16,7 +16,7 @@
 #include "game/units/DiffuseBeamCreator.h"
 #include "game/units/MachineGunBullet2.h"
 #include "game/units/RocketProjectiles.h"
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include <gtest/gtest.h>
 

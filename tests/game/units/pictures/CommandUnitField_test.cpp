@@ -75,7 +75,7 @@ protected:
     CommandUnit& drop(size_t kind, const D3DXVECTOR3& foot, int32_t headingDegrees) {
         return drop(specs[kind], foot, headingDegrees);
     }
-    // spec outlives the unit.
+    // The unit record must outlive the unit.
     CommandUnit& drop(const VantorSpec& spec, const D3DXVECTOR3& foot, int32_t headingDegrees) {
         const DropPoint point{static_cast<int32_t>(units.size()), foot.x, foot.y - 20, foot.z, headingDegrees, 0, false};
         units.push_back(std::make_unique<CommandUnit>(&game, spec, point, 0));

@@ -5,7 +5,7 @@
 #include <game/units/BulletFactories.h>
 #include <game/units/FireEffectRegistry.h>
 #include <game/units/SpecStringPool.h>
-#include <game/units/VantorSpec.h>
+#include <game/units/UnitTable.h>
 #include <tools/resgen/Generators.h>
 
 #include <cp932.h>

@@ -1,4 +1,4 @@
-#include "game/units/VantorSpec.h"
+#include "game/units/UnitTable.h"
 
 #include "commonlib/base/DebugStream.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
