@@ -16,7 +16,7 @@
 #include "support/SampleField.h"
 
 #include "tests/support/PosedUnit.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/models/OndemandSceneCache.h"
@@ -50,7 +50,7 @@ size_t kindOf(int32_t vtId) {
 // The units on the field's device, made once.
 struct Melee {
     OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     std::vector<std::unique_ptr<PosedUnit>> duellists;
     std::unique_ptr<PosedUnit> whipper;
     FakeCommandUnit target{1};

@@ -4,7 +4,7 @@
 // and the shipped pilot table.
 #include "bench/support/ScriptTables.h"
 #include "game/cards/CardTable.h"
-#include "game/cards/PilotSpecDB.h"
+#include "game/cards/PilotTable.h"
 #include "game/units/BulletFactories.h"
 #include "game/units/UnitTable.h"
 

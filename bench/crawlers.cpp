@@ -17,7 +17,7 @@
 #include "support/SampleField.h"
 
 #include "tests/support/PosedUnit.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 
 #include "commonlib/field/HeightMap.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
@@ -41,7 +41,7 @@ constexpr float kCourse = 60.f;  // driven, then back to the start
 
 struct Convoy {
     OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     std::vector<std::unique_ptr<PosedUnit>> units;
     std::vector<D3DXVECTOR3> starts;
     int32_t step = 0;

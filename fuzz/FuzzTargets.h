@@ -29,7 +29,7 @@
 #include "game/cards/AbstractCard.h"
 #include "game/cards/CardDeck.h"
 #include "game/cards/CardTable.h"
-#include "game/cards/PilotSpecDB.h"
+#include "game/cards/PilotTable.h"
 #include "game/screens/SpriteRegionTable.h"
 #include "game/units/Crawler.h"
 #include "game/units/UnitTable.h"

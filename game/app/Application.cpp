@@ -5,7 +5,7 @@
 #include "commonlib/textures/CompressTexSupportChecker.h"
 #include "commonlib/textures/TextureManager.h"
 #include "game/app/Preference.h"
-#include "game/cards/PilotSpecDB.h"
+#include "game/cards/PilotTable.h"
 
 namespace {
 constexpr int kIconId = 107;

@@ -13,7 +13,7 @@
 #include "game/cards/CardPropertyKey.h"
 #include "game/cards/ICardEffectObject.h"
 #include "game/cards/ICardPropertyParams.h"
-#include "game/cards/PilotSpec.h"
+#include "game/cards/PilotRecord.h"
 #include "game/cards/SpecialProcess.h"
 #include "game/units/BattleLog.h"
 #include "game/units/CardTerms.h"

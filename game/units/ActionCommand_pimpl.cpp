@@ -8,7 +8,7 @@
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
 #include "game/cards/ICardPropertyParams.h"
-#include "game/cards/PilotSpecDB.h"
+#include "game/cards/PilotTable.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/LegStates.h"
 #include "game/units/MapPathFindProvider.h"

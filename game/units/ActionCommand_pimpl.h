@@ -16,7 +16,7 @@
 #pragma once
 
 #include "commonlib/base/HeavyTaskQueue.h"
-#include "game/cards/PilotSpec.h"
+#include "game/cards/PilotRecord.h"
 #include "game/units/BasicCommand.h"
 #include "game/units/IPathInfo.h"
 #include "game/units/TargetBearing.h"

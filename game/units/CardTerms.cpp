@@ -4,7 +4,7 @@
 #include "game/cards/CardDeck.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/ICardPropertyParams.h"
-#include "game/cards/PilotSpec.h"
+#include "game/cards/PilotRecord.h"
 #include "game/units/ICommandUnit.h"
 
 const PilotSpec& pilotOf(ICommandUnit* unit) {

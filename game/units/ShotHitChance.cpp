@@ -5,7 +5,7 @@
 #include "game/cards/CardDeck.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
-#include "game/cards/PilotSpec.h"
+#include "game/cards/PilotRecord.h"
 #include "game/units/CardTerms.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/WeaponState.h"

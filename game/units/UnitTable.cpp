@@ -5,7 +5,7 @@
 #include "commonlib/resources/ArcStream.h"
 #include "commonlib/resources/CsvReader.h"
 #include "game/units/FireEffectRegistry.h"
-#include "game/units/SpecStringPool.h"
+#include "game/units/UnitTableTexts.h"
 
 #include <cp932.h>
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/ICardEffectObject.h"
 #include "game/cards/IScoutScore.h"
-#include "game/cards/PilotSpec.h"
+#include "game/cards/PilotRecord.h"
 #include "game/units/ICommandUnit.h"
 #include "game/units/ThrusterModel.h"
 #include "game/units/UnitCameraInfo.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "tests/support/PosedUnit.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 
@@ -63,6 +63,6 @@ public:
     std::vector<std::unique_ptr<PosedUnit>>& units() { return units_; }
 
 private:
-    const SampleUnitSpecs specs_;
+    const SampleUnitRecords specs_;
     std::vector<std::unique_ptr<PosedUnit>> units_;
 };

@@ -8,7 +8,7 @@
 
 #include "tests/support/ColourNear.h"
 #include "tests/support/PosedUnit.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/support/SceneFixture.h"
 
 #include "game/3DEffect/EffectRandom.h"
@@ -66,7 +66,7 @@ protected:
 
     std::unique_ptr<EffectStage> stage;
     QZCommonLib::OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     std::vector<std::unique_ptr<PosedUnit>> fighters;
 };
 

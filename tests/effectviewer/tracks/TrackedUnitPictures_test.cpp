@@ -8,7 +8,7 @@
 #include "EffectStage.h"
 
 #include "tests/support/PosedUnit.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/support/SceneFixture.h"
 
 #include "commonlib/field/HeightMap.h"
@@ -183,7 +183,7 @@ protected:
 
     std::unique_ptr<EffectStage> stage;
     QZCommonLib::OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     std::unique_ptr<PosedUnit> unit;
 };
 

@@ -10,7 +10,7 @@
 #include "tests/support/GameDoubles.h"
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/SampleUnitPacks.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/support/UnitLineup.h"
 
 #include <commonlib/framework/AutonomousObjectList.h>
@@ -92,7 +92,7 @@ protected:
     }
 
     FakeGameInformation game;
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     std::unique_ptr<SampleUnitPacks> packs;
     OndemandSceneCache cache;
     std::vector<std::unique_ptr<CommandUnit>> units;

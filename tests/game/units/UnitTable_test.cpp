@@ -4,7 +4,7 @@
 #include <commonlib/resources/PackWriter.h>
 #include <game/units/BulletFactories.h>
 #include <game/units/FireEffectRegistry.h>
-#include <game/units/SpecStringPool.h>
+#include <game/units/UnitTableTexts.h>
 #include <game/units/UnitTable.h>
 #include <tools/resgen/Generators.h>
 

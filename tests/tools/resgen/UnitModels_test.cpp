@@ -7,7 +7,7 @@
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/MathsMatchers.h"
 #include "tests/support/SampleUnitPacks.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/support/TempDir.h"
 
 #include <commonlib/models/Object3D.h>
@@ -191,7 +191,7 @@ std::vector<int32_t> sampleTableIds() {
 }  // namespace
 
 TEST_F(SampleUnitModels, EveryBodyHasTheNodesItsRowAndWeaponsNeed) {
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     for (size_t kind = 0; kind < specs.size(); ++kind) {
         const resgen::SampleUnit& unit = resgen::sampleUnits()[kind];
         SCOPED_TRACE(unit.label);
@@ -207,7 +207,7 @@ TEST_F(SampleUnitModels, EveryBodyHasTheNodesItsRowAndWeaponsNeed) {
 // body (the same text) and build it on the nodes of each, which are
 // numbered alike; the legged kinds have none.
 TEST_F(SampleUnitModels, TheTrackedKindsStandOnTheirCrawlersInEitherLevel) {
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     for (size_t kind = 0; kind < specs.size(); ++kind) {
         const resgen::SampleUnit& unit = resgen::sampleUnits()[kind];
         SCOPED_TRACE(unit.label);
@@ -299,7 +299,7 @@ TEST_F(SampleUnitModels, EveryKindOfTheSampleUnitTableIsTheCataloguesAndBuildsIt
 }
 
 TEST_F(SampleUnitModels, TheRaisedArmHoldsTheWeaponForwardAtTheFireFrame) {
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     for (size_t kind = 0; kind < specs.size(); ++kind) {
         const resgen::SampleUnit& unit = resgen::sampleUnits()[kind];
         const resgen::SampleWeapon& weapon = unit.weapons[0];
@@ -318,7 +318,7 @@ TEST_F(SampleUnitModels, TheRaisedArmHoldsTheWeaponForwardAtTheFireFrame) {
 TEST_F(SampleUnitModels, TheWhipHandPointsTheWhipToTheFrontAtFullReach) {
     // The whip lies along the right hand's -y; at the fire frame of the heat
     // rod (its full reach) that axis points forward and nearly level.
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     int whips = 0;
     for (size_t kind = 0; kind < specs.size(); ++kind) {
         const resgen::SampleUnit& unit = resgen::sampleUnits()[kind];

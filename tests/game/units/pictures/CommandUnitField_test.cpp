@@ -8,7 +8,7 @@
 // face, and that the unit camera films a unit from its camera work.
 #include "tests/support/ColourNear.h"
 #include "tests/support/GameDoubles.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/game/units/pictures/UnitPictureFixture.h"
 
 #include <commonlib/framework/AutonomousObjectList.h>

@@ -6,7 +6,7 @@
 // covers the screen box the fire matrix gives for its muzzle.
 #include "tests/support/ColourNear.h"
 #include "tests/support/PosedUnit.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/game/units/pictures/UnitPictureFixture.h"
 
 #include <commonlib/framework/AutonomousObjectList.h>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "tests/support/ColourNear.h"
-#include "tests/support/SampleUnitSpecs.h"
+#include "tests/support/SampleUnitRecords.h"
 #include "tests/support/SceneFixture.h"
 
 #include <commonlib/3Denv/Draw3DEnvironment.h>
@@ -58,7 +58,7 @@ protected:
 
     std::unique_ptr<Preference> preference;
     QZCommonLib::OndemandSceneCache cache;
-    const SampleUnitSpecs specs;
+    const SampleUnitRecords specs;
     QZCommonLib::AutonomousObjectList objects{16};
     QZCommonLib::Draw3DEnvironment::ShadowCasterSet casters;
 };

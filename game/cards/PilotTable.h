@@ -5,7 +5,7 @@
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/base/ISingleton.h"
-#include "game/cards/PilotSpec.h"
+#include "game/cards/PilotRecord.h"
 
 #include <istream>
 #include <map>

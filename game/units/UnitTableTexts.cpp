@@ -1,4 +1,4 @@
-#include "game/units/SpecStringPool.h"
+#include "game/units/UnitTableTexts.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <memory>
 #include <vector>
 
-class SampleUnitSpecs {
+class SampleUnitRecords {
 public:
     // One row a kind, in the order of resgen::sampleUnits(), with its VTID.
-    SampleUnitSpecs() {
+    SampleUnitRecords() {
         registerFireEffectNames();
         const std::vector<resgen::SampleUnit>& units = resgen::sampleUnits();
         for (size_t i = 0; i < units.size(); ++i) {

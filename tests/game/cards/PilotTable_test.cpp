@@ -11,7 +11,7 @@
 #include "game/app/FatalGuard.h"
 #include "game/app/StartUp.h"
 #include "game/cards/CardTable.h"
-#include "game/cards/PilotSpecDB.h"
+#include "game/cards/PilotTable.h"
 #include "game/cards/VTCard.h"
 #include "tools/resgen/Generators.h"
 

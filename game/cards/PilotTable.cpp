@@ -1,4 +1,4 @@
-#include "game/cards/PilotSpecDB.h"
+#include "game/cards/PilotTable.h"
 
 #include "commonlib/resources/ArcStream.h"
 #include "game/cards/CardNumbers.h"
