@@ -27,21 +27,8 @@ bool fillHitBurst(IgnitionParam& block, const HitBurstRow& row, PowderMagazine& 
         if (block.materials[0] == nullptr || block.materials[1] == nullptr) return false;
         break;
     }
-    block.count = row.count;
-    block.speedMin = row.speedMin;
-    block.speedRange = row.speedRange;
-    block.alphaMin = row.alphaMin;
-    block.alphaRange = row.alphaRange;
-    block.fadeMin = row.fadeMin;
-    block.fadeRange = row.fadeRange;
-    block.startSize = row.startSize;
-    block.growMin = row.growMin;
-    block.growRange = row.growRange;
+    copyBurstShape(block, row);
     block.growthBrake = 0;
-    block.damping = 1;
-    block.renderFlags = row.renderFlags;
-    block.timed = true;
-    block.duration = row.duration;
     if (row.grey >= 0) {
         block.coloured = true;
         block.colour[0] = block.colour[1] = block.colour[2] = row.grey;

@@ -66,6 +66,27 @@ struct IgnitionParam {
     void setDefaults();
 };
 
+// Copies the fields every table of bursts names alike (count, speeds, alphas,
+// fades, sizes, growth, render flags, duration) into block and makes the burst
+// timed with damping 1.
+template <class Row>
+void copyBurstShape(IgnitionParam& block, const Row& row) {
+    block.count = row.count;
+    block.speedMin = row.speedMin;
+    block.speedRange = row.speedRange;
+    block.alphaMin = row.alphaMin;
+    block.alphaRange = row.alphaRange;
+    block.fadeMin = row.fadeMin;
+    block.fadeRange = row.fadeRange;
+    block.startSize = row.startSize;
+    block.growMin = row.growMin;
+    block.growRange = row.growRange;
+    block.renderFlags = row.renderFlags;
+    block.timed = true;
+    block.duration = row.duration;
+    block.damping = 1;
+}
+
 struct IgnitionParticle {
     D3DXVECTOR3 position, startPosition, velocity, startVelocity;
     float alpha;  // 0..255

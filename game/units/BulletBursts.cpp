@@ -6,21 +6,8 @@
 
 void fillBulletBurst(IgnitionParam& block, const BulletBurst& row, PowderMagazine& store) {
     block.setDefaults();
-    block.count = row.count;
-    block.speedMin = row.speedMin;
-    block.speedRange = row.speedRange;
-    block.alphaMin = row.alphaMin;
-    block.alphaRange = row.alphaRange;
-    block.fadeMin = row.fadeMin;
-    block.fadeRange = row.fadeRange;
-    block.startSize = row.startSize;
-    block.growMin = row.growMin;
-    block.growRange = row.growRange;
+    copyBurstShape(block, row);
     if (row.steadyGrowth) block.growthBrake = 0;
-    block.renderFlags = row.renderFlags;
-    block.timed = true;
-    block.duration = row.duration;
-    block.damping = 1;
     block.coloured = row.tinted;
     if (row.tinted) std::copy(std::begin(row.tint), std::end(row.tint), block.colour);
     if (row.smokeMaterial) {
