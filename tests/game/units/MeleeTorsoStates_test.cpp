@@ -8,6 +8,7 @@
 #include "tests/support/CountingObjectList.h"
 #include "tests/support/CurrentBattleScope.h"
 #include "tests/support/IdleRouteQueue.h"
+#include "tests/support/RecordingBulletFactory.h"
 
 #include <commonlib/base/Random.h>
 #include <game/app/SharedCursorsAndFactories.h>
@@ -35,41 +36,12 @@ using namespace unitmodeltest;
 
 namespace {
 
-// Every strike fired through it, with its side mode.
-class StrikeFactory : public IBulletFactory {
-public:
-    class Bullet : public AbstractBullet {
-    public:
-        Bullet(StrikeFactory& owner, ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
-               const D3DXVECTOR3& velocity)
-            : AbstractBullet(shooter, weapon, start, velocity), owner_(owner) {}
-        void draw() override {}
-        void update(QZCommonLib::AutonomousObjectList&, float) override { finished = true; }
-        void setSideMode(int32_t mode) override {
-            AbstractBullet::setSideMode(mode);
-            owner_.sideModes.push_back(mode);
-        }
-
-    private:
-        StrikeFactory& owner_;
-    };
-
-    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit*, const WeaponSpec& weapon,
-                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override {
-        return new Bullet(*this, shooter, weapon, start, velocity);
-    }
-    void loadSounds() override {}
-
-    // One for the whole test program, made after the start-up's shared
-    // factories so that the clash factory keeps its table entry.
-    static StrikeFactory& get() {
-        if (IBulletFactory::at(kTsubazeriHitEffectFactory) == nullptr) createSharedCursorsAndFactories();
-        static StrikeFactory factory;
-        return factory;
-    }
-
-    std::vector<int32_t> sideModes;
-};
+// The strikes' factory, made after the start-up's shared factories so that
+// the clash factory keeps its table entry.
+RecordingBulletFactory& strikeFactory() {
+    if (IBulletFactory::at(kTsubazeriHitEffectFactory) == nullptr) createSharedCursorsAndFactories();
+    return RecordingBulletFactory::get();
+}
 
 struct Fighter {
     std::unique_ptr<CommandUnit> unit;
@@ -100,7 +72,7 @@ protected:
         sword.stiffTime = 0.5f;
         sword.power = 30;
         effects[0].factory = &strikes;
-        strikes.sideModes.clear();
+        strikes.fired.clear();
         spec.weaponModel[0] = "TSWD.GDT";
         spec.hp = 100;
         spec.armour = 10;
@@ -117,7 +89,7 @@ protected:
     void restart() {
         stop();
         objects.added = 0;
-        strikes.sideModes.clear();
+        strikes.fired.clear();
         start();
     }
     void start() {
@@ -165,7 +137,7 @@ protected:
     CurrentBattleScope current{&objects, &game};
     FakeCardDeckEntry entry;
     IdleRouteQueue routes;
-    StrikeFactory& strikes = StrikeFactory::get();
+    RecordingBulletFactory& strikes = strikeFactory();
     Fighter a, b;
 };
 
@@ -249,8 +221,8 @@ TEST_F(MeleeTorsoStates, AShieldBlockHoldsTheDefenderAndTheStrikeGoesToTheShield
     EXPECT_EQ(a.unit->legCode, 19);
     ASSERT_EQ(a.unit->fireNodeCount(), 0);
     a.run(torsoStates::hitAttackSecond);
-    ASSERT_EQ(strikes.sideModes.size(), 1u);
-    EXPECT_EQ(strikes.sideModes[0], 5);
+    ASSERT_EQ(strikes.fired.size(), 1u);
+    EXPECT_EQ(strikes.fired[0].sideMode, 5);
     EXPECT_EQ(a.unit->torsoCode, torsoCodes::attackReload);
     EXPECT_EQ(a.unit->weaponState(0).roundsInMagazine, 49);
     EXPECT_FLOAT_EQ(a.pimpl->aimProgress, 1.5f);
@@ -258,7 +230,7 @@ TEST_F(MeleeTorsoStates, AShieldBlockHoldsTheDefenderAndTheStrikeGoesToTheShield
     // Without a shield the same exchange is struck with side mode 1.
     b.unit->torsoCode = torsoCodes::attackWait;
     a.run(torsoStates::hitAttackSecond);
-    EXPECT_EQ(strikes.sideModes.back(), 1);
+    EXPECT_EQ(strikes.fired.back().sideMode, 1);
 }
 
 TEST_F(MeleeTorsoStates, AZeroAimTimeRollsTheBlowAtTheFirstTick) {
@@ -303,7 +275,7 @@ TEST_F(MeleeTorsoStates, TwoBlowsAtTheSameMomentLockTheBladesAndSpawnTheClash) {
     EXPECT_EQ(b.unit->legCode, 19);
     EXPECT_EQ(b.unit->evadedAttacks, 1);
     EXPECT_EQ(objects.added, 1);
-    EXPECT_TRUE(strikes.sideModes.empty());
+    EXPECT_TRUE(strikes.fired.empty());
 
     // One roll per exchange: a failed clash roll strikes, the later entries
     // are not tried.

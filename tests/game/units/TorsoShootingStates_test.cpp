@@ -9,6 +9,7 @@
 #include "tests/support/CurrentBattleScope.h"
 #include "tests/support/IdleRouteQueue.h"
 #include "tests/support/MathsMatchers.h"
+#include "tests/support/RecordingBulletFactory.h"
 
 #include <game/units/AbstractBullet.h>
 #include <game/units/ActionCommand_pimpl.h>
@@ -30,48 +31,6 @@ using namespace unitmodeltest;
 
 namespace {
 
-struct FiredBullet {
-    D3DXVECTOR3 start, velocity;
-    int32_t sideMode = -1;
-    ICommandUnit* target = nullptr;
-};
-
-// Every bullet fired through it, with the side mode fire gave it.
-class RecordingFactory : public IBulletFactory {
-public:
-    class Bullet : public AbstractBullet {
-    public:
-        Bullet(RecordingFactory& owner, ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
-               const D3DXVECTOR3& velocity)
-            : AbstractBullet(shooter, weapon, start, velocity), owner_(owner) {}
-        void draw() override {}
-        void update(QZCommonLib::AutonomousObjectList&, float) override { finished = true; }
-        void setSideMode(int32_t mode) override {
-            AbstractBullet::setSideMode(mode);
-            owner_.fired.back().sideMode = mode;
-        }
-
-    private:
-        RecordingFactory& owner_;
-    };
-
-    float getBulletSpeed() override { return 500; }
-    AbstractBullet* createBullet(ICommandUnit* shooter, ICommandUnit* target, const WeaponSpec& weapon,
-                                 const D3DXVECTOR3& start, const D3DXVECTOR3& velocity) override {
-        fired.push_back({start, velocity, -1, target});
-        return new Bullet(*this, shooter, weapon, start, velocity);
-    }
-    void loadSounds() override {}
-
-    // One for the whole test program: the factory table has 64 entries.
-    static RecordingFactory& get() {
-        static RecordingFactory factory;
-        return factory;
-    }
-
-    std::vector<FiredBullet> fired;
-};
-
 // A shooter at the origin facing -z with a two-muzzle gun of range 50 to
 // 800, its target 300 ahead.
 class TorsoShootingStates : public UnitModelTest {
@@ -88,12 +47,12 @@ protected:
         gun.changeTime = 2;
         gun.fireWhileMoving = true;
         gun.hitModifier = 60;
-        effects[0].factory = &RecordingFactory::get();
+        effects[0].factory = &RecordingBulletFactory::get();
         spec.weaponModel[0] = "TGUN.GDT";
         spec.hp = 100;
         spec.torsoTurnSpeed = 90;
         spec.torsoTurnLimit = 180;
-        RecordingFactory::get().fired.clear();
+        RecordingBulletFactory::get().fired.clear();
 
         game.objects = &objects;
         target.setUnitNumber(7);
@@ -126,7 +85,7 @@ protected:
         pimpl->faceTarget(target);
     }
     void run(IActionTorsoState& state, float dt = 0.1f) { state.execute(*pimpl, *shooter, nullptr, dt); }
-    const std::vector<FiredBullet>& fired() const { return RecordingFactory::get().fired; }
+    const std::vector<FiredBullet>& fired() const { return RecordingBulletFactory::get().fired; }
     // Every shot certain, or certain to miss.
     void shotsCertain(bool hit) { shooterEffects->sums[13] = hit ? 200.0f : -200.0f; }
 
@@ -232,7 +191,7 @@ TEST_F(TorsoShootingStates, WithoutAFactoryOrAFirePointNothingIsFiredButTheTimer
         SCOPED_TRACE(c.what);
         writeWeapon("TGUN.GDT", c.muzzles);
         cache.clear();
-        effects[0].factory = c.factory ? &RecordingFactory::get() : nullptr;
+        effects[0].factory = c.factory ? &RecordingBulletFactory::get() : nullptr;
         weapons[0].name = c.weaponName;
         make();
         engage();
@@ -301,7 +260,7 @@ TEST_F(TorsoShootingStates, AimingTakesTheAimTimeThenFires) {
 
 TEST_F(TorsoShootingStates, AWeaponWithoutRaiseFramesAimsAtOnceAndKeepsAFinitePose) {
     weapon(0, "G", "NOT_IN_THE_TABLE", 800).fireWhileMoving = true;
-    effects[0].factory = &RecordingFactory::get();
+    effects[0].factory = &RecordingBulletFactory::get();
     make();
     ASSERT_EQ(shooter->getAimTime(), 0);
     engage();
