@@ -86,6 +86,9 @@ protected:
     // The unit turns away bullets and blows coming from direction (travel
     // direction, not normalised) through its immunity to attacks from behind.
     static bool shieldedFromBehind(ICommandUnit* unit, const D3DXVECTOR3& direction);
+    // The step from height y0 to y1 passes the water surface (height 0): from
+    // below to 0 or above, or from above to 0 or below.
+    static bool crossesWaterSurface(float y0, float y1) { return (y0 < 0 && y1 >= 0) || (y0 > 0 && y1 <= 0); }
     // The shooter's last shot result; nothing without a shooter.
     void reportShot(ShotResult result);
     // After a unit hit: a friend hit when the struck unit is on the

@@ -60,7 +60,7 @@ void MachineGunBullet2::update(QZCommonLib::AutonomousObjectList& list, float dt
         reportShot(kTimeout);
     }
     position += stepVelocity * dt;
-    if (!crossedSurface && ((y0 < 0 && position.y >= 0) || (y0 > 0 && position.y <= 0))) crossedSurface = true;
+    if (!crossedSurface && crossesWaterSurface(y0, position.y)) crossedSurface = true;
     if (!muzzleDone) {
         list.add(new MuzzleEffect(shooter, &weaponCopy, muzzlePoint, fireDirection, kMuzzleLifetime));
         muzzleDone = true;

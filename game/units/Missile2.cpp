@@ -22,10 +22,6 @@ using namespace QZCommonLib;
 
 namespace {
 
-// The step from height y0 to y1 passes the water surface (height 0): from
-// below to 0 or above, or from above to 0 or below.
-bool crossesSurface(float y0, float y1) { return (y0 < 0 && y1 >= 0) || (y0 > 0 && y1 <= 0); }
-
 // The flame's growth per second and its caps in the boost and in the cruise.
 struct FlameGrowth {
     float rate;
@@ -211,7 +207,7 @@ void Missile2::update(AutonomousObjectList& list, float dt) {
     }
     const float y0 = position.y;
     position += stepVelocity * dt;
-    if (!crossedSurface && crossesSurface(y0, position.y)) crossedSurface = true;
+    if (!crossedSurface && crossesWaterSurface(y0, position.y)) crossedSurface = true;
     if (ICommandUnit* u = findHitTarget()) {
         if (factory != nullptr) factory->playHitSound(position);
         applyDamage(u, power, false);
