@@ -4,6 +4,7 @@
 #include "commonlib/maths/Geometry.h"
 #include "commonlib/maths/Quaternion.h"
 #include "commonlib/models/Material.h"
+#include "game/3DEffect/AdditiveDraw.h"
 #include "game/3DEffect/BillboardFacing.h"
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/PowderMagazine.h"
@@ -91,13 +92,7 @@ void MuzzleEffect::drawTranslucent() {
     if (sideMaterial == nullptr || frontMaterial == nullptr) return;
     tip = position + 2 * direction;
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    beginAdditiveDraw(true);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
     framework->pushMatrix();
@@ -115,12 +110,6 @@ void MuzzleEffect::drawTranslucent() {
     device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, frontQuad, sizeof(BillboardVertex));
 
     framework->popMatrix();
-    device->SetRenderState(D3DRS_ZENABLE, TRUE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, TRUE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    endAdditiveDraw(true);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CCW);
 }

@@ -4,6 +4,7 @@
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/maths/Geometry.h"
 #include "commonlib/models/Material.h"
+#include "game/3DEffect/AdditiveDraw.h"
 #include "game/3DEffect/BillboardFacing.h"
 #include "game/3DEffect/EffectRandom.h"
 #include "game/3DEffect/GeneralHitExplosion.h"
@@ -223,12 +224,7 @@ void CannonBullet::drawFlame(IDirect3DDevice9* device) {
 void CannonBullet::drawTranslucent() {
     IDirect3DDevice9* device = AbstractDX9Wrapper::getDevice();
     AbstractDX9Wrapper* framework = AbstractDX9Wrapper::instance();
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_FOGENABLE, FALSE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    beginAdditiveDraw(true);
     framework->loadIdentity();
     framework->applyWorldMatrix();
     framework->pushMatrix();
@@ -246,10 +242,5 @@ void CannonBullet::drawTranslucent() {
     if (drawsFlash()) drawFlash(device);
     drawFlame(device);
     framework->popMatrix();
-    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    device->SetRenderState(D3DRS_FOGENABLE, TRUE);
-    device->SetRenderState(D3DRS_LIGHTING, TRUE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    endAdditiveDraw(true);
 }
