@@ -124,8 +124,7 @@ class BattleScene : public WindowSceneFixture {
 protected:
     void SetUp() override {
         WindowSceneFixture::SetUp();
-        framework->addScreenLayer();
-        framework->addScreenLayer();
+        addProgramLayers();
         mountLayouts();
         mainWindow = new Probe;
         framework->layerPushScene(0, mainWindow);
