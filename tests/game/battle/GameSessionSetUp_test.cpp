@@ -1,14 +1,25 @@
-// The card cut-in actors read from their scripts at set-up, and the battle
+// The card cut-in actors read from their scripts at set-up, the shipped data
+// set and its variants set up as the start button does, and the battle
 // emptied again.
 #include "tests/game/cards/CardTableFixture.h"
 #include "tests/support/HandBuiltSession.h"
+#include "tests/support/ShippedProgram.h"
 
+#include <commonlib/field/HeightMap.h>
+#include <commonlib/models/OndemandSceneCache.h>
+#include <game/3DEffect/MuzzleShareResource.h>
+#include <game/battle/BenchmarkSettings.h>
 #include <game/battle/GameSettings.h>
+#include <game/cards/ICardPropertyParams.h>
+#include <game/units/CommandUnit.h>
 #include <game/units/UnitTable.h>
+#include <game/units/VantorObject3D.h>
 
 #include <cp932.h>
 #include <gtest/gtest.h>
+#include <messagebox.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +33,8 @@ public:
         int32_t kind, number, card, side;
         bool operator==(const Actor&) const = default;
     };
+    using HandBuiltSession::HandBuiltSession;
+
     std::vector<Actor> actors;
 
 protected:
@@ -61,7 +74,138 @@ protected:
     resgen::ResourceOutput output;
 };
 
+// The program started on the shipped data set; each case loads it (with the
+// files it lays over it) and sets a session up for player side 1, as the
+// start button does.
+class ShippedBattle : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(program.started()); }
+
+    // A new session set up from the data set loaded afresh; the boxes shown
+    // from here are recorded.
+    ActorSession& setUp() {
+        if (session != nullptr) session->tearDown();
+        session = std::make_unique<ActorSession>(&cache);
+        loadBenchmarkSettings();
+        platform::installMessageBoxRecorder();
+        session->setUp(benchmarkSettings(), 1);
+        return *session;
+    }
+    static std::vector<platform::RecordedMessageBox> errorBox(const char* utf8) {
+        return {{"Error", utf8, MB_OK}};
+    }
+
+    ShippedProgram program;
+    QZCommonLib::OndemandSceneCache cache;
+    std::unique_ptr<ActorSession> session;
+};
+
+// The model a new unit of that kind gets from the cache while no pack can
+// be read: null unless the kind's models were cached before.
+QZCommonLib::IObject3D* cachedBody(QZCommonLib::OndemandSceneCache& cache, int32_t kind) {
+    QZCommonLib::PackFileSystem::instance().unmountAll();
+    QZCommonLib::IObject3D* body = nullptr;
+    try {
+        body = VantorObject3D(*findVantorSpec(kind), cache).getBodyModel();
+    } catch (const std::exception&) {
+    }
+    QZCommonLib::PackFileSystem::instance().mount("Resource");
+    return body;
+}
+
 }  // namespace
+
+TEST_F(ShippedBattle, StandsEightUnitsAtTheirDropPointsWithTheirDecksEventsAndActors) {
+    ActorSession& battle = setUp();
+    GameSettings& settings = benchmarkSettings();
+    EXPECT_TRUE(platform::recordedMessageBoxes().empty());
+
+    // Side 0's four, then side 1's, numbered in that order: each of its deck
+    // line's unit kind, on the ground at its drop point, of the point's group,
+    // and the member of the point's id in its group's platoon.
+    ASSERT_EQ(battle.getAllUnits().size(), 8u);
+    QZCommonLib::HeightMap* field = battle.getHeightMap();
+    ASSERT_NE(field, nullptr);
+    for (int32_t n = 0; n < 8; ++n) {
+        SCOPED_TRACE(n);
+        const int32_t side = n < 4 ? 0 : 1, line = n % 4;
+        auto* unit = dynamic_cast<CommandUnit*>(battle.getAllUnits()[static_cast<size_t>(n)]);
+        ASSERT_NE(unit, nullptr);
+        const DropPoint& p = settings.getDropPoints(side)[static_cast<size_t>(line)];
+        EXPECT_EQ(unit->getSide(), side);
+        EXPECT_EQ(unit->getUnitNumber(), n);
+        EXPECT_EQ(battle.getSideUnits(side)[static_cast<size_t>(line)], unit);
+        EXPECT_EQ(unit->getSpec().vtId, settings.getDeck(side, 0).getEntry(line)->getUnitCard()->getVTID());
+        EXPECT_EQ(unit->getDeckIndex(), p.id);
+        EXPECT_EQ(unit->getGroup(), p.group);
+        EXPECT_EQ(unit->position.x, p.x);
+        EXPECT_EQ(unit->position.z, p.z);
+        EXPECT_EQ(unit->position.y, field->getHeight(D3DXVECTOR3(p.x, 0, p.z)));
+        EXPECT_GT(unit->position.y, 0.0f);
+        ASSERT_NE(battle.getPlatoon(p.group), nullptr);
+        EXPECT_EQ(battle.getPlatoon(p.group)->getMember(p.id), unit);
+        EXPECT_NE(unit->getModel(), nullptr);
+    }
+
+    // The groups face each other; each group's deck is a copy of its side's,
+    // attached to the session and the group's platoon, with the permanent
+    // cards of every line already used.
+    EXPECT_EQ(battle.getOpposingGroup(1), 2);
+    EXPECT_EQ(battle.getOpposingGroup(2), 1);
+    int passiveCards = 0;
+    for (const int32_t side : {0, 1}) {
+        SCOPED_TRACE(side);
+        ICommandUnit* first = battle.getSideUnits(side).front();
+        CardDeck& deck = battle.getDeckOf(first);
+        EXPECT_NE(&deck, &settings.getDeck(side, 0));
+        ASSERT_EQ(deck.getEntryCount(), 4);
+        EXPECT_EQ(deck.getSession(), &battle);
+        EXPECT_EQ(deck.getPlatoon(), battle.getPlatoon(first->getGroup()));
+        for (int32_t line = 0; line < 4; ++line)
+            for (int32_t item = 0; item < 2; ++item) {
+                CardDeckEntry& entry = *deck.getEntry(line);
+                const bool permanent = entry.getItemCard(item)->getEffectTime() == -1;
+                passiveCards += permanent ? 1 : 0;
+                EXPECT_EQ(entry.getItemUseCount(item), permanent ? 1 : 0) << line << "," << item;
+            }
+    }
+    EXPECT_GT(passiveCards, 0);
+
+    // Card 7005 (item of side 1's line 0 and side 0's line 1) sets up actors
+    // 50 and 51 of each side's kinds; its event (one per line) comes before
+    // the script's TIME event.
+    const std::vector<ActorSession::Actor> actors = {
+        {40303, 50, 7005, 0}, {40501, 51, 7005, 0}, {1206, 50, 7005, 1}, {801, 51, 7005, 1}};
+    EXPECT_EQ(battle.actors, actors);
+    ASSERT_EQ(battle.events.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(battle.events[i].getSourceNumber(), 7005);
+        EXPECT_EQ(battle.events[i].getTriggerKind(), 0);
+    }
+    EXPECT_EQ(battle.events[2].getTriggerKind(), 1);
+    EXPECT_EQ(battle.events[2].getSequenceNumber(), 1);
+    EXPECT_EQ(battle.events[2].getTriggerTime(), 20.0f);
+
+    // The player commands group 1, member 0 selected.
+    PlatoonInfo* player = battle.getPlatoon(1);
+    EXPECT_EQ(battle.getPlayerPlatoon(), player);
+    EXPECT_EQ(battle.getPlayerUnits(), battle.getSide1Units());
+    EXPECT_EQ(battle.getSelectedUnit(), player->getMember(0));
+    EXPECT_EQ(battle.getTimeLimit(), 600.0f);
+    EXPECT_EQ(battle.getEventHomePosition(), D3DXVECTOR3(40, 0, -30));
+    EXPECT_EQ(battle.getWeatherKind(), 1);
+    EXPECT_TRUE(MuzzleShareResource::getInstance()->isLoaded());
+
+    // The stand-ins' models come from the cache with no pack to read; a
+    // kind the battle never used does not.
+    for (const int32_t kind : {1206, 801, 40303, 40501}) EXPECT_NE(cachedBody(cache, kind), nullptr) << kind;
+    EXPECT_EQ(cachedBody(cache, 1101), nullptr);
+
+    battle.tearDown();
+    EXPECT_TRUE(battle.getAllUnits().empty());
+    EXPECT_TRUE(battle.getPlayerUnits().empty());
+    EXPECT_EQ(battle.getState(), GameSession::kStopped);
+}
 
 TEST_F(CardEffectActors, ASetLineOfAnActorNumberMakesTheKindOfItsSide) {
     const std::string line = ",0,0,0,0,1206,40303\n";
