@@ -207,6 +207,48 @@ TEST_F(ShippedBattle, StandsEightUnitsAtTheirDropPointsWithTheirDecksEventsAndAc
     EXPECT_EQ(battle.getState(), GameSession::kStopped);
 }
 
+// Drop-point files laid over the shipped one: what each shows and which
+// units it stands.
+TEST_F(ShippedBattle, DropPointVariantsShowTheirBoxesAndStandTheUnitsTheirPointsAllow) {
+    const std::string federal = "FEDERAL\n0,-90,300,0,1\n1,-30,300,0,1\n2,30,300,0,1\n3,90,300,0,1\n";
+    const std::string vesk = "VESK\n0,-90,-300,180,2\n1,-30,-300,180,2\n2,30,-300,180,2\n";
+    const auto box = [](const char* utf8) { return platform::RecordedMessageBox{"Error", utf8, MB_OK}; };
+    const struct {
+        const char* what;
+        std::string dropPoints;
+        std::vector<platform::RecordedMessageBox> boxes;
+        std::vector<int32_t> side0Entries;  // of side 0's units in creation order
+        int32_t opposing[3];                // of groups 1, 2 and 3
+    } cases[] = {
+        {"two groups and one deck on side 0", federal + vesk + "3,90,-300,180,2\n0,0,-400,180,3\n",
+         {box("グループ数とデッキ数が一致していない 2,1")}, {0, 1, 2, 3}, {2, 1, 1}},
+        {"three drop points for side 0's four deck lines", federal + vesk,
+         {box("ドロップポイントが足りない 0,3")}, {0, 1, 2}, {2, 1, 0}},
+        {"a side without drop points", federal,
+         {box("グループ数とデッキ数が一致していない 0,1"), box("ドロップポイントが足りない 0,0")}, {}, {0, 0, 0}},
+        {"ids out of file order", federal + "VESK\n3,-90,-300,180,2\n1,-30,-300,180,2\n0,30,-300,180,2\n2,90,-300,180,2\n",
+         {}, {3, 1, 0, 2}, {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.layOver({{"Resource\\Benchmark\\DropPoint1.csv", c.dropPoints}});
+        ActorSession& battle = setUp();
+        EXPECT_EQ(platform::recordedMessageBoxes(), c.boxes);
+        // Side 1 stands whole whatever side 0 lacks: the player's four.
+        EXPECT_EQ(battle.getSide1Units().size(), 4u);
+        EXPECT_EQ(battle.getPlayerUnits(), battle.getSide1Units());
+        const IGameInformation::UnitList& side0 = battle.getSide0Units();
+        ASSERT_EQ(side0.size(), c.side0Entries.size());
+        for (size_t k = 0; k < side0.size(); ++k) {
+            EXPECT_EQ(side0[k]->getDeckIndex(), c.side0Entries[k]) << k;
+            EXPECT_EQ(battle.getPlatoon(2)->getMember(c.side0Entries[k]), side0[k]) << k;
+        }
+        EXPECT_EQ(battle.getPlatoon(3), nullptr);  // a group without a deck has no platoon
+        for (int32_t group = 1; group <= 3; ++group)
+            EXPECT_EQ(battle.getOpposingGroup(group), c.opposing[group - 1]) << group;
+    }
+}
+
 TEST_F(CardEffectActors, ASetLineOfAnActorNumberMakesTheKindOfItsSide) {
     const std::string line = ",0,0,0,0,1206,40303\n";
     const struct {
