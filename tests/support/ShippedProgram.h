@@ -1,8 +1,9 @@
 // The program as it stands at its main window on the shipped data set: every
 // generator's files in a scratch folder that is the working directory, the
-// start-up run up to the run loop (window, device, preferences, shared
-// bullet factories, unit table, bullet sounds) on the calling thread as the
-// main thread, and the card table read. Message boxes are recorded.
+// route searches' worker and the start-up run up to the run loop (window,
+// device, preferences, shared bullet factories, unit table, bullet sounds)
+// on the calling thread as the main thread, as main runs them, and the card
+// table read. Message boxes are recorded.
 // A case may lay packed files over the shipped ones before it loads the
 // data set. One per process (the start-up's services are process-wide); its
 // users link the game and resgen libraries.
@@ -12,10 +13,12 @@
 #include "tests/support/TempDir.h"
 
 #include "commonlib/base/AutoTermination.h"
+#include "commonlib/base/HeavyTaskQueue.h"
 
 #include "commonlib/resources/PackFileSystem.h"
 #include "game/app/StartUp.h"
 #include "game/cards/CardTable.h"
+#include "game/units/MapPathFindProvider.h"
 #include "game/units/UnitTable.h"
 #include "tools/resgen/Generators.h"
 
@@ -35,12 +38,15 @@ public:
         resgen::ResourceOutput output;
         for (const resgen::Generator& generator : resgen::generators()) generator.run(context, output);
         output.write(dir.path());
+        QZCommonLib::HeavyTaskQueue::processWide().start(&MapPathFindProvider::processWide());
         started_ = startUp.start();
         if (started_) loadCardDB();
     }
     ~ShippedProgram() {
         startUp.tearDown();
         clearVantorSpecs();
+        // The worker goes before the singletons it may use.
+        QZCommonLib::HeavyTaskQueue::processWide().stop();
         QZCommonLib::autoTerminationSweep();
         platform::uninstallMessageBoxRecorder();
         QZCommonLib::PackFileSystem::instance().unmountAll();

@@ -91,9 +91,6 @@ protected:
         session->setUp(benchmarkSettings(), 1);
         return *session;
     }
-    static std::vector<platform::RecordedMessageBox> errorBox(const char* utf8) {
-        return {{"Error", utf8, MB_OK}};
-    }
 
     ShippedProgram program;
     QZCommonLib::OndemandSceneCache cache;
