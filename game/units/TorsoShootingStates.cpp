@@ -164,7 +164,11 @@ void TorsoFireAfterHoldState::execute(ActionCommand_pimpl& pimpl, CommandUnit& u
         if (bestInBand) enter(pimpl, unit, torsoStates::search, torsoCodes::search);
         return;
     }
-    if (bestInBand && best == pimpl.engagedTarget) {
+    // The next shot needs a round: a weapon whose last magazine is spent
+    // lets its target go, and the search holds it from then on.
+    const WeaponState* weapon = unit.currentWeaponRecord();
+    const bool loaded = weapon == nullptr || !weapon->present || weapon->roundsInMagazine > 0;
+    if (bestInBand && best == pimpl.engagedTarget && loaded) {
         enter(pimpl, unit, torsoStates::firing, torsoCodes::firing);
         return;
     }

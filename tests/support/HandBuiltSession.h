@@ -15,7 +15,8 @@
 
 class HandBuiltSession : public GameSession {
 public:
-    HandBuiltSession() : GameSession(nullptr) {}
+    // Without a scene cache no model can be made: the set-up needs one.
+    explicit HandBuiltSession(QZCommonLib::OndemandSceneCache* sceneCache = nullptr) : GameSession(sceneCache) {}
 
     using GameSession::allUnits;
     using GameSession::decks;

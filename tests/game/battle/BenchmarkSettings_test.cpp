@@ -74,9 +74,10 @@ TEST_F(BenchmarkData, TheShippedSetHasItsMapPlatoonsDecksSettingsAndScript) {
             const DropPoint& p = points[k];
             EXPECT_EQ(p.id, k);
             EXPECT_EQ(p.group, groupOfSide[side]);
-            // Each side faces the other across the open ground, on dry land
-            // that a unit may stand on.
-            EXPECT_EQ(p.z, side == 1 ? 300.0f : -300.0f);
+            // Each side faces the other across the open ground, 180 apart
+            // (within the sides' sighting of each other, so that the battle
+            // starts by itself), on dry land that a unit may stand on.
+            EXPECT_EQ(p.z, side == 1 ? 90.0f : -90.0f);
             EXPECT_EQ(p.headingDegrees, side == 1 ? 0 : 180);
             const D3DXVECTOR3 at(p.x, 0, p.z);
             EXPECT_GT(field->getHeight(at), 0.0f);

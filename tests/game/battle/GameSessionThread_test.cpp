@@ -1,14 +1,23 @@
-// The session on a real logic thread: the hold, the request queues and the
-// race of the two ways a battle ends.
+// The session on a real logic thread: the hold, the request queues, the
+// race of the two ways a battle ends, and the shipped data set's battle.
 #include "tests/support/HandBuiltSession.h"
+#include "tests/support/ShippedProgram.h"
 
 #include <commonlib/base/RunnableThread.h>
+#include <commonlib/field/HeightMap.h>
+#include <commonlib/framework/AbstractCamera.h>
 #include <commonlib/framework/AutonomousObject.h>
 #include <commonlib/framework/AutonomousObjectList.h>
+#include <commonlib/models/OndemandSceneCache.h>
+#include <commonlib/render/RenderValues.h>
+#include <game/app/Application.h>
+#include <game/battle/BenchmarkSettings.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -221,4 +230,94 @@ TEST(ThreadedBattleRace, AStateChangeWaitsForTheEndOfTheBattleInProgress) {
     thread.join();
     EXPECT_EQ(count.ends.load(), 0);  // the battle had already stopped
     EXPECT_EQ(session.getRequestedState(), 4);
+}
+
+namespace {
+
+// The logic thread's passes at run()'s pace, each a fixed step of 8 ms of
+// battle time instead of what the clock measured: the time grows as run()
+// grows it, then the session ticks. After each tick it notes how far from
+// the field's centre any unit stands along x or z.
+class FixedStepLogic : public QZCommonLib::IRunnable {
+public:
+    static constexpr float kStep = 0.008f;
+
+    FixedStepLogic(HandBuiltSession& session, float seconds)
+        : session_(session), ticks_(static_cast<int>(std::lround(seconds / kStep))) {}
+    void run() override {
+        session_.state.store(GameSession::kRunning);
+        for (int i = 0; i < ticks_; ++i) {
+            {
+                QZCommonLib::CriticalSection::Guard guard(session_.sessionLock);
+                session_.elapsed.store(session_.elapsed.load() + kStep);
+            }
+            session_.tick(kStep);
+            for (ICommandUnit* unit : session_.getAllUnits())
+                farthest = std::max({farthest, std::fabs(unit->position.x), std::fabs(unit->position.z)});
+        }
+        done.store(true);
+    }
+
+    std::atomic<bool> done{false};
+    float farthest = 0;  // the logic thread's until it is joined
+
+private:
+    HandBuiltSession& session_;
+    const int ticks_;
+};
+
+// The shipped data set set up for player side 1 as the start button does,
+// seen from high over the field's centre.
+class ThreadedShippedBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.started());
+        loadBenchmarkSettings();
+        session.setUp(benchmarkSettings(), 1);
+        camera.setPerspective(60.0f, 4.0f / 3.0f, 1.0f, 4000.0f);
+        camera.setLookAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 450, -900), D3DXVECTOR3(0, 1, 0));
+        camera.updateView();
+        QZCommonLib::currentRenderCamera = &camera;
+        Application::getInstance()->setViewProjection(camera.getViewMatrix(), camera.getProjectionMatrix());
+    }
+    void TearDown() override { QZCommonLib::currentRenderCamera = nullptr; }
+
+    // A frame as the battle scene draws the battle's objects: the flush, then
+    // every pass.
+    void drawFrame() {
+        QZCommonLib::AutonomousObjectList& objects = *session.getObjectList();
+        objects.flush();
+        QZCommonLib::AbstractDX9Wrapper::getDevice()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.f, 0);
+        objects.drawAll();
+        objects.drawOptionalAll();
+        objects.drawTranslucentAll();
+        objects.drawLateAll();
+    }
+
+    ShippedProgram program;
+    QZCommonLib::OndemandSceneCache cache;
+    HandBuiltSession session{&cache};
+    QZCommonLib::AbstractCamera camera;
+};
+
+}  // namespace
+
+TEST_F(ThreadedShippedBattle, FightsFortySecondsOnTheLogicThreadWhileTheMainThreadDraws) {
+    ASSERT_EQ(session.getAllUnits().size(), 8u);
+    FixedStepLogic logic(session, 40.0f);
+    QZCommonLib::RunnableThread thread;
+    ASSERT_TRUE(thread.start(&logic));
+    int frames = 0;
+    for (; !logic.done.load(); ++frames) drawFrame();
+    thread.join();
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_GT(frames, 0);
+    EXPECT_NEAR(session.getElapsedTime(), 40.0f, 0.01f);
+    // Every unit fired; none left the field (3,200 wide, centred).
+    for (ICommandUnit* unit : session.getAllUnits()) EXPECT_GT(unit->shotsFired, 0) << unit->getUnitNumber();
+    EXPECT_LT(logic.farthest, session.getHeightMap()->fieldWidth() / 2);
+    drawFrame();
+    session.tearDown();
+    EXPECT_TRUE(session.getAllUnits().empty());
+    EXPECT_EQ(session.getState(), GameSession::kStopped);
 }

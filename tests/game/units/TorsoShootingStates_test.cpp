@@ -297,19 +297,26 @@ TEST_F(TorsoShootingStates, AfterTheHoldTheTargetInRangeIsFiredAtAgainAndOneThat
     struct Case {
         const char* what;
         D3DXVECTOR3 at;
+        bool lastRound;  // the shot spent the last magazine's last round
         int32_t next;
     };
     const Case cases[] = {
-        {"still in the band", {0, 0, -300}, torsoCodes::firing},
-        {"beyond the maximum range", {0, 0, -900}, torsoCodes::bootup},
-        {"inside the minimum range", {0, 0, -30}, torsoCodes::bootup},
+        {"still in the band", {0, 0, -300}, false, torsoCodes::firing},
+        {"beyond the maximum range", {0, 0, -900}, false, torsoCodes::bootup},
+        {"inside the minimum range", {0, 0, -30}, false, torsoCodes::bootup},
+        {"in the band, the last round spent", {0, 0, -300}, true, torsoCodes::bootup},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         make();
         engage();
+        if (c.lastRound) {
+            gunState().roundsInMagazine = 1;
+            gunState().spareMagazines = 0;
+        }
         run(torsoStates::firing);
         ASSERT_EQ(shooter->torsoCode, torsoCodes::fireAfterHold);
+        EXPECT_EQ(gunState().roundsInMagazine, c.lastRound ? 0 : 29);
         target.logicPosition() = c.at;
         pimpl->weaponChoiceFree = false;
         // Within the hold nothing changes.
