@@ -6,6 +6,7 @@
 
 #include "tests/support/CardDoubles.h"
 
+#include "game/cards/AbstractCommandCardJuggler.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/ICardEffectObject.h"
 
@@ -62,6 +63,10 @@ public:
         effect->resolveTargets();
         effect->attachToTargets();
         return effect;
+    }
+    // Jugglers for the platoons the tests make.
+    AbstractCommandCardJuggler* createCardJuggler(int32_t, int32_t count) override {
+        return new AbstractCommandCardJuggler(count);
     }
     // The session's effect step: seconds of ticks of dt.
     void run(float seconds, float dt = 0.1f) {

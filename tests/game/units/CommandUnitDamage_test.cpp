@@ -226,8 +226,10 @@ TEST_F(Damage, ASelfKillCountsNoKillAndTheDeckCountsTheLoss) {
     EXPECT_EQ(unit->kills, 0);
     EXPECT_EQ(decks[0].entries[0].destroyed, 1);
     EXPECT_EQ(unit->getLifeState(), 3);
-    // Without card effects there is nothing to fade.
+    // A unit is built with its own list; without one there is nothing to fade.
     CommandUnit bare(&game, spec, DropPoint{}, 0);
+    EXPECT_NE(bare.getCardEffects(), nullptr);
+    bare.setCardEffects(nullptr);
     EXPECT_FALSE(bare.onDestroyed(nullptr));
 }
 
