@@ -28,6 +28,7 @@
 #include <windows.h>
 #include <win32_display.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,6 +169,9 @@ public:
     const std::string& getCompositionText() const { return composition_; }
     const std::string& getCompositionAttributes() const { return compositionAttributes_; }
     bool isComposing() const { return composing_; }
+    // Set by the window procedure once the window closes; the card effect
+    // lists then skip their visual refresh.
+    bool isClosing() const { return closing_; }
     float getLastDt() const { return lastDt_; }
     // The music player, from construction on; the sound bank, from window
     // creation on (null before).
@@ -238,7 +242,8 @@ private:
     bool active_ = false;
     bool alwaysRun_ = true;
     int lastMouseX_ = 0, lastMouseY_ = 0;
-    bool closing_ = false;
+    // Read by the logic thread's card effect lists.
+    std::atomic<bool> closing_{false};
     bool windowDrag_ = false;
     bool lowCapability_ = false;
     DEVMODEA savedMode_{};

@@ -149,6 +149,7 @@ bool GameSession::tick(float dt) {
             const std::shared_ptr<PlatoonInfo> held = platoon;
             held->tick(dt);
         }
+        tickLogicEffects(logicEffects, dt);
     }
 
     QZCommonLib::TimeKeeper::getInstance()->advance(static_cast<int32_t>(dt * 5000.0f));

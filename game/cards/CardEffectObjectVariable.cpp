@@ -1,17 +1,26 @@
 #include "game/cards/CardEffectObjectVariable.h"
 
+#include "game/cards/CardPropertyKey.h"
+
 namespace {
 
-template <class Map>
-typename Map::mapped_type valueOf(const Map& values, int32_t key) {
-    const auto found = values.find(key);
-    return found != values.end() ? found->second : typename Map::mapped_type{};
+bool isSettableFloat(int32_t key) {
+    return key == kEffectTime || key == kEffectRadius || key == kMpRate || (key >= kInvincibleTime && key <= kReaction) ||
+           key == kSpecialValue || key == kItemBoost;
 }
 
 }  // namespace
 
-float CardEffectObjectVariable::getFloat(int32_t key) const { return valueOf(floats_, key); }
-int32_t CardEffectObjectVariable::getInt(int32_t key) const { return valueOf(ints_, key); }
-// The copies it is made for set no boolean parameter.
-bool CardEffectObjectVariable::getBool(int32_t) const { return false; }
-std::string CardEffectObjectVariable::getText(int32_t key) const { return valueOf(texts_, key); }
+void CardEffectObjectVariable::setFloat(int32_t key, float value) {
+    if (!isSettableFloat(key)) return;
+    if (float* field = params_.block().floatField(key)) *field = value;
+}
+
+void CardEffectObjectVariable::setInt(int32_t key, int32_t value) {
+    if (key == kEffectRangeType) params_.block().rangeType = value;
+}
+
+void CardEffectObjectVariable::setText(int32_t key, const std::string& text) {
+    if (key == kCardName) params_.block().name = text;
+    else if (key == kSpecialProcessName) params_.block().specialProcess = text;
+}

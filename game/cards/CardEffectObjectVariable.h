@@ -1,52 +1,35 @@
-// A card effect made by the battle logic rather than read from a card: its
-// own parameter values, set by key, for one target unit. The battle's logic
-// effect list owns and runs it once started.
+// A card effect made by the battle logic rather than read from a card (a
+// rebound, an item discard, a parameter copy, an ability break, a scripted
+// effect): a parameter block of its own, at the defaults until its maker
+// sets it key by key. It is never taken for an item-card effect.
 #pragma once
 
 #include "game/cards/ICardEffectObject.h"
-
-#include <map>
-#include <string>
-
-class ICommandUnit;
+#include "game/cards/ICardPropertyParams.h"
 
 class CardEffectObjectVariable : public ICardEffectObject {
 public:
-    explicit CardEffectObjectVariable(ICommandUnit* target) : target_(target) {}
+    explicit CardEffectObjectVariable(ICommandUnit* user) : ICardEffectObject(user) {}
 
-    void setText(int32_t key, std::string value) { texts_[key] = std::move(value); }
-    void setInt(int32_t key, int32_t value) { ints_[key] = value; }
-    void setFloat(int32_t key, float value) { floats_[key] = value; }
-    // The unit number that made it and its own identifier.
-    void setIdentity(int32_t sourceUnit, int32_t identifier) {
-        sourceUnit_ = sourceUnit;
-        identifier_ = identifier;
-    }
+    float getFloat(int32_t key) const override { return params_.getFloat(key); }
+    int32_t getInt(int32_t key) const override { return params_.getInt(key); }
+    bool getBool(int32_t key) const override { return params_.getBool(key); }
+    std::string getText(int32_t key) const override { return params_.getText(key); }
 
-    float getFloat(int32_t key) const override;
-    int32_t getInt(int32_t key) const override;
-    bool getBool(int32_t key) const override;
-    std::string getText(int32_t key) const override;
-    int32_t getSourceUnit() const override { return sourceUnit_; }
-    int32_t getIdentifier() const override { return identifier_; }
-    void restart() override { elapsed_ = 0; }
-
-    // Counts its time from now on.
-    void start() {
-        started_ = true;
-        elapsed_ = 0;
-    }
-    bool isStarted() const { return started_; }
-    float getElapsed() const { return elapsed_; }
-    ICommandUnit* getTarget() const { return target_; }
+    // Keys 4, 6, 8, 11 to 41, 50 and 51; others (7 ＨＰ変化速度 and 9 ＭＰ変化倍率
+    // among them) are ignored.
+    virtual void setFloat(int32_t key, float value);
+    // Key 5 (効果範囲タイプ) only.
+    virtual void setInt(int32_t key, int32_t value);
+    // Keys 1 (カード名称) and 49 (特殊処理名称) only.
+    virtual void setText(int32_t key, const std::string& text);
 
 private:
-    ICommandUnit* target_;  // not owned
-    std::map<int32_t, std::string> texts_;
-    std::map<int32_t, int32_t> ints_;
-    std::map<int32_t, float> floats_;
-    int32_t sourceUnit_ = -1;
-    int32_t identifier_ = 0;
-    bool started_ = false;
-    float elapsed_ = 0;
+    // The block with its own name; card type 0.
+    class Params : public ICardPropertyParams {
+    public:
+        const std::string& getName() const override { return block_.name; }
+        CardPropertyBlock& block() { return block_; }
+    };
+    Params params_;
 };

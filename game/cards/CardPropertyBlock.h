@@ -82,4 +82,9 @@ struct CardPropertyBlock {
 
     std::string activationLine;
     std::string abilityText;
+
+    // The float field of a card property key, or null for a key of another
+    // type: the one mapping from float keys to fields, for reading and writing.
+    float* floatField(int key);
+    const float* floatField(int key) const { return const_cast<CardPropertyBlock*>(this)->floatField(key); }
 };

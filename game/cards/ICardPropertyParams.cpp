@@ -11,34 +11,38 @@ const std::string& emptyText() {
 
 }  // namespace
 
-float ICardPropertyParams::getFloat(int key) const {
-    const CardPropertyBlock& b = block_;
+float* CardPropertyBlock::floatField(int key) {
     // The weapon-class triples run melee, shooting, artillery from their first key.
-    if (key >= kCcHit && key <= kBombHit) return b.combat.hit[key - kCcHit];
-    if (key >= kCcDodge && key <= kBombDodge) return b.combat.dodge[key - kCcDodge];
-    if (key >= kCcAtk && key <= kBombAtk) return b.combat.atk[key - kCcAtk];
-    if (key >= kCcDmg && key <= kBombDmg) return b.combat.dmg[key - kCcDmg];
-    if (key >= kCcSpd && key <= kBombSpd) return b.spd[key - kCcSpd];
-    if (key >= kCcMinRange && key <= kBombMinRange) return b.minRangeChange[key - kCcMinRange];
-    if (key >= kCcMaxRange && key <= kBombMaxRange) return b.maxRangeChange[key - kCcMaxRange];
-    if (key >= kCcOptRange && key <= kBombOptRange) return b.optRangeChange[key - kCcOptRange];
+    if (key >= kCcHit && key <= kBombHit) return &combat.hit[key - kCcHit];
+    if (key >= kCcDodge && key <= kBombDodge) return &combat.dodge[key - kCcDodge];
+    if (key >= kCcAtk && key <= kBombAtk) return &combat.atk[key - kCcAtk];
+    if (key >= kCcDmg && key <= kBombDmg) return &combat.dmg[key - kCcDmg];
+    if (key >= kCcSpd && key <= kBombSpd) return &spd[key - kCcSpd];
+    if (key >= kCcMinRange && key <= kBombMinRange) return &minRangeChange[key - kCcMinRange];
+    if (key >= kCcMaxRange && key <= kBombMaxRange) return &maxRangeChange[key - kCcMaxRange];
+    if (key >= kCcOptRange && key <= kBombOptRange) return &optRangeChange[key - kCcOptRange];
     switch (key) {
-        case kEffectTime: return b.effectTime;
-        case kEffectRadius: return b.effectRadius;
-        case kHpRate: return b.hpRate;
-        case kMpRate: return b.mpRate;
-        case kMpRatio: return b.mpRatio;
-        case kInvincibleTime: return b.invincibleTime;
-        case kForwardSpeed: return b.forwardSpeedAdj;
-        case kBackwardSpeed: return b.backwardSpeedAdj;
-        case kWaterForwardSpeed: return b.waterForwardSpeedAdj;
-        case kWaterBackwardSpeed: return b.waterBackwardSpeedAdj;
-        case kDefSuccess: return b.defSuccessAdj;
-        case kReaction: return b.reactionAdj;
-        case kSpecialValue: return b.specialValue;
-        case kItemBoost: return b.itemBoost;
-        default: return 0.0f;
+        case kEffectTime: return &effectTime;
+        case kEffectRadius: return &effectRadius;
+        case kHpRate: return &hpRate;
+        case kMpRate: return &mpRate;
+        case kMpRatio: return &mpRatio;
+        case kInvincibleTime: return &invincibleTime;
+        case kForwardSpeed: return &forwardSpeedAdj;
+        case kBackwardSpeed: return &backwardSpeedAdj;
+        case kWaterForwardSpeed: return &waterForwardSpeedAdj;
+        case kWaterBackwardSpeed: return &waterBackwardSpeedAdj;
+        case kDefSuccess: return &defSuccessAdj;
+        case kReaction: return &reactionAdj;
+        case kSpecialValue: return &specialValue;
+        case kItemBoost: return &itemBoost;
+        default: return nullptr;
     }
+}
+
+float ICardPropertyParams::getFloat(int key) const {
+    const float* field = block_.floatField(key);
+    return field != nullptr ? *field : 0.0f;
 }
 
 int ICardPropertyParams::getInt(int key) const {

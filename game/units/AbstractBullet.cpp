@@ -47,7 +47,7 @@ float effectSum(ICommandUnit* unit, int key) {
 
 std::vector<ICardEffectObject*> effectsOf(ICommandUnit* unit, const std::string& name) {
     CardEffectObjectList* effects = unit->getCardEffects();
-    return effects != nullptr ? effects->findBySpecialProcess(name) : std::vector<ICardEffectObject*>{};
+    return effects != nullptr ? effects->findByName(name) : std::vector<ICardEffectObject*>{};
 }
 
 void logHit(ICommandUnit* unit, const BulletHitRecord& record) {

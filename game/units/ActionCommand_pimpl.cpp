@@ -4,9 +4,11 @@
 #include "commonlib/field/HeightMap.h"
 #include "commonlib/maths/Geometry.h"
 #include "game/battle/IGameInformation.h"
+#include "game/cards/AbstractCard.h"
 #include "game/cards/CardDeck.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
+#include "game/cards/ICardEffectObject.h"
 #include "game/cards/ICardPropertyParams.h"
 #include "game/cards/PilotTable.h"
 #include "game/units/CommandUnit.h"
@@ -95,10 +97,20 @@ void ActionCommand_pimpl::reviewTarget(float dt) {
 
     IGameInformation* session = unit_.getGameInformation();
     SightedEnemyMemory* seen = session != nullptr ? session->getOwnSightMemory(&unit_) : nullptr;
+    // A running target-change effect chooses for the unit that used it, by
+    // its own card while that unit is active; else the deck's target card
+    // chooses for the unit itself.
     const ICardPropertyParams* card = deckEntry != nullptr ? deckEntry->getTargetCard() : nullptr;
+    ICommandUnit* reference = &unit_;
+    if (ICardEffectObject* change = effects != nullptr ? effects->findTargetChangeEffect() : nullptr) {
+        if (ICommandUnit* named = change->getUser()) {
+            reference = named;
+            if (named->isActive() && change->getSourceCard() != nullptr) card = change->getSourceCard();
+        }
+    }
     const IScoutScore* rule = card != nullptr ? card->getScoutScore() : nullptr;
     if (seen == nullptr || rule == nullptr) return;
-    if (ICommandUnit* chosen = seen->findBestByCard(rule, &unit_, &unit_)) {
+    if (ICommandUnit* chosen = seen->findBestByCard(rule, &unit_, reference)) {
         cardTarget = chosen;
         memory->add(chosen, TargetMemory::kChosen);
     }

@@ -10,7 +10,7 @@
 const PilotSpec& pilotOf(ICommandUnit* unit) {
     static const PilotSpec none{};
     CardEffectObjectList* effects = unit->getCardEffects();
-    return effects != nullptr ? effects->getPilot() : none;
+    return effects != nullptr ? effects->getPilotRecord() : none;
 }
 
 CardDeckEntry* deckEntryOf(IGameInformation* game, ICommandUnit* unit) {

@@ -82,6 +82,8 @@ CommandUnit::CommandUnit(IGameInformation* session, const VantorSpec& spec, cons
     viewPoint_ = position;
     waterRings_.init(0, 18);
     channels[kLegsForward].setMotion(motion(UnitMotionSet::kIdle));
+    cardEffects_ = std::make_unique<CardEffectObjectList>();
+    cardEffects_->setOwner(this);
 }
 
 CommandUnit::~CommandUnit() {
@@ -165,7 +167,10 @@ AbstractBullet* CommandUnit::releaseLiveBullet(AbstractBullet* bullet) {
     return previous;
 }
 
-void CommandUnit::setCardEffects(std::unique_ptr<CardEffectObjectList> list) { cardEffects_ = std::move(list); }
+void CommandUnit::setCardEffects(std::unique_ptr<CardEffectObjectList> list) {
+    cardEffects_ = std::move(list);
+    if (cardEffects_ != nullptr) cardEffects_->setOwner(this);
+}
 
 // ------------------------------------------------------------ heading, torso and aim
 

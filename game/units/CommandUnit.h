@@ -207,7 +207,8 @@ public:
     // The record of a weapon slot 0 to 2.
     WeaponState& weaponState(int32_t slot) { return weaponStates_[slot]; }
     const UnitMotionSet& motions() const { return motions_; }
-    // The cards hand the unit its running card-effect list (owned).
+    // Replaces the unit's own card-effect list (built with the unit; owned),
+    // which then belongs to the unit.
     void setCardEffects(std::unique_ptr<CardEffectObjectList> list);
     // The unit card's picture, "Resource\\cardImage\\card_" + the deck line's
     // unit card id + ".bmp" (empty without a deck line); loaded at 40 x 60

@@ -64,34 +64,35 @@ void CommandUnit::passAbilityBreaks(ICommandUnit* attacker) {
     CardEffectObjectList* breaks = attacker != nullptr ? attacker->getCardEffects() : nullptr;
     if (breaks == nullptr) return;
     const SpecialProcessNames& names = SpecialProcessNames::get();
-    for (ICardEffectObject* source : breaks->findBySpecialProcess(names.abilityBreak)) {
-        // The copy is known by the attacker and the source effect: a further
-        // blow from the same source restarts it rather than adding another.
-        const int32_t sourceUnit = attacker->getUnitNumber(), identifier = source->getIdentifier();
+    for (ICardEffectObject* source : runningEffectsNamed(*breaks, names.abilityBreak)) {
+        // The copy is known by the attacker and the source effect's value: a
+        // further blow from the same source restarts it rather than adding another.
+        const ICardEffectObject::UnitReference reference{attacker->getUnitNumber(), source->getValue()};
         ICardEffectObject* copy = nullptr;
         if (cardEffects_ != nullptr)
-            for (ICardEffectObject* effect : cardEffects_->findBySpecialProcess(names.abilityBreakEffect))
-                if (effect->getSourceUnit() == sourceUnit && effect->getIdentifier() == identifier) copy = effect;
+            for (ICardEffectObject* effect : runningEffectsNamed(*cardEffects_, names.abilityBreakEffect))
+                if (effect->getUnitReference() == reference) copy = effect;
         if (copy != nullptr) {
-            copy->restart();
+            copy->setElapsed(0);
             continue;
         }
         if (session_ == nullptr) continue;
         auto* made = new CardEffectObjectVariable(this);
         made->setText(kCardName, names.abilityBreakEffect);
+        made->setText(kSpecialProcessName, names.abilityBreakEffect);
         made->setInt(kEffectRangeType, 1);
         made->setFloat(kEffectTime, source->getFloat(kSpecialValue));
-        made->setText(kSpecialProcessName, names.abilityBreakEffect);
         for (int key = kCcHit; key <= kDefSuccess; ++key) made->setFloat(key, source->getFloat(key));
-        made->setIdentity(sourceUnit, identifier);
+        made->setUnitReference(reference);
         session_->getLogicEffectList().push_back(made);
-        made->start();
+        made->resolveTargets();
+        made->attachToTargets();
     }
 }
 
 void CommandUnit::countBlow(ICommandUnit* attacker, int32_t damage, float amount, bool skipAbilityBreak, bool blast) {
     damageTaken += damage;
-    if (cardEffects_ != nullptr) cardEffects_->restartDefenseIndicators();
+    if (cardEffects_ != nullptr) cardEffects_->onHit();
     if (attacker == nullptr) return;
     if (session_ != nullptr) {
         payForBlow(session_, this, amount, 0.02f);
@@ -126,8 +127,8 @@ bool CommandUnit::onDestroyed(ICommandUnit* killer) {
     lifeState_ = 3;
     if (CardDeckEntry* entry = deckEntryOf(session_, this)) entry->countDestroyed();
     if (cardEffects_ == nullptr) return false;
-    cardEffects_->endAll();
-    cardEffects_->fadeOutIndicators();
+    cardEffects_->scheduleRemoveAll();
+    cardEffects_->dropIndicators();
     return true;
 }
 

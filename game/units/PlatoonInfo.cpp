@@ -33,8 +33,11 @@ PlatoonInfo::PlatoonInfo(IGameInformation* session, int32_t side, int32_t platoo
       session_(session),
       platoonNumber_(platoonNumber),
       juggler_(session != nullptr ? session->createCardJuggler(side, memberCount) : nullptr),
+      cardEffects_(std::make_unique<CardEffectObjectList>()),
       active_(session == nullptr || !session->isPointGainFrozen()),
-      side_(side) {}
+      side_(side) {
+    cardEffects_->setPlatoon(this);
+}
 
 PlatoonInfo::~PlatoonInfo() = default;
 
@@ -45,7 +48,10 @@ int32_t PlatoonInfo::setMember(ICommandUnit* unit) {
     return index;
 }
 
-void PlatoonInfo::setCardEffects(std::unique_ptr<CardEffectObjectList> list) { cardEffects_ = std::move(list); }
+void PlatoonInfo::setCardEffects(std::unique_ptr<CardEffectObjectList> list) {
+    cardEffects_ = std::move(list);
+    if (cardEffects_ != nullptr) cardEffects_->setPlatoon(this);
+}
 
 float PlatoonInfo::pointIncome(float t) { return (t + 500) * (t + 500) * 0.00002f + t * 0.04f - 5; }
 
@@ -61,7 +67,7 @@ void PlatoonInfo::tick(float dt) {
     const float t0 = elapsed_;
     elapsed_ += dt;
     if (!active_) return;
-    const bool banned = cardEffects_ != nullptr && cardEffects_->isMpChangeBanned();
+    const bool banned = cardEffects_ != nullptr && cardEffects_->isMpGainBanned();
     if (!banned) addPoints((pointIncome(elapsed_) - pointIncome(t0)) * liveCountFactor(liveCount_));
     if (cardEffects_ != nullptr) cardEffects_->tick(dt);
 }
@@ -70,7 +76,7 @@ bool PlatoonInfo::addPoints(float amount) {
     if (!active_) return false;
     const float rate = cardEffects_ != nullptr ? cardEffects_->sumParameter(kMpRatio, 1) : 0;
     const float change = (rate + 180) * amount * 0.01f;
-    if (change > 0 && cardEffects_ != nullptr && cardEffects_->isMpChangeBanned()) return true;
+    if (change > 0 && cardEffects_ != nullptr && cardEffects_->isMpGainBanned()) return true;
     setPoints(getPoints() + change);
     return true;
 }

@@ -44,14 +44,14 @@ public:
     virtual float getPoints() { return points_.load(); }
     // Clamped to 0..10; a value that is not a number is ignored.
     virtual void setPoints(float value);
-    // Null until the cards hand the platoon its list.
+    // The platoon's own list, built with it.
     virtual CardEffectObjectList* getCardEffects() { return cardEffects_.get(); }
 
     // Centroid, live count and link levels of the present members, then the
     // sightings of the enemies they see. Nothing without member 0.
     void updateCentroid();
 
-    // The platoon's own card effects (owned).
+    // Replaces the platoon's own card effects (owned), which then belong to it.
     void setCardEffects(std::unique_ptr<CardEffectObjectList> list);
 
     // The points earned from the start of the battle to t seconds.
@@ -69,6 +69,7 @@ public:
     int32_t getLink(int32_t i, int32_t j) const { return links_[static_cast<size_t>(i * getMemberCount() + j)]; }
     bool isActive() const { return active_; }
     AbstractCommandCardJuggler* getJuggler() const { return juggler_.get(); }
+    IGameInformation* getGameInformation() const { return session_; }
 
 private:
     void updateLinks();

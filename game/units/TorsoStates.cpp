@@ -36,9 +36,8 @@ float distanceBetween(const ICommandUnit& a, const ICommandUnit& b) {
 }  // namespace
 
 bool attacksForbidden(CommandUnit& unit) {
-    static const std::string name = platform::utf8ToCp932("攻撃不可");
     CardEffectObjectList* effects = unit.getCardEffects();
-    return effects != nullptr && !effects->findBySpecialProcess(name).empty();
+    return effects != nullptr && effects->isAttackBanned();
 }
 
 void turnTorsoToward(CommandUnit& unit, ICommandUnit& other, float dt) {

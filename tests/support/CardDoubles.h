@@ -63,12 +63,7 @@ private:
 };
 
 inline FakeCardEffect specialEffect(const char* name, float value, int32_t sourceUnit = 0, int32_t identifier = 0) {
-    FakeCardEffect effect;
-    effect.texts[kSpecialProcessName] = platform::utf8ToCp932(name);
-    effect.floats[kSpecialValue] = value;
-    effect.sourceUnit = sourceUnit;
-    effect.identifier = identifier;
-    return effect;
+    return FakeCardEffect(platform::utf8ToCp932(name), value, {sourceUnit, identifier});
 }
 
 class CardUnit : public FakeCommandUnit {

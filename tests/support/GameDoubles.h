@@ -18,9 +18,11 @@
 
 #include <d3dx9math.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -31,21 +33,23 @@
 // A running card effect of parameters the test sets by key.
 class FakeCardEffect : public ICardEffectObject {
 public:
+    explicit FakeCardEffect(ICommandUnit* user = nullptr) : ICardEffectObject(user) {}
+    // Of that special-process name (cp932) and value, from the unit reference.
+    FakeCardEffect(const std::string& name, float value, UnitReference reference) : ICardEffectObject(nullptr) {
+        texts[49] = name;
+        floats[50] = value;
+        setUnitReference(reference);
+    }
+
     std::map<int32_t, float> floats;
     std::map<int32_t, int32_t> ints;
     std::map<int32_t, bool> bools;
     std::map<int32_t, std::string> texts;
-    int32_t sourceUnit = 0;
-    int32_t identifier = 0;
-    int32_t restarts = 0;
 
     float getFloat(int32_t key) const override { return find(floats, key, 0.0f); }
     int32_t getInt(int32_t key) const override { return find(ints, key, 0); }
     bool getBool(int32_t key) const override { return find(bools, key, false); }
     std::string getText(int32_t key) const override { return find(texts, key, std::string()); }
-    int32_t getSourceUnit() const override { return sourceUnit; }
-    int32_t getIdentifier() const override { return identifier; }
-    void restart() override { ++restarts; }
 
 private:
     template <class T>
@@ -66,29 +70,50 @@ public:
     std::vector<ICardEffectObject*> effects;  // not owned
     PilotSpec pilot;
     bool guidanceJammed = false;
-    bool mpChangeBanned = false;
+    bool mpGainBanned = false;
     float ticked = 0;
-    int32_t endAllCalls = 0, indicatorUpdates = 0, indicatorFadeOuts = 0, defenceRestarts = 0;
+    int32_t removeAllCalls = 0, indicatorUpdates = 0, indicatorDrops = 0, hits = 0;
+
+    FakeCardEffects() = default;
+    // Copies what the test set (the list's own part stays empty).
+    FakeCardEffects(const FakeCardEffects& other) : CardEffectObjectList() { *this = other; }
+    FakeCardEffects& operator=(const FakeCardEffects& other) {
+        std::copy(std::begin(other.sums), std::end(other.sums), std::begin(sums));
+        std::copy(std::begin(other.cardSums), std::end(other.cardSums), std::begin(cardSums));
+        itemEnhancement = other.itemEnhancement;
+        effects = other.effects;
+        pilot = other.pilot;
+        guidanceJammed = other.guidanceJammed;
+        mpGainBanned = other.mpGainBanned;
+        ticked = other.ticked;
+        removeAllCalls = other.removeAllCalls;
+        indicatorUpdates = other.indicatorUpdates;
+        indicatorDrops = other.indicatorDrops;
+        hits = other.hits;
+        return *this;
+    }
 
     float sumParameter(int32_t key, int32_t withCards) override {
         if (key < 0 || key >= 64) return 0;
         return sums[key] + (withCards == 1 ? cardSums[key] : 0);
     }
     float sumItemEnhancement() override { return itemEnhancement; }
-    std::vector<ICardEffectObject*> findBySpecialProcess(const std::string& name) override {
+    // Every effect of the name, first one first.
+    std::vector<ICardEffectObject*> findByName(const std::string& name) override {
         std::vector<ICardEffectObject*> found;
         for (ICardEffectObject* effect : effects)
             if (effect->getText(49) == name) found.push_back(effect);
         return found;
     }
-    const PilotSpec& getPilot() override { return pilot; }
+    const std::vector<ICardEffectObject*>& getEffects() const override { return effects; }
+    const PilotSpec& getPilotRecord() override { return pilot; }
     bool isGuidanceJammed() override { return guidanceJammed; }
-    bool isMpChangeBanned() override { return mpChangeBanned; }
+    bool isMpGainBanned() override { return mpGainBanned; }
     void tick(float dt) override { ticked += dt; }
-    void endAll() override { ++endAllCalls; }
+    void scheduleRemoveAll() override { ++removeAllCalls; }
     void updateIndicators() override { ++indicatorUpdates; }
-    void fadeOutIndicators() override { ++indicatorFadeOuts; }
-    void restartDefenseIndicators() override { ++defenceRestarts; }
+    void dropIndicators() override { ++indicatorDrops; }
+    void onHit() override { ++hits; }
 };
 
 // A target card's scoring rule of the test's choice.
@@ -355,6 +380,8 @@ public:
     CardDeck* deck = nullptr;
     // The platoon of each unit; units not listed answer playerPlatoon.
     std::map<ICommandUnit*, PlatoonInfo*> platoons;
+    // The group facing each group; 0 for groups not listed.
+    std::map<int32_t, int32_t> opposingGroups;
     // The deck of each side, when set; else deck.
     CardDeck* decks[2] = {};
     QZCommonLib::CriticalSection* cardEffectLock = nullptr;
@@ -408,7 +435,10 @@ public:
         const auto found = platoons.find(unit);
         return found != platoons.end() ? found->second : playerPlatoon;
     }
-    int32_t getOpposingGroup(int32_t) override { return 0; }
+    int32_t getOpposingGroup(int32_t group) override {
+        const auto found = opposingGroups.find(group);
+        return found != opposingGroups.end() ? found->second : 0;
+    }
     void stopAndWait() override {}
     void resetRunFlags() override {}
     float getElapsedTime() override { return elapsed; }

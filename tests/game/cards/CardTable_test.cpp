@@ -53,7 +53,7 @@ TEST_F(CardTableTest, TheShippedTableLoadsEveryKindInFileOrder) {
     } kinds[] = {
         {"Fire", range(1, 5), 1},          {"Target", range(1000, 1012), 2}, {"Condition", range(2001, 2009), 5},
         {"VTK", range(3001, 3004), 4},     {"VTV", range(4001, 4004), 4},    {"PilotK", range(5001, 5004), 3},
-        {"PilotV", range(6001, 6004), 3},  {"Item", range(7001, 7012), 6},
+        {"PilotV", range(6001, 6004), 3},  {"Item", range(7001, 7017), 6},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);

@@ -4,6 +4,7 @@
 #include "tests/support/ActionBattle.h"
 #include "tests/support/TextTerrain.h"
 
+#include "game/cards/CardEffectObject.h"
 #include "game/units/ActionCommand.h"
 #include "game/units/ActionCommand_pimpl.h"
 #include "game/units/LegStates.h"
@@ -180,6 +181,39 @@ TEST_F(Command, TheTargetCardPicksASightedEnemyAndKeepsItInMind) {
     battle.tick(kTick);
     EXPECT_EQ(unit.getTargetMemory()->entry(0).priority, TargetMemory::kChosen / 2 | TargetMemory::kKeptInMind);
     EXPECT_NEAR(pimpl.targetReviewTimer, 5 - kTick, 1e-5);
+}
+
+TEST_F(Command, ARunningTargetChangeEffectChoosesByItsCardForItsUserWhileTheUserIsActive) {
+    CommandUnit& unit = battle.addUnit(0, 0, 100);
+    CommandUnit& guarded = battle.addUnit(0, 50, 100);
+    CommandUnit& enemy = battle.addUnit(1, 0, -100);
+    // A card whose selector notes the reference unit it is asked for.
+    struct ChangeCard : FakeDeckCard {
+        ChangeCard() {
+            block().targetType = 5;  // a target-change effect
+            rule.rule = [this](ICommandUnit*, ICommandUnit*, ICommandUnit* reference) {
+                references.push_back(reference);
+                return 1;
+            };
+        }
+        const IScoutScore* getScoutScore() const override { return &rule; }
+        FakeScoutScore rule;
+        std::vector<ICommandUnit*> references;
+    } card;
+    CardEffectObject change(&guarded, &card, 0);
+    change.setElapsed(0);
+    unit.getCardEffects()->add(&change);
+    ActionCommand_pimpl& pimpl = command(unit);
+    battle.see(unit, enemy);
+    battle.tick(kTick);
+    EXPECT_EQ(pimpl.cardTarget, &enemy);
+    EXPECT_EQ(card.references, std::vector<ICommandUnit*>{&guarded});
+    // With its user destroyed the deck's card chooses again (not this one).
+    guarded.onDestroyed(nullptr);
+    pimpl.targetReviewTimer = -1;
+    battle.tick(kTick);
+    EXPECT_EQ(card.references.size(), 1u);
+    unit.getCardEffects()->remove(&change);
 }
 
 TEST_F(Command, TheReloadTimerRunsDown) {

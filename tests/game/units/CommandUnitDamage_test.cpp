@@ -99,8 +99,8 @@ TEST_F(Damage, AnExactKillHappensOnceAndLaterBlowsAnswerTrue) {
     EXPECT_EQ(objects.added, 1);  // the unit explosion
     EXPECT_EQ(game.posted.size(), 1u);
     EXPECT_EQ(decks[0].entries[0].destroyed, 1);
-    EXPECT_EQ(effects->endAllCalls, 1);
-    EXPECT_EQ(effects->indicatorFadeOuts, 1);
+    EXPECT_EQ(effects->removeAllCalls, 1);
+    EXPECT_EQ(effects->indicatorDrops, 1);
     // The wreck takes nothing more: no second kill, explosion or message.
     EXPECT_FALSE(unit->takeDamage(&attacker, 50, false, false));
     unit->setLifeState(0);  // held again but still at 0 hit points
@@ -131,7 +131,7 @@ TEST_F(Damage, StatisticsCountOnlyDirectBlowsOnEnemies) {
         EXPECT_EQ(unit->damageFrom[20] - before, 10) << c.what;
     }
     EXPECT_EQ(unit->damageTaken, 40);
-    EXPECT_EQ(effects->defenceRestarts, 4);
+    EXPECT_EQ(effects->hits, 4);
     // An attacker without a unit number in 0..31 counts nowhere in the table.
     attacker.setUnitNumber(-1);
     unit->takeDamage(&attacker, 10, false, false);
@@ -170,7 +170,8 @@ TEST_F(Damage, AnAmountThatIsNotFiniteIsIgnoredAndAHugeOneIsClamped) {
 
 TEST_F(Damage, AnAbilityBreakPassesACopyOnceAndAFurtherBlowRestartsIt) {
     FakeCardEffects attackerEffects;
-    FakeCardEffect ability = specialEffect("能力ブレイク", 8, 20, 7);
+    FakeCardEffect ability = specialEffect("能力ブレイク", 8);
+    ability.setValue(7);
     for (int key = kCcHit; key <= kDefSuccess; ++key) ability.floats[key] = static_cast<float>(key);
     ability.floats[kDefSuccess + 1] = 99;  // not copied
     attackerEffects.effects = {&ability};
@@ -179,25 +180,26 @@ TEST_F(Damage, AnAbilityBreakPassesACopyOnceAndAFurtherBlowRestartsIt) {
     ASSERT_EQ(game.logicEffects.size(), 1u);
     auto* copy = dynamic_cast<CardEffectObjectVariable*>(game.logicEffects[0]);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->getTarget(), unit.get());
-    EXPECT_TRUE(copy->isStarted());
+    EXPECT_EQ(copy->getTargets(), std::vector<ICommandUnit*>{unit.get()});
+    EXPECT_EQ(copy->getUser(), unit.get());
     EXPECT_EQ(copy->getText(kCardName), platform::utf8ToCp932("能力ブレイク効果"));
     EXPECT_EQ(copy->getText(kSpecialProcessName), platform::utf8ToCp932("能力ブレイク効果"));
     EXPECT_EQ(copy->getInt(kEffectRangeType), 1);
     EXPECT_EQ(copy->getFloat(kEffectTime), 8);
     for (int key = kCcHit; key <= kDefSuccess; ++key) EXPECT_EQ(copy->getFloat(key), key);
     EXPECT_EQ(copy->getFloat(kDefSuccess + 1), 0);
-    EXPECT_EQ(copy->getSourceUnit(), 20);
-    EXPECT_EQ(copy->getIdentifier(), 7);
+    EXPECT_EQ(copy->getUnitReference(), (ICardEffectObject::UnitReference{20, 7}));
     // Once running on the unit, the next blow restarts it instead.
     FakeCardEffect running = specialEffect("能力ブレイク効果", 0, 20, 7);
     effects->effects = {&running};
+    running.setElapsed(3);
     unit->takeDamage(&attacker, 10, false, false);
     EXPECT_EQ(game.logicEffects.size(), 1u);
-    EXPECT_EQ(running.restarts, 1);
+    EXPECT_EQ(running.getElapsed(), 0);
     // A skipped blow passes nothing; a copy of another source is another copy.
+    running.setElapsed(3);
     unit->takeDamage(&attacker, 10, true, false);
-    EXPECT_EQ(running.restarts, 1);
+    EXPECT_EQ(running.getElapsed(), 3);
     attacker.setUnitNumber(21);
     unit->takeDamage(&attacker, 10, false, false);
     EXPECT_EQ(game.logicEffects.size(), 2u);
@@ -224,8 +226,10 @@ TEST_F(Damage, ASelfKillCountsNoKillAndTheDeckCountsTheLoss) {
     EXPECT_EQ(unit->kills, 0);
     EXPECT_EQ(decks[0].entries[0].destroyed, 1);
     EXPECT_EQ(unit->getLifeState(), 3);
-    // Without card effects there is nothing to fade.
+    // A unit is built with its own list; without one there is nothing to fade.
     CommandUnit bare(&game, spec, DropPoint{}, 0);
+    EXPECT_NE(bare.getCardEffects(), nullptr);
+    bare.setCardEffects(nullptr);
     EXPECT_FALSE(bare.onDestroyed(nullptr));
 }
 

@@ -77,7 +77,7 @@ TEST_F(Platoon, TheBanBlocksOnlyGainsAndTheRateScalesChanges) {
     FakeCardEffects* effects = list.get();
     platoon->setCardEffects(std::move(list));
     platoon->setPoints(5);
-    effects->mpChangeBanned = true;
+    effects->mpGainBanned = true;
     EXPECT_TRUE(platoon->addPoints(2));
     EXPECT_EQ(platoon->getPoints(), 5);
     EXPECT_TRUE(platoon->addPoints(-1));
@@ -86,7 +86,7 @@ TEST_F(Platoon, TheBanBlocksOnlyGainsAndTheRateScalesChanges) {
     platoon->tick(10);
     EXPECT_NEAR(platoon->getPoints(), 5 - 1.8f, 1e-5);
     EXPECT_EQ(effects->ticked, 10);
-    effects->mpChangeBanned = false;
+    effects->mpGainBanned = false;
     effects->sums[kMpRatio] = -80;  // (180 - 80) per cent
     platoon->setPoints(0);
     platoon->addPoints(2);
