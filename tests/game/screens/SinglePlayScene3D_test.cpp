@@ -10,6 +10,8 @@
 #include "tests/support/HandBuiltSession.h"
 #include "tests/support/MouseEvent.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextLayout.h"
+#include "tests/support/WindowSceneFixture.h"
 
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AutonomousObjectList.h"
@@ -533,4 +535,68 @@ TEST_F(ShippedBattle3D, TheOverlaysQuitEndsTheRunWithTheStateUnchangedAndNoScore
     EXPECT_EQ(benchmarkScore, 7.5f);
     EXPECT_EQ(benchmarkGrade, 3);
     session->QZCommonLib::QZAnyEventNotifire<BenchEndEvent>::removeListener(&spy);
+}
+
+// ---------------------------------------------------------------- offscreen, entering without a battle
+
+namespace {
+
+// The overlay's layout without the counter's place.
+constexpr const char* kOverlayWithoutCounter = R"(atlas plain.dds 64 64
+paint 0 0 32 16 FF3A5478
+animation b@quit 1 1
+element 0 0 32 16 c@00 900:700 16 1 0 0
+place 1 900 700 1
+animation c@00 0 2
+element 0 0 32 16
+place 1 0 0 6
+place 2 0 0 6
+)";
+
+class EnteredBattle3D : public WindowSceneFixture {
+protected:
+    // Only the overlay, from the shipped description or the given one.
+    void mountOverlay(const char* text) {
+        resgen::ResourceOutput output;
+        if (text == nullptr) resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
+        else addTextLayout(output, "BenchmarkBattle\\benchmark_battle.map", text);
+        output.write(dir.path());
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+    }
+    static bool reported(const char* text) {
+        for (const platform::RecordedMessageBox& box : platform::recordedMessageBoxes())
+            if (box.text == text) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(EnteredBattle3D, TheCounterStandsAtTheOverlaysPlaceOrAtTheOriginWithoutOne) {
+    const struct {
+        const char* what;
+        const char* layout;  // null: the shipped one
+        int x, y;
+    } cases[] = {{"the shipped overlay", nullptr, kCounterX, kCounterY}, {"no nb@00", kOverlayWithoutCounter, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        mountOverlay(c.layout);
+        auto* scene = new SinglePlayScene3D();
+        framework->layerPushScene(0, scene);
+        ASSERT_NE(scene->getFrameCountPanel(), nullptr);
+        EXPECT_EQ(scene->getFrameCountPanel()->x, c.x);
+        EXPECT_EQ(scene->getFrameCountPanel()->y, c.y);
+        EXPECT_NE(dynamic_cast<ScenarioBenchmarkScene*>(framework->layerTopScene(0)), nullptr) << "the overlay lies above";
+        framework->layerRequestPop(0);
+        step();
+    }
+}
+
+TEST_F(EnteredBattle3D, ABattleWhoseLogicThreadCannotStartIsReportedAndEnds) {
+    mountOverlay(nullptr);
+    framework->layerPushScene(0, new SinglePlayScene3D());  // bound to no session: no logic to start
+    EXPECT_TRUE(reported("The battle's logic thread could not be started."));
+    step();
+    EXPECT_EQ(framework->layerTopScene(0), nullptr) << "the battle screen went";
 }
