@@ -27,6 +27,7 @@
 #include "game/battle/ScenarioBenchmarkScene.h"
 #include "game/screens/CNumberPanel.h"
 #include "game/screens/SinglePlayScene3D.h"
+#include "game/units/PlatoonInfo.h"
 #include "game/units/UnitTable.h"
 #include "tools/resgen/Generators.h"
 
@@ -56,9 +57,21 @@ public:
         return source != nullptr && source == quitButton ? HudAction::quitButton : HudAction::none;
     }
     void addFrameCounter() { frameCountPanel_ = new CNumberPanel(0, 0, 5, 1, 0, false, 0); }
+    // The unit window's column that last acted, as the panel will tell it.
+    bool activePlayerColumn(int32_t& index, int32_t& slot) override {
+        index = column;
+        slot = columnSlot;
+        return column >= 0;
+    }
 
     std::vector<int32_t> renders;
     const QZCommonLib::QZComponent* quitButton = nullptr;
+    int32_t column = -1, columnSlot = 0;
+};
+
+// The session with its queue of card commands in view.
+struct CommandedSession : HandBuiltSession {
+    using GameSession::cardCommands;
 };
 
 class Headless3DBattle : public ::testing::Test {
@@ -90,7 +103,7 @@ protected:
         for (int i = 0; i < count; ++i) scene->update(dt);
     }
 
-    HandBuiltSession session;
+    CommandedSession session;
     std::unique_ptr<RecordingBattleScene> scene = std::make_unique<RecordingBattleScene>();
 };
 
@@ -231,6 +244,50 @@ TEST_F(Headless3DBattle, TheHudQuitStopsTheBenchmarkWithStateTwoAndNoScore) {
     EXPECT_EQ(benchmarkGrade, 4);
     scene.reset();
     Application::setPreference(nullptr);
+}
+
+TEST_F(Headless3DBattle, TheUnitWindowSelectsAndFollowsALivingUnitOrQueuesItsCard) {
+    PlatoonInfo& platoon = session.addPlatoon(1, &session, 1, 1, 4);
+    session.playerPlatoon = &platoon;
+    std::vector<CardUnit*> units;
+    for (int32_t deck = 0; deck < 3; ++deck) {
+        units.push_back(&unitAt(deck));
+        platoon.setMember(units.back());
+        session.playerUnits.push_back(units.back());
+    }
+    units[2]->active = false;
+    session.selectedUnit.store(units[0]);
+    scene->getUnitCamera().setUnit(units[0]);
+
+    scene->onUnitWindow();  // no column has acted
+    scene->column = 2;      // a destroyed unit's button
+    scene->onUnitWindow();
+    EXPECT_EQ(session.getSelectedUnit(), units[0]);
+    scene->column = 1;
+    scene->onUnitWindow();
+    EXPECT_EQ(session.getSelectedUnit(), units[1]);
+    EXPECT_EQ(followed(), units[1]);
+
+    const struct {
+        int32_t column, slot;
+    } cards[] = {{0, 1}, {1, 2}, {2, 3}};
+    for (const auto& c : cards) {
+        scene->column = c.column;
+        scene->columnSlot = c.slot;
+        scene->onUnitWindow();
+    }
+    ASSERT_EQ(session.cardCommands.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(session.cardCommands[i].group, 1);
+        EXPECT_EQ(session.cardCommands[i].entryIndex, cards[i].column);
+        EXPECT_EQ(session.cardCommands[i].kind, cards[i].slot);
+    }
+    EXPECT_EQ(session.getSelectedUnit(), units[1]) << "a card button selects nobody";
+
+    // The camera icon brings the camera back to the selected unit.
+    session.selectedUnit.store(units[0]);
+    scene->onCameraIcon();
+    EXPECT_EQ(followed(), units[0]);
 }
 
 TEST_F(Headless3DBattle, TheShadowMapOptionSetsTheShadowModeAndIsWrittenBack) {
