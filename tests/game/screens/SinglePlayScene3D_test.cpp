@@ -17,7 +17,6 @@
 #include "commonlib/framework/AutonomousObjectList.h"
 #include "commonlib/models/OndemandSceneCache.h"
 #include "commonlib/resources/PackFileSystem.h"
-#include "commonlib/textures/TextureManager.h"
 #include "game/app/Application.h"
 #include "game/app/NullScene.h"
 #include "game/app/Preference.h"
