@@ -1,7 +1,6 @@
 // The scripted actor's machines, headless on a flat field with the time
 // keeper driven by the test: walking, backstep, jump, hover, watching, and
 // the guards that keep every coordinate finite.
-#include "commonlib/framework/AutonomousObject.h"
 #include "tests/support/CountingObjectList.h"
 #include "tests/support/GameDoubles.h"
 
