@@ -1,13 +1,22 @@
 // The scripted actor's machines, headless on a flat field with the time
-// keeper driven by the test: walking, backstep, jump, hover, watching, and
-// the guards that keep every coordinate finite.
+// keeper driven by the test: walking, backstep, jump, hover, watching, the
+// guards that keep every coordinate finite, and the attacks of an actor with
+// a real unit model at another actor.
+#include "tests/game/units/UnitModelFixture.h"
+#include "tests/support/BoxUnitModel.h"
 #include "tests/support/CountingObjectList.h"
+#include "tests/support/CurrentBattleScope.h"
 #include "tests/support/GameDoubles.h"
+#include "tests/support/RecordingBulletFactory.h"
 
 #include <commonlib/field/HeightMap.h>
 #include <commonlib/framework/AutonomousObjectList.h>
 #include <commonlib/models/TimeKeeper.h>
+#include <game/app/SharedCursorsAndFactories.h>
 #include <game/units/ActorCommandUnit.h>
+#include <game/units/BulletFactories.h>
+#include <game/units/Missile2.h>
+#include <game/units/PlatoonInfo.h>
 #include <game/units/TargetBearing.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +29,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDt = 0.01f;
+
+void advanceClock(float dt) { QZCommonLib::TimeKeeper::getInstance()->advance(static_cast<int32_t>(dt * 5000)); }
 
 // The actor of a unit record without weapons on a level field 1280 wide at
 // height 0, in an object list of its own.
@@ -42,7 +53,7 @@ protected:
     // One frame as the scene runs it: the motion clock, the actor's update,
     // the object list.
     void frame(float dt = kDt) {
-        QZCommonLib::TimeKeeper::getInstance()->advance(static_cast<int32_t>(dt * 5000));
+        advanceClock(dt);
         actor->updateCameraWork(dt);
         objects.update(dt);
     }
@@ -329,6 +340,188 @@ TEST_F(Actor, AGrenadeAtTheActorsFeetIsNotThrownAndOneFarOffFliesFromTwelveAbove
     EXPECT_EQ(actor->channelMotion(0), own(ActorCommandUnit::kGrenadeThrow));
     ASSERT_TRUE(frameUntil([&] { return actor->grenadeState() == 0; }));
     EXPECT_EQ(actor->channelMotion(0), unitMotion(UnitMotionSet::kIdle));
+}
+
+// ------------------------------------------------------------ attacks
+
+// A shooter with a gun (one fire point), a sabre, a missile pod ("MIS_FIRE",
+// two fire points firing together) and a gun without fire points, 150 in
+// front of a box-shaped target actor of the other side.
+class ActorAttack : public unitmodeltest::UnitModelTest {
+protected:
+    enum Slot { kGun = 1, kSabre = 2, kMissiles = 3 };
+
+    void SetUp() override {
+        UnitModelTest::SetUp();
+        writeBody();
+        using unitmodeltest::node;
+        writeWeapon("TGUN.GDT", {node("weapon1", {0, 0, -5})});
+        writeWeapon("TSABER.GDT", {node("B_start", {0, 0, -1}), node("B_goal", {0, 0, -9})});
+        writeWeapon("TPOD.GDT", {node("weapon1", {-1, 0, -3}), node("weapon1_1", {1, 0, -3})});
+        writeWeapon("TBARE.GDT", {});
+        spec.hp = 1000;
+        spec.turnSpeed = spec.torsoTurnSpeed = 90;
+        spec.torsoTurnLimit = 180;
+        WeaponSpec& gun = weapon(0, "G", "HAND_FIRE", 300);
+        gun.controlNode = "arm_r";
+        gun.hitModifier = 100;
+        gun.power = 12;
+        gun.stiffTime = 0.2f;
+        gun.fireWhileMoving = true;
+        gun.singleShot = true;
+        WeaponSpec& sabre = weapon(1, "S", "HAND_CC_S", 30);
+        sabre.cardGroup = 1;
+        WeaponSpec& pod = weapon(2, "M", "HAND_FIRE", 400, "MIS_FIRE");
+        pod.controlNode = "arm_r";
+        pod.stiffTime = 0.5f;
+        spec.weaponModel[0] = "TGUN.GDT";
+        spec.weaponModel[1] = "TSABER.GDT";
+        spec.weaponModel[2] = "TPOD.GDT";
+        for (EffectNameHandle& effect : effects) effect.factory = &RecordingBulletFactory::get();
+        RecordingBulletFactory::get().fired.clear();
+        if (getStraightMissileBulletFactory() == nullptr) createSharedCursorsAndFactories();
+
+        game.heightMap = &map;
+        game.objects = &objects;
+        targetSpec.hp = 1000;
+        shooter = std::make_unique<ActorCommandUnit>(&cache, &game, spec, DropPoint{50, 0, 0, 0, 0, 0, false}, 0);
+        shooter->setModel(build().release());
+        target = std::make_unique<ActorCommandUnit>(&cache, &game, targetSpec, DropPoint{51, 0, 0, -150, 0, 0, false}, 1);
+        target->setModel(new BoxUnitModel());
+        for (ActorCommandUnit* actor : {shooter.get(), target.get()}) {
+            actor->setObjectList(&objects);
+            game.addUnit(actor);
+            objects.add(&actor->getObjectFace());
+        }
+    }
+    void TearDown() override {
+        objects.clear();
+        UnitModelTest::TearDown();
+    }
+
+    void frame(float dt = kDt) {
+        advanceClock(dt);
+        shooter->updateCameraWork(dt);
+        target->updateCameraWork(dt);
+        objects.update(dt);
+    }
+    // Frames until the attack ends; the seconds it took, or -1.
+    float attackSeconds(int n = 2000) {
+        for (int i = 0; i < n; ++i) {
+            if (shooter->attackState() == 0) return static_cast<float>(i) * kDt;
+            frame();
+        }
+        return -1;
+    }
+    long bullets() const { return objects.added - 2; }
+
+    QZCommonLib::HeightMap map{8, 8};
+    FakeGameInformation game;
+    CountingObjectList objects;
+    CurrentBattleScope current{&objects, &game};
+    VantorSpec targetSpec{};
+    std::unique_ptr<ActorCommandUnit> shooter, target;
+};
+
+TEST_F(ActorAttack, AMeleeAttackReadiesStrikesAndRecoversAndFiresNothing) {
+    shooter->getCommandManager().attack(target.get(), kSabre, 5, 1, true);
+    EXPECT_EQ(shooter->getWeaponIndex(), 1);
+    EXPECT_EQ(shooter->attackState(), ActorCommandUnit::kReadying);
+    EXPECT_EQ(shooter->channelMotion(0), shooter->motions().at(UnitMotionSet::kAim + 1));
+    std::vector<int32_t> states{shooter->attackState()};
+    for (int i = 0; i < 1000 && shooter->attackState() != 0; ++i) {
+        frame();
+        if (shooter->attackState() != states.back()) states.push_back(shooter->attackState());
+    }
+    EXPECT_EQ(states, (std::vector<int32_t>{4, 5, 6, 0}));
+    EXPECT_EQ(bullets(), 0);
+    EXPECT_TRUE(RecordingBulletFactory::get().fired.empty());
+    EXPECT_FLOAT_EQ(target->getHp(), 1000);
+}
+
+TEST_F(ActorAttack, AnAttackOfNoDurationFiresOneShotRightAfterTheOneSecondAimAndEnds) {
+    struct Case {
+        bool flag;
+        int32_t sideMode;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 3}}) {
+        RecordingBulletFactory::get().fired.clear();
+        shooter->getCommandManager().attack(target.get(), kGun, 0, 1, c.flag);
+        EXPECT_EQ(shooter->attackState(), ActorCommandUnit::kAiming);
+        int frames = 0;
+        while (RecordingBulletFactory::get().fired.empty() && frames < 500) {
+            frame();
+            ++frames;
+        }
+        EXPECT_NEAR(static_cast<float>(frames) * kDt, 1.0f, 2.5f * kDt);
+        EXPECT_EQ(shooter->attackState(), ActorCommandUnit::kShotEnd);
+        EXPECT_GT(attackSeconds(), 0);
+        ASSERT_EQ(RecordingBulletFactory::get().fired.size(), 1u);
+        const FiredBullet& shot = RecordingBulletFactory::get().fired.front();
+        EXPECT_EQ(shot.sideMode, c.sideMode);
+        EXPECT_EQ(shot.target, target.get());
+        EXPECT_NEAR(D3DXVec3Length(&shot.velocity), 600, 0.5f);
+        // Toward the target, in front (-z).
+        EXPECT_LT(shot.velocity.z, -500);
+    }
+}
+
+TEST_F(ActorAttack, RealBulletsDamageTheTargetActorOnlyWithTheBulletFlag) {
+    effects[0].factory = IBulletFactory::at(kMachineGunFactory);
+    ASSERT_NE(effects[0].factory, nullptr);
+    // The damage rule counts hits only for a shooter in a platoon.
+    PlatoonInfo platoon(&game, 0, 0, 2);
+    game.playerPlatoon = &platoon;
+    for (const bool flag : {false, true}) {
+        const int32_t before = shooter->shotsFired;
+        shooter->getCommandManager().attack(target.get(), kGun, 3, 1, flag);
+        ASSERT_GT(attackSeconds(), 3);
+        for (int i = 0; i < 100; ++i) frame();  // the last bullets arrive
+        EXPECT_GE(shooter->shotsFired - before, 10) << flag;
+        if (flag) EXPECT_LT(target->getHp(), 1000);
+        else EXPECT_FLOAT_EQ(target->getHp(), 1000);
+    }
+    objects.clear();
+}
+
+TEST_F(ActorAttack, AMissilePodFiresEveryFirePointThroughTheStraightMissileFactory) {
+    shooter->getCommandManager().attack(target.get(), kMissiles, 0, 1, true);
+    // The model fires from the weapon it shows, which the draw sets.
+    dynamic_cast<VantorObject3D&>(*shooter->getModel()).setCurrentWeaponSlot(2);
+    ASSERT_GT(attackSeconds(), 0);
+    EXPECT_EQ(objects.addedOf<StraightMissile>(), 2);
+    EXPECT_TRUE(RecordingBulletFactory::get().fired.empty());
+    EXPECT_EQ(shooter->shotsFired, 2);
+}
+
+TEST_F(ActorAttack, AWeaponWithoutFirePointsOrWithoutAListFiresNothing) {
+    spec.weaponModel[0] = "TBARE.GDT";
+    shooter->setModel(build().release());
+    shooter->getCommandManager().attack(target.get(), kGun, 0, 1, true);
+    ASSERT_GT(attackSeconds(), 0);
+    EXPECT_EQ(bullets(), 0);
+    EXPECT_TRUE(std::isfinite(shooter->position.x) && std::isfinite(shooter->getTorsoYaw()));
+
+    spec.weaponModel[0] = "TGUN.GDT";
+    shooter->setModel(build().release());
+    shooter->setObjectList(nullptr);
+    shooter->getCommandManager().attack(target.get(), kGun, 0, 1, true);
+    ASSERT_GT(attackSeconds(), 0);
+    EXPECT_EQ(bullets(), 0);
+    EXPECT_TRUE(RecordingBulletFactory::get().fired.empty());
+}
+
+TEST_F(ActorAttack, AnInvisibleActorTakesNoAttackAndAWalkingOneShootsWithItsUpperBody) {
+    shooter->setVisible(false);
+    shooter->getCommandManager().attack(target.get(), kGun, 0, 1, true);
+    EXPECT_EQ(shooter->attackState(), 0);
+    shooter->setVisible(true);
+    shooter->moveTo(300, 0, 0, 1, true);
+    EXPECT_FALSE(shooter->isCommandBusy());
+    shooter->getCommandManager().attack(target.get(), kGun, 1, 1, true);
+    EXPECT_TRUE(shooter->isCommandBusy());
+    EXPECT_EQ(shooter->channelMotion(2), shooter->motions().at(UnitMotionSet::kAim));
+    EXPECT_EQ(shooter->moveState(), ActorCommandUnit::kWalkingForward);
 }
 
 }  // namespace
