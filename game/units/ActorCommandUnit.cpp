@@ -336,28 +336,41 @@ void ActorCommandUnit::updateJump(float dt) {
 // ------------------------------------------------------------ hover
 
 void ActorCommandUnit::hover(float x, float y, float z) {
-    stopMove();
-    hoverVector_ = D3DXVECTOR3(x, y, z);
-    if (hoverState_ != 0) {
-        hoverState_ = kHoverFlying;
-        return;
-    }
-    hoverVelocity_ = D3DXVECTOR3(0, 0, 0);
-    playOwn(kHoverRise);
-    hoverState_ = kHoverRising;
+    startFlight(D3DXVECTOR3(x, y, z), kHoverRising, kHoverFlying);
 }
 
 void ActorCommandUnit::hover2(float x, float y, float z, float speed) {
-    stopMove();
-    hoverVector_ = D3DXVECTOR3(x, y, z);
     hover2Speed_ = speed;
+    startFlight(D3DXVECTOR3(x, y, z), kToPointRising, kToPointFlying);
+}
+
+void ActorCommandUnit::startFlight(const D3DXVECTOR3& vector, int32_t rising, int32_t flying) {
+    stopMove();
+    hoverVector_ = vector;
     if (hoverState_ != 0) {
-        hoverState_ = kToPointFlying;
+        // A running flight takes the new values.
+        hoverState_ = flying;
         return;
     }
     hoverVelocity_ = D3DXVECTOR3(0, 0, 0);
     playOwn(kHoverRise);
-    hoverState_ = kToPointRising;
+    hoverState_ = rising;
+}
+
+void ActorCommandUnit::holdWhenRisen(int32_t flying) {
+    if (!firstMotionFinished()) return;
+    playOwn(kHoverHold);
+    hoverState_ = flying;
+}
+
+void ActorCommandUnit::flyTo(D3DXVECTOR3 next, int32_t landing) {
+    const float ground = terrainHeight(next.x, next.z);
+    if (next.y <= ground) {
+        next.y = ground;
+        playOwn(kHoverTouchdown);
+        hoverState_ = landing;
+    }
+    position = next;
 }
 
 void ActorCommandUnit::endLanding() {
@@ -368,26 +381,14 @@ void ActorCommandUnit::endLanding() {
 
 void ActorCommandUnit::updateHover(float dt) {
     switch (hoverState_) {
-    case kHoverRising:
-        if (firstMotionFinished()) {
-            playOwn(kHoverHold);
-            hoverState_ = kHoverFlying;
-        }
-        break;
+    case kHoverRising: holdWhenRisen(kHoverFlying); break;
     case kHoverFlying: {
         hoverVelocity_ -= hoverVelocity_ * dt;
         hoverVelocity_ += turned(heading, hoverVector_) * dt;
         const float limit = length(hoverVector_);
         const float speed = length(hoverVelocity_);
         if (limit > 0 && speed > limit) hoverVelocity_ *= limit / speed;
-        D3DXVECTOR3 next = position + hoverVelocity_ * dt;
-        const float ground = terrainHeight(next.x, next.z);
-        if (next.y <= ground) {
-            next.y = ground;
-            playOwn(kHoverTouchdown);
-            hoverState_ = kHoverLanding;
-        }
-        position = next;
+        flyTo(position + hoverVelocity_ * dt, kHoverLanding);
         break;
     }
     case kHoverLanding: endLanding(); break;
@@ -397,12 +398,7 @@ void ActorCommandUnit::updateHover(float dt) {
 
 void ActorCommandUnit::updateHover2(float dt) {
     switch (hoverState_) {
-    case kToPointRising:
-        if (firstMotionFinished()) {
-            playOwn(kHoverHold);
-            hoverState_ = kToPointFlying;
-        }
-        break;
+    case kToPointRising: holdWhenRisen(kToPointFlying); break;
     case kToPointFlying: {
         const D3DXVECTOR3 d = hoverVector_ - position;
         const float l = length(d);
@@ -413,14 +409,7 @@ void ActorCommandUnit::updateHover2(float dt) {
             displacement = d / l * (40 * hover2Speed_ * step);
         }
         hoverVelocity_ = displacement;
-        D3DXVECTOR3 next = position + displacement;
-        const float ground = terrainHeight(next.x, next.z);
-        if (ground >= next.y) {
-            next.y = ground;
-            playOwn(kHoverTouchdown);
-            hoverState_ = kToPointLanding;
-        }
-        position = next;
+        flyTo(position + displacement, kToPointLanding);
         break;
     }
     case kToPointLanding: endLanding(); break;

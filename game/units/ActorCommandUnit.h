@@ -149,7 +149,12 @@ private:
     // The current weapon's motion of that slot (ready, fire, end) on the
     // first controller while standing, else on the third.
     void playWeaponMotion(int32_t slot);
-    // The hover machines' last state: stand once the landing ends.
+    // The hover machines' steps: a flight starts rising (or a running one
+    // takes the new values), holds once risen, moves and lands where the
+    // ground meets it, and stands once the landing ends.
+    void startFlight(const D3DXVECTOR3& vector, int32_t rising, int32_t flying);
+    void holdWhenRisen(int32_t flying);
+    void flyTo(D3DXVECTOR3 next, int32_t landing);
     void endLanding();
 
     int32_t cardEffectNumber_ = 0;
