@@ -224,7 +224,8 @@ public:
 
 protected:
     // An accepted card cut-in line: the template of actor number for the
-    // card's side. Scripted actors are not built yet: it makes none.
+    // card's side, a scripted actor of the kind with its model from the
+    // cache, appended to the side's card actors.
     virtual void addCardEffectActor(const VantorSpec& spec, int32_t number, int32_t cardNumber, int32_t side);
 
     // The second step of the tick: the ground and the spacing of the units.

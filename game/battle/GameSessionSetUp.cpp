@@ -16,6 +16,7 @@
 #include "game/cards/ICardEffectObject.h"
 #include "game/cards/ICardPropertyParams.h"
 #include "game/units/ActionCommand.h"
+#include "game/units/ActorCommandUnit.h"
 #include "game/units/CommandUnit.h"
 #include "game/units/PlatoonInfo.h"
 #include "game/units/UnitIndex.h"
@@ -212,8 +213,15 @@ void GameSession::spawnCardEffectActors(CardDeck&, int32_t number, int32_t side)
     }
 }
 
-void GameSession::addCardEffectActor(const VantorSpec&, int32_t, int32_t, int32_t) {
-    // Scripted actors are not built yet: an accepted line makes no template.
+void GameSession::addCardEffectActor(const VantorSpec& spec, int32_t number, int32_t cardNumber, int32_t side) {
+    // A template the scenario copies; never in the object list.
+    auto* actor = new ActorCommandUnit(sceneCache, this, spec, DropPoint{number, 0, 0, 0, 0, 0, false}, side);
+    actor->setUnitNumber(number);
+    actor->setCardEffectNumber(cardNumber);
+    actor->setDeckIndex(0);
+    actor->setModel(new VantorObject3D(spec, *sceneCache));
+    actor->setDeckBound(false);
+    (side == 1 ? side1CardActors : side0CardActors).push_back(actor);
 }
 
 void GameSession::warmUpModels() {

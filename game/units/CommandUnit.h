@@ -249,6 +249,10 @@ protected:
     float getShadowRadius() const override;
     void drawShadowVolume() override;
 
+    enum class DrawKind { solid, shadow };
+    // Draws the model at the drawn place and heading under the unit lock.
+    void drawModel(DrawKind kind);
+
 private:
     // What a draw reads, copied in the snapshot.
     struct DrawnPose {
@@ -262,12 +266,9 @@ private:
         ICommandUnit* bestTarget = nullptr;
         int32_t weaponType = 0;
     };
-    enum class DrawKind { solid, shadow };
 
     // node x the turn by heading x the move to at.
     static D3DXMATRIX* placed(D3DXMATRIX* out, const D3DXMATRIX& node, float heading, const D3DXVECTOR3& at);
-    // Draws the model at the drawn place and heading under the unit lock.
-    void drawModel(DrawKind kind);
     bool isDrawingThread() const;
     bool isDeep() const;
     bool legPlays(std::initializer_list<int32_t> slots) const;

@@ -2,6 +2,7 @@
 // for the tests of what bullets and units spawn.
 #pragma once
 
+#include "commonlib/framework/AutonomousObject.h"
 #include "commonlib/framework/AutonomousObjectList.h"
 
 #include <algorithm>

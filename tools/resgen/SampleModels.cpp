@@ -13,6 +13,7 @@ const char* const kSkyModelName = "Resource\\SkyObject\\sora.gdt";
 const char* const kTreeLodName = "Resource\\field\\mapobjects\\tree01.lod";
 const char* const kHouseModelName = "Resource\\field\\mapobjects\\house01.gdt";
 const char* const kFigureModelName = "Resource\\Model\\testfigure.gdt";
+const char* const kGrenadeModelName = "Resource\\Bullet\\grenade01.gdt";
 
 namespace {
 
@@ -140,6 +141,27 @@ ModelFile testFigure() {
     return model;
 }
 
+ModelFile grenade() {
+    ModelFile model;
+    model.materials.push_back(texturedMaterial(bands({0x55652E, 0x2A2A26})));
+    model.root.name = "grenade";
+    ModelNode body;
+    body.name = "g_body";
+    body.position = {0.0f, 0.0f, 0.0f};
+    std::vector<ModelKey<QZCommonLib::Quaternion>> turn =
+        swingKeys({1, 0, 0}, kGrenadeLastKey - kGrenadeFirstKey, 5 * 160, [](float t) { return 2 * kPi * t; });
+    for (ModelKey<QZCommonLib::Quaternion>& key : turn) key.frame += kGrenadeFirstKey;
+    body.rotationKeys = std::move(turn);
+    body.rotation = body.rotationKeys.front().value;
+    MeshBuilder shell;
+    shell.lathe({{0.0f, -1.2f}, {0.8f, -0.9f}, {1.0f, 0.0f}, {0.8f, 0.9f}, {0.0f, 1.2f}}, 12, false);
+    body.children.push_back(meshNode("g_shell", std::move(inBand(shell, 0, 2))));
+    MeshBuilder cap = boxMesh({-0.35f, 1.1f, -0.35f}, {0.35f, 1.6f, 0.35f});
+    body.children.push_back(meshNode("g_cap", std::move(inBand(cap, 1, 2))));
+    model.root.children.push_back(std::move(body));
+    return model;
+}
+
 // ---------------------------------------------------------------- the generator
 
 void generateModels(const GeneratorContext&, ResourceOutput& output) {
@@ -152,6 +174,7 @@ void generateModels(const GeneratorContext&, ResourceOutput& output) {
     output.packed(kModelPack, kTreeLodName, writeLod(levels));
     output.packed(kModelPack, kHouseModelName, writeGdt(house()));
     output.packed(kModelPack, kFigureModelName, writeGdt(testFigure()));
+    output.packed(kModelPack, kGrenadeModelName, writeGdt(grenade()));
 }
 
 }  // namespace resgen

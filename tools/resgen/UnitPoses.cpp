@@ -17,6 +17,11 @@ struct Range {
 };
 constexpr Range kStanding{0, 1}, kWalkForward{2, 79}, kShieldBlock{130, 160}, kParry{241, 270},
     kWalkBackward{802, 879}, kUnderwater{901, 990};
+// The scripted actors' motions: the backstep (turn 81-89, slide 90-99, end
+// 100-129), the grenade throw (wind-up 300-315, throw 316-344; a hand
+// weapon's attack frames there take precedence) and the jump (take-off
+// 701-715, air 716-755, landing 756-799, which the hover plays too).
+constexpr Range kBackstep{81, 129}, kGrenadeThrow{300, 344}, kJump{701, 799};
 // The walk loops over 20 to 53; the underwater stroke over 940 to 950.
 constexpr int32_t kWalkLoopStart = 20, kWalkLoopLength = 34, kStrokeStart = 940, kStrokeLength = 11;
 
@@ -235,6 +240,56 @@ UnitPose whipLashed() {
     return p;
 }
 
+// Knees bent deep, as before a jump and after a landing.
+UnitPose crouch() {
+    UnitPose p = standing();
+    for (int s = 0; s < 2; ++s) p.hip[s] = 0.6f, p.knee[s] = -1.1f;
+    levelFeet(p);
+    p.pelvisHeight = -1.6f;
+    p.waistLean = 0.15f;
+    return p;
+}
+
+// In the air: one knee drawn up, the arms spread for balance.
+UnitPose airborne() {
+    UnitPose p = standing();
+    p.hip[0] = 0.7f, p.knee[0] = -0.9f;
+    p.hip[1] = 0.25f, p.knee[1] = -0.45f;
+    for (int s = 0; s < 2; ++s) p.ankle[s] = 0.3f, p.shoulderOut[s] = 0.5f;
+    return p;
+}
+
+UnitPose jump(int32_t f) {
+    if (f <= 715) return mix(standing(), crouch(), smooth(progress(f, 701, 715)));
+    if (f <= 755) return mix(crouch(), airborne(), smooth(progress(f, 716, 726)));
+    if (f <= 770) return mix(airborne(), crouch(), smooth(progress(f, 756, 770)));
+    return mix(crouch(), standing(), smooth(progress(f, 771, 799)));
+}
+
+// Leaning back on bent knees while sliding backwards.
+UnitPose backstep(int32_t f) {
+    UnitPose slide = standing();
+    for (int s = 0; s < 2; ++s) slide.hip[s] = 0.3f, slide.knee[s] = -0.5f;
+    levelFeet(slide);
+    slide.pelvisHeight = -0.6f;
+    slide.waistLean = -0.15f;
+    slide.waistYaw = 0.2f;
+    if (f <= 89) return mix(standing(), slide, smooth(progress(f, 81, 89)));
+    if (f <= 99) return slide;
+    return mix(slide, standing(), smooth(progress(f, 100, 129)));
+}
+
+// The right arm drawn back over the wind-up, thrown forward over the throw.
+UnitPose grenadeThrow(int32_t f) {
+    UnitPose back = standing();
+    back.shoulder[0] = -0.9f, back.elbow[0] = 1.7f, back.waistYaw = 0.45f, back.waistLean = -0.1f;
+    UnitPose through = standing();
+    through.shoulder[0] = 2.1f, through.elbow[0] = 0.2f, through.waistYaw = -0.4f, through.waistLean = 0.15f;
+    if (f <= 315) return mix(standing(), back, smooth(progress(f, 300, 315)));
+    if (f <= 325) return mix(back, through, smooth(progress(f, 316, 325)));
+    return mix(through, standing(), smooth(progress(f, 326, 344)));
+}
+
 // A kick that dies away over the frames after the shot.
 float recoil(int32_t sinceFire) {
     return std::exp(-0.25f * static_cast<float>(sinceFire)) * std::fabs(std::sin(0.9f * static_cast<float>(sinceFire)));
@@ -297,6 +352,9 @@ UnitPose unitPose(const SampleUnit& unit, int32_t frame) {
     if (kUnderwater.holds(f)) return underwater(f);
     if (kShieldBlock.holds(f)) return held(shieldGuard(), f, kShieldBlock, 140, 150);
     if (kParry.holds(f)) return held(parrySweep(), f, kParry, 252, 258);
+    if (kBackstep.holds(f)) return backstep(f);
+    if (kGrenadeThrow.holds(f)) return grenadeThrow(f);
+    if (kJump.holds(f)) return jump(f);
     return standing();
 }
 
@@ -306,7 +364,8 @@ std::vector<int32_t> unitKeyFrames(const SampleUnit& unit) {
         for (int32_t f = first; f <= last; ++f) frames.insert(block + f);
     };
     for (int32_t block : unitMotionBlocks(unit)) {
-        for (const Range& range : {kStanding, kWalkForward, kShieldBlock, kParry, kWalkBackward, kUnderwater})
+        for (const Range& range :
+             {kStanding, kWalkForward, kBackstep, kShieldBlock, kParry, kGrenadeThrow, kJump, kWalkBackward, kUnderwater})
             add(block, range.first, range.last);
         for (const SampleWeapon& weapon : unit.weapons) {
             const AttackFrames& attackRange = attackFrames(weapon.attackMotion);

@@ -1,10 +1,12 @@
 // The motions of the sample unit bodies: joint angles at every frame of the
 // unit motion file's layout, for each block of frames that a weapon's motion
 // offset opens (0 to 990 within a block): standing (0, 1), walking forward
-// (2 to 79: start, loop 20 to 53, stop), the shield block (130 to 160), the
-// parry (241 to 270), each weapon's raise, fire and lower over its attack
-// motion's frames, walking backward (802 to 879) and moving underwater (901
-// to 990, ending in the underwater pose).
+// (2 to 79: start, loop 20 to 53, stop), the backstep (81 to 129), the
+// shield block (130 to 160), the parry (241 to 270), each weapon's raise,
+// fire and lower over its attack motion's frames, the grenade throw (300 to
+// 344 where no attack lies), the jump and landing (701 to 799), walking
+// backward (802 to 879) and moving underwater (901 to 990, ending in the
+// underwater pose).
 #pragma once
 
 #include "tools/resgen/SampleUnits.h"

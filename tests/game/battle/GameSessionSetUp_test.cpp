@@ -1,16 +1,23 @@
-// The card cut-in actors read from their scripts at set-up, the shipped data
+// The card cut-in actors read from their scripts at set-up (the templates
+// they make, and the shipped card's actors themselves), the shipped data
 // set and its variants set up as the start button does, and the battle
 // emptied again.
 #include "tests/game/cards/CardTableFixture.h"
 #include "tests/support/HandBuiltSession.h"
+#include "tests/support/OffscreenFramework.h"
 #include "tests/support/ShippedProgram.h"
+#include "tests/support/TempDir.h"
 
 #include <commonlib/field/HeightMap.h>
+#include <commonlib/framework/AutonomousObjectList.h>
 #include <commonlib/models/OndemandSceneCache.h>
 #include <game/3DEffect/MuzzleShareResource.h>
+#include <game/app/Application.h>
+#include <game/app/Preference.h>
 #include <game/battle/BenchmarkSettings.h>
 #include <game/battle/GameSettings.h>
 #include <game/cards/ICardPropertyParams.h>
+#include <game/units/ActorCommandUnit.h>
 #include <game/units/CommandUnit.h>
 #include <game/units/UnitTable.h>
 #include <game/units/VantorObject3D.h>
@@ -19,7 +26,9 @@
 #include <gtest/gtest.h>
 #include <messagebox.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -309,4 +318,82 @@ TEST(SetUp, RefusesABattlefieldThatCannotBeOpened) {
         EXPECT_EQ(std::string(e.what()), "Resource\\Benchmark\\NoSuchMap.map: the battlefield cannot be opened");
     }
     EXPECT_TRUE(session.getAllUnits().empty());
+}
+
+// ------------------------------------------------------------ the actors themselves
+
+namespace {
+
+// A session over a model cache, as the main window builds it.
+class CachedSession : public GameSession {
+public:
+    explicit CachedSession(QZCommonLib::OndemandSceneCache* cache) : GameSession(cache) {}
+};
+
+// The shipped unit table, unit models and card 7005's cut-in script in the
+// packs, with the device the models' textures need.
+class ShippedCardActors : public OffscreenFramework {
+protected:
+    void SetUp() override {
+        OffscreenFramework::SetUp();
+        if (HasFatalFailure()) return;
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
+        resgen::ResourceOutput output;
+        resgen::generateUnitTable(context, output);
+        resgen::generateUnitModels(context, output);
+        std::ifstream in(std::string(CORVANTIS_SAMPLE_DATA) + "/Resource/Scripts/CardEffect_7005.csv");
+        ASSERT_TRUE(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        output.packed(2, "Resource/Scripts/CardEffect_7005.csv", platform::utf8ToCp932(text.str().c_str()));
+        output.write(dir.path());
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+        clearVantorSpecs();
+        loadVantorSpecs(kVantorSpecFile);
+        preference = std::make_unique<Preference>(dir.path().string());
+        Application::setPreference(preference.get());
+    }
+    void TearDown() override {
+        Application::setPreference(nullptr);
+        clearVantorSpecs();
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        OffscreenFramework::TearDown();
+    }
+
+    TempDir dir;
+    std::unique_ptr<Preference> preference;
+};
+
+}  // namespace
+
+TEST_F(ShippedCardActors, CardSevenThousandAndFiveGivesEachSideItsTwoStandInActorsOutsideTheObjectList) {
+    QZCommonLib::OndemandSceneCache cache;
+    CachedSession session(&cache);
+    CardDeck deck;
+    for (int32_t side : {1, 0}) session.spawnCardEffectActors(deck, 7005, side);
+    EXPECT_EQ(session.getObjectList()->count(), 0);
+    const struct {
+        int32_t side;
+        IGameInformation::UnitList& actors;
+        int32_t kinds[2];
+    } sides[] = {{1, session.getSide1CardActors(), {1206, 801}}, {0, session.getSide0CardActors(), {40303, 40501}}};
+    for (const auto& s : sides) {
+        ASSERT_EQ(s.actors.size(), 2u) << s.side;
+        for (size_t i = 0; i < 2; ++i) {
+            auto* actor = dynamic_cast<ActorCommandUnit*>(s.actors[i]);
+            ASSERT_NE(actor, nullptr);
+            EXPECT_EQ(actor->getUnitNumber(), 50 + static_cast<int32_t>(i));
+            EXPECT_EQ(actor->getSpec().vtId, s.kinds[i]) << s.side;
+            EXPECT_EQ(actor->getSide(), s.side);
+            EXPECT_EQ(actor->getCardEffectNumber(), 7005);
+            EXPECT_EQ(actor->getDeckIndex(), 0);
+            EXPECT_FALSE(actor->isDeckBound());
+            EXPECT_NE(actor->getModel(), nullptr);
+            EXPECT_EQ(actor->getGameInformation(), &session);
+        }
+    }
+    session.tearDown();
+    EXPECT_TRUE(session.getSide1CardActors().empty());
+    cache.clear();
 }
