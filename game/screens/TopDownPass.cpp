@@ -45,6 +45,21 @@ TopDownPass::~TopDownPass() {
     device_->SetTransform(D3DTS_WORLD, &world_);
 }
 
+void TopDownPass::clear(D3DCOLOR colour) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, colour, 1.f, 0);
+}
+
+void TopDownPass::setFlatStates() {
+    device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+}
+
 void lookDownOnField(QZCommonLib::AbstractCamera& camera, float height, float viewSize) {
     camera.setOrtho(viewSize, viewSize, 1, 2048);
     camera.setLookAt(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, height, 0), D3DXVECTOR3(0, 0, 1));

@@ -49,6 +49,12 @@ public:
     TopDownPass(const TopDownPass&) = delete;
     TopDownPass& operator=(const TopDownPass&) = delete;
 
+    // Clears colour, depth and stencil.
+    void clear(D3DCOLOR colour);
+    // No depth test or writes, no blending, no lighting, linear
+    // magnification, stage 0's colour the texture's times the vertex colour.
+    void setFlatStates();
+
 private:
     IDirect3DDevice9* device_;
     QZCommonLib::SavedRenderTargets targets_;

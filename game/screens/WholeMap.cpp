@@ -67,15 +67,8 @@ void WholeMap::renderTerrain(QZCommonLib::HeightMap& field) {
         lookDownOnField(camera_, 2048, viewSize_);
         sight_.setViewSize(viewSize_);
         // Opaque blue stays round the field, which fills the middle 320 x 320.
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF0000F0, 1.f, 0);
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        pass.clear(0xFF0000F0);
+        pass.setFlatStates();
         field.drawAround(nullptr, camera_.getCurrentEye(), true, true);
     }
     device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
@@ -107,7 +100,7 @@ void WholeMap::composeMap() {
     {
         TopDownPass pass(device, map_);
         lookDownOnField(camera_, 2048, viewSize_);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
+        pass.clear(0xFF000000);
         device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
         device->SetRenderState(D3DRS_LIGHTING, FALSE);
         drawMapQuad(device, terrain_.texture(), fullQuad_);

@@ -37,22 +37,15 @@ void WholeMapSightBuffer::render(IGameInformation& game, IDirect3DTexture9* rada
     IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice();
     TopDownPass pass(device, target_);
     lookDownOnField(camera_, 1, viewSize_);
-    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.f, 0);
-    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    pass.clear(0xFF000000);
+    pass.setFlatStates();
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
     device->SetRenderState(D3DRS_ALPHAREF, 32);
     device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
 
     for (ICommandUnit* unit : game.unitsOfSide(game.getPlayerSide() == 1 ? 1 : 0)) {
         if (unit == nullptr || !unit->isActive()) continue;

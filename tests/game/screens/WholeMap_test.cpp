@@ -41,6 +41,14 @@ using Pixels = std::vector<D3DCOLOR>;
 constexpr D3DCOLOR kOwnBlue = 0xFF3890FF;
 constexpr D3DCOLOR kEnemyRed = 0xFFFF4040;
 
+// A unit whose sight circle has a radius.
+class SeeingUnit : public FakeCommandUnit {
+public:
+    using FakeCommandUnit::FakeCommandUnit;
+    float getViewDistance() override { return sightRadius; }
+    float sightRadius = 0;
+};
+
 class WholeMapTest : public OffscreenFramework {
 protected:
     void SetUp() override {
@@ -197,11 +205,8 @@ TEST_F(WholeMapTest, TheTerrainPictureIsTheFieldSeenFromAbove) {
     {
         TopDownPass pass(device, byHand);
         lookDownOnField(camera, 2048, 1.6f * field->fieldWidth());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000F0, 1.f, 0);
-        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
-        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        pass.clear(0xFF0000F0);
+        pass.setFlatStates();
         field->drawAround(nullptr, D3DXVECTOR3(0, 2048, 0), true, true);
     }
     ASSERT_EQ(device->EndScene(), D3D_OK);
@@ -232,6 +237,32 @@ TEST_F(WholeMapTest, TheMapShowsOwnUnitsAndOnlyTheSightedEnemies) {
     own[1]->active = false;  // a destroyed unit has no marker
     const Pixels lost = composed(map);
     EXPECT_EQ(countNear(lost, markerAt(map, *own[1]), kOwnBlue), 0);
+}
+
+TEST_F(WholeMapTest, TheSightPassStampsTheRadarDiscOfEachActiveOwnUnit) {
+    WholeMap map(hud);
+    map.setGameInformation(&game);
+    const float s = map.getViewSize();
+    // A circle of radius 2500 is 256 pixels a side (its disc 128 pixels
+    // round) on the 1024 x 768 back buffer.
+    ASSERT_EQ(framework->getScreenWidth(), 1024);
+    SeeingUnit seeing(1, &game), blind(1, &game), other(0, &game);
+    seeing.sightRadius = blind.sightRadius = other.sightRadius = 2500;
+    seeing.position = D3DXVECTOR3(0.25f * s, 0, 0);  // at pixel (384, 256)
+    blind.position = D3DXVECTOR3(-0.25f * s, 0, 0);  // at pixel (128, 256)
+    blind.active = false;
+    other.position = D3DXVECTOR3(0, 0, 0.3f * s);  // at pixel (256, 102): another side's
+    for (FakeCommandUnit* u : {static_cast<FakeCommandUnit*>(&seeing), static_cast<FakeCommandUnit*>(&blind),
+                               static_cast<FakeCommandUnit*>(&other)})
+        game.addUnit(u);
+    composed(map);
+    const Pixels sight = picture(map.getSightBuffer().getTexture());
+    const auto rgb = [&](int x, int y) { return sight[static_cast<size_t>(y) * kMapPictureSize + x] & 0xFFFFFF; };
+    EXPECT_EQ(rgb(384, 256), 0xFFFFFFu);
+    EXPECT_EQ(rgb(384 + 100, 256), 0xFFFFFFu);
+    EXPECT_EQ(rgb(384 + 120, 256 + 120), 0u) << "the square's corner, outside the disc";
+    EXPECT_EQ(rgb(128, 256), 0u) << "an inactive unit sees nothing";
+    EXPECT_EQ(rgb(256, 102), 0u) << "the other side's sight is not drawn";
 }
 
 TEST_F(WholeMapTest, AfterADeviceResetTheTerrainIsRenderedAgainAndTheMapIsTheSame) {
