@@ -16,7 +16,9 @@
 #include "game/units/ICommandUnit.h"
 #include "game/screens/CNumberPanel.h"
 #include "game/screens/ErrorWindow.h"
+#include "game/screens/MiniMap.h"
 #include "game/screens/SpriteRegionTable.h"
+#include "game/screens/WholeMap.h"
 #include "game/screens/WindowFlow.h"
 
 
@@ -72,6 +74,8 @@ AbstractSinglePlayScene::~AbstractSinglePlayScene() {
         removeComponent(frameCountPanel_);
         delete frameCountPanel_;
     }
+    delete miniMap_;
+    delete wholeMap_;
     if (hudTexture_ != nullptr) hudTexture_->Release();
     if (battleMode2_) setMenuTexturesLoaded(true);
 }
@@ -210,8 +214,6 @@ void AbstractSinglePlayScene::buildHud() {
 
 // The panels of later work: each step builds its panel when it exists.
 void AbstractSinglePlayScene::buildInformationConsole(const SpriteRegionTable&) {}
-void AbstractSinglePlayScene::buildWholeMap() {}
-void AbstractSinglePlayScene::buildMiniMap(const SpriteRegionTable&) {}
 void AbstractSinglePlayScene::buildTimePanel(const SpriteRegionTable&) {}
 void AbstractSinglePlayScene::buildCameraIcon(const SpriteRegionTable&) {}
 void AbstractSinglePlayScene::buildQuitButton(const SpriteRegionTable&) {}
@@ -221,6 +223,45 @@ void AbstractSinglePlayScene::buildHpGauges(const SpriteRegionTable&) {}
 void AbstractSinglePlayScene::buildAiDebugWindow() {}
 void AbstractSinglePlayScene::reportOwnCardUsed(int32_t, int32_t) {}
 void AbstractSinglePlayScene::reportEnemyCardRevealed(int32_t, int32_t) {}
+
+// ---------------------------------------------------------------- the maps
+
+void AbstractSinglePlayScene::buildWholeMap() {
+    if (QZCommonLib::AbstractDX9Wrapper::instance() == nullptr) return;
+    delete wholeMap_;
+    wholeMap_ = new WholeMap(hudTexture_);
+}
+
+void AbstractSinglePlayScene::buildMiniMap(const SpriteRegionTable& table) {
+    delete miniMap_;
+    miniMap_ = new MiniMap(hudTexture_, table);
+    miniMap_->addActionListener(this);
+}
+
+void AbstractSinglePlayScene::updateMaps(float dt) {
+    if (wholeMap_ == nullptr) return;
+    wholeMap_->update(dt);
+    // The scale is 0 until the map knows the back buffer.
+    if (wholeMap_->getScaleX() == 0 || wholeMap_->getScaleY() == 0) return;
+    mapOrigin_ = wholeMap_->getMapCentre();
+    mapScaleX_ = wholeMap_->getScaleX();
+    mapScaleY_ = wholeMap_->getScaleY();
+}
+
+void AbstractSinglePlayScene::composeMaps() {
+    if (wholeMap_ == nullptr) return;
+    wholeMap_->composeMap();
+    if (miniMap_ == nullptr) return;
+    miniMap_->setMapTexture(wholeMap_->getMapTexture());
+    miniMap_->setViewCentre(0, 0, 0);
+}
+
+void AbstractSinglePlayScene::bindMapsToSession() {
+    if (session_ == nullptr) return;
+    const QZCommonLib::HeightMap* field = session_->getHeightMap();
+    if (miniMap_ != nullptr && field != nullptr) miniMap_->setMapSize(field->fieldWidth());
+    if (wholeMap_ != nullptr) wholeMap_->setGameInformation(session_);
+}
 
 // ---------------------------------------------------------------- handlers
 

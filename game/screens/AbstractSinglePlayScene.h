@@ -234,6 +234,18 @@ protected:
     virtual void reportOwnCardUsed(int32_t deckIndex, int32_t code);
     virtual void reportEnemyCardRevealed(int32_t deckIndex, int32_t code);
 
+    // ------------------------------------------------------------ the maps
+
+    // Every frame: the whole-battle map's layout, whose centre and scale
+    // become the map origin and scale that screenToMap reads.
+    void updateMaps(float dt);
+    // Every frame: the whole map's composition; the minimap gets its texture
+    // and the field origin as its view centre.
+    void composeMaps();
+    // Entering the battle: the minimap gets the field size of the session's
+    // height map, the whole map the session.
+    void bindMapsToSession();
+
     // ------------------------------------------------------------ for the screens
 
     // Starts the session's logic on the thread record (entering the screen).

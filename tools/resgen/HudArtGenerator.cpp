@@ -4,11 +4,13 @@
 // sample-data/Resource/MenuData/Combatting/w_battle.csv gives it, with the
 // unit labels and small icons that the 2D screen and the whole-battle map cut
 // at fixed rectangles; and the digit texture "Resource\MenuData\Number\nb.dds"
-// (512 x 256) with the digits 0 to 9 of the number panel's thirteen styles.
+// (512 x 256) with the digits 0 to 9 of the number panel's thirteen styles;
+// and the whole-battle map's sight picture "Resource\MenuData\Combatting\rador.dds".
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/PictureShapes.h"
 #include "tools/resgen/TextPainting.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -272,12 +274,37 @@ Picture digitPicture() {
     return nb;
 }
 
+// The sight circle the whole-battle map stamps for each unit (128 x 128):
+// the map's alpha test passes texels whose alpha is below 32, so the disc is
+// white with alpha 0 and the corners black with alpha 255. Towards the rim
+// the disc's white fades, a soft edge that still passes whole.
+Picture radarPicture() {
+    constexpr uint32_t kSide = 128;
+    Picture radar;
+    radar.width = radar.height = kSide;
+    radar.argb.resize(static_cast<size_t>(kSide) * kSide);
+    for (uint32_t y = 0; y < kSide; ++y)
+        for (uint32_t x = 0; x < kSide; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / (kSide / 2.f) - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / (kSide / 2.f) - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            uint32_t texel = 0xFF000000;
+            if (r < 1) {
+                const uint32_t grey = channelByte(r < 0.8f ? 1.f : 1.f - (r - 0.8f) * 2.5f * 0.5f);
+                texel = grey << 16 | grey << 8 | grey;
+            }
+            radar.argb[static_cast<size_t>(y) * kSide + x] = texel;
+        }
+    return radar;
+}
+
 }  // namespace
 
 void generateHudArt(const GeneratorContext& context, ResourceOutput& output) {
     const Pieces pieces = readPieces(context.sampleData / "Resource/MenuData/Combatting/w_battle.csv");
     output.packed(0, "Resource\\MenuData\\Combatting\\w_battle.dds", ddsImage(HudPainter(pieces).paint(), DdsFormat::argb));
     output.packed(0, "Resource\\MenuData\\Number\\nb.dds", ddsImage(digitPicture(), DdsFormat::argb));
+    output.packed(0, "Resource\\MenuData\\Combatting\\rador.dds", ddsImage(radarPicture(), DdsFormat::argb));
 }
 
 }  // namespace resgen

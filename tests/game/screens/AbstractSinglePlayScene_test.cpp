@@ -16,6 +16,8 @@
 #include "game/app/Preference.h"
 #include "game/screens/AbstractSinglePlayScene.h"
 #include "game/screens/ErrorWindow.h"
+#include "game/screens/MiniMap.h"
+#include "game/screens/WholeMap.h"
 #include "game/screens/WindowFlow.h"
 #include "game/units/PlatoonInfo.h"
 
@@ -65,6 +67,12 @@ public:
     using AbstractSinglePlayScene::hudTexture_;
     using AbstractSinglePlayScene::startLogicThread;
     using AbstractSinglePlayScene::stopLogicThread;
+    // The maps.
+    using AbstractSinglePlayScene::bindMapsToSession;
+    using AbstractSinglePlayScene::composeMaps;
+    using AbstractSinglePlayScene::miniMap_;
+    using AbstractSinglePlayScene::updateMaps;
+    using AbstractSinglePlayScene::wholeMap_;
 
     void draw() override {
         ++draws;
@@ -456,4 +464,25 @@ TEST_F(BattleSceneHud, TheHudReadsItsTextsAndTextureAndFollowsTheFirstPlayerUnit
     EXPECT_EQ(battle.errorTexts_[2], "A problem has stopped the battle.");
     EXPECT_EQ(session.getSelectedUnit(), &first);
     EXPECT_EQ(battle.getUnitCamera().getUnit(), &first);
+}
+
+TEST_F(BattleSceneHud, TheMapsAreBuiltWithTheHudAndScreenPointsReadTheWholeMapsCentreAndScale) {
+    RecordingBattleScene battle;
+    battle.bindSession(&session);
+    battle.buildHud();
+    ASSERT_NE(battle.wholeMap_, nullptr);
+    ASSERT_NE(battle.miniMap_, nullptr);
+    EXPECT_EQ(battle.screenToMap(612, 204), D3DXVECTOR3(612, -204, 0)) << "before the first layout";
+
+    battle.bindMapsToSession();
+    battle.updateMaps(0.016f);
+    const D3DXVECTOR3 centre = battle.wholeMap_->getMapCentre();
+    const float sx = battle.wholeMap_->getScaleX(), sy = battle.wholeMap_->getScaleY();
+    EXPECT_EQ(centre, D3DXVECTOR3(framework->getScreenWidth() / 2.f, 0, framework->getScreenHeight() / 2.f - 80 * sy));
+    EXPECT_EQ(battle.screenToMap(centre.x + 100 * sx, centre.z - 50 * sy), D3DXVECTOR3(100, 50, 0));
+
+    EXPECT_EQ(device->BeginScene(), D3D_OK);
+    battle.composeMaps();
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_NE(battle.wholeMap_->getMapTexture(), nullptr);
 }

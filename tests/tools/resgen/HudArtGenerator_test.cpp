@@ -102,4 +102,18 @@ TEST_F(HudArt, PaintsTheTenDigitsOfEveryStyleInsideTheirRectangles) {
     EXPECT_EQ(strayInk(nb, rects), 0);
 }
 
+TEST_F(HudArt, TheSightPictureLetsItsDiscPassTheMapsAlphaTestAndNotItsCorners) {
+    const platform::d3dx::Image radar = image("Resource\\MenuData\\Combatting\\rador.dds");
+    ASSERT_EQ(radar.info.width, 128u);
+    ASSERT_EQ(radar.info.height, 128u);
+    const auto texel = [&](int x, int y) { return radar.levels[0].argb[static_cast<size_t>(y) * 128 + x]; };
+    // The map passes texels whose alpha is below 32.
+    for (const auto& [x, y] : {std::pair{64, 64}, {64, 2}, {125, 64}, {20, 20}}) {
+        EXPECT_LT(texel(x, y) >> 24, 32u) << x << "," << y;
+        EXPECT_GT(texel(x, y) & 0xFF, 128u) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}, {10, 10}})
+        EXPECT_EQ(texel(x, y), 0xFF000000u) << x << "," << y;
+}
+
 }  // namespace
