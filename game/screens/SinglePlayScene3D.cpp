@@ -81,8 +81,6 @@ SinglePlayScene3D::~SinglePlayScene3D() {
 
 void SinglePlayScene3D::enter() {
     setUpBattle();
-    if (session_ != nullptr && session_->getHeightMap() != nullptr)
-        setMiniMapSize(session_->getHeightMap()->fieldWidth());
     if (QZCommonLib::BackgroundMusic* player = music()) player->play(kBattleMusic, true);
     if (!startLogicThread()) {
         // Without its logic the battle would stand still for ever.
@@ -91,7 +89,9 @@ void SinglePlayScene3D::enter() {
             framework->layerRequestPop(0);
     }
     addGauges();
-    bindWholeMap();
+    // The minimap's size and the whole map's session in one step: the
+    // minimap is neither drawn nor clicked before the first frame.
+    bindMapsToSession();
     if (QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance()) {
         framework->endLoadingCursor();
         if (IDirect3DDevice9* device = QZCommonLib::AbstractDX9Wrapper::getDevice()) device->ShowCursor(TRUE);
@@ -189,7 +189,7 @@ void SinglePlayScene3D::draw() {
     benchmarkFrameCount += 1;
     if (session_ != nullptr && session_->getRequestedState() == kBenchmarkStoppedRequest) return;
     renderField(getShadowMode());
-    drawBattleMaps();
+    composeMaps();
     processEventQueue();
 }
 
@@ -283,12 +283,12 @@ void SinglePlayScene3D::onUnitWindow() {
 
 SinglePlayScene3D::HudAction SinglePlayScene3D::hudActionOf(const QZCommonLib::QZComponent*) { return HudAction::none; }
 bool SinglePlayScene3D::activePlayerColumn(int32_t&, int32_t&) { return false; }
-void SinglePlayScene3D::updateHeadUpPanels(float) {}
+void SinglePlayScene3D::updateHeadUpPanels(float dt) {
+    // The information console and the unit window join with their panels.
+    updateMaps(dt);
+}
 void SinglePlayScene3D::showChosenCameraMode(int32_t) {}
 void SinglePlayScene3D::showRemainingTime(float) {}
-void SinglePlayScene3D::setMiniMapSize(float) {}
-void SinglePlayScene3D::bindWholeMap() {}
-void SinglePlayScene3D::drawBattleMaps() {}
 void SinglePlayScene3D::addGauges() {}
 void SinglePlayScene3D::removeHeadUpPanels() {}
 void SinglePlayScene3D::removeAndDeleteGauges() {}

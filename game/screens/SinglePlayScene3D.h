@@ -120,13 +120,6 @@ protected:
     virtual void showChosenCameraMode(int32_t mode);
     // The session's remaining seconds on the time panel.
     virtual void showRemainingTime(float seconds);
-    // The minimap's map size (the field's width).
-    virtual void setMiniMapSize(float size);
-    // The whole-battle map bound to the session.
-    virtual void bindWholeMap();
-    // The whole-battle map renders its texture; the minimap gets it, with the
-    // field's origin as its view centre.
-    virtual void drawBattleMaps();
     // Every gauge added to the scene's components, own side first.
     virtual void addGauges();
 
