@@ -5,6 +5,7 @@
 #include <simulated_clock.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -200,4 +201,26 @@ TEST_F(ThreadedSimulatedClock, TheRealClockReleasesSleepersAndRunsAgain) {
     EXPECT_GE(timeGetTime() - start, 20u);
     platform::advanceSimulatedClock(1000000);  // nothing under the real clock
     EXPECT_LT(timeGetTime() - start, 10000u);
+}
+
+TEST_F(ThreadedSimulatedClock, AWaitForASleepingThreadMovesTheClockOnToTheEndsOfItsSleeps) {
+    platform::useSimulatedClock(0);  // this thread now counts as one of the program's
+    std::vector<DWORD> reads;
+    std::atomic<bool> stop{false};
+    startThread([&] {
+        timeGetTime();
+        while (!stop) {
+            Sleep(1);
+            Sleep(8);
+            reads.push_back(timeGetTime());
+        }
+    });
+    ASSERT_TRUE(advanceReturns(16));
+    ASSERT_TRUE(advanceReturns(16));
+    stop = true;
+    // The thread sleeps until 33, then until 41, reads and ends: nothing but
+    // the clock can move it while this thread waits for it.
+    EXPECT_EQ(WaitForSingleObject(threads.back(), 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(reads, (std::vector<DWORD>{16, 32, 41}));
+    EXPECT_EQ(timeGetTime(), 41u);
 }
