@@ -41,8 +41,8 @@ thread_local DWORD currentThreadId = 0;
 struct ClockThread {
     enum class State { running, sleeping, blocked };
     State state = State::running;
-    // Woken by the clock or started under it, and not yet waiting again: an
-    // advance waits for it.
+    // Woken by the clock, started under it or let go by an object of the
+    // layer, and not yet waiting again: an advance waits for it.
     bool owed = false;
     const void* blockedOn = nullptr;  // while blocked: the object waited on
     uint64_t wakeAt = 0;  // while sleeping: the end of the sleep
@@ -120,6 +120,8 @@ public:
         changed_.wait(lock, [&] { return !advancing_; });
         if (!isOn()) return;
         advancing_ = true;
+        // The advancing thread waits for the others, never for itself.
+        self().owed = false;
         // Threads started since the last advance first reach their wait, so
         // that they stand where the clock stood when they started.
         waitUntilNoneOwed(lock);
@@ -134,30 +136,57 @@ public:
     }
 
     // The calling thread is about to block on the object in a wait of the
-    // layer (true when that was noted), or is past it.
-    bool blockSelf(const void* object) {
+    // layer, or is past it. Noted on the real clock too, so that a thread
+    // already waiting when the simulated clock comes on counts as waiting.
+    void blockSelf(const void* object) {
         std::lock_guard lock(mutex_);
-        if (!isOn()) return false;
         ClockThread& me = self();
         me.state = ClockThread::State::blocked;
         me.blockedOn = object;
         me.owed = false;
-        wakeIfIdle();
         changed_.notify_all();
-        return true;
+    }
+    // After blockSelf, once the thread has seen that its wait will block.
+    void moveIfIdle() {
+        std::lock_guard lock(mutex_);
+        wakeIfIdle();
+    }
+    // Under the simulated clock: blocks the calling thread on the object
+    // until tryTake() succeeds, trying again whenever the object lets its
+    // waiters go. False, with nothing taken, once the clock is switched off.
+    template <typename TryTake>
+    bool waitToTake(const void* object, TryTake tryTake) {
+        for (;;) {
+            blockSelf(object);
+            if (tryTake()) {
+                unblockSelf();
+                return true;
+            }
+            std::unique_lock lock(mutex_);
+            ClockThread& me = self();
+            if (me.state == ClockThread::State::blocked) wakeIfIdle();
+            changed_.wait(lock, [&] { return me.state != ClockThread::State::blocked || !isOn(); });
+            if (!isOn()) {
+                me.state = ClockThread::State::running;
+                return false;
+            }
+        }
     }
     void unblockSelf() {
         std::lock_guard lock(mutex_);
         ClockThread* me = currentClockThread.record;
         if (me != nullptr && me->state == ClockThread::State::blocked) me->state = ClockThread::State::running;
     }
-    // The object has let its waiters go: they run (until they block again),
-    // so the clock does not move on by itself meanwhile.
+    // The object has let its waiters go: they run until they wait again,
+    // and the next advance waits for that.
     void releaseWaitersOf(const void* object) {
         std::lock_guard lock(mutex_);
         for (ClockThread* thread : threads_)
-            if (thread->state == ClockThread::State::blocked && thread->blockedOn == object)
+            if (thread->state == ClockThread::State::blocked && thread->blockedOn == object) {
                 thread->state = ClockThread::State::running;
+                thread->owed = true;
+            }
+        changed_.notify_all();
     }
 
     // A thread about to start: under the simulated clock it is owed until it
@@ -260,19 +289,19 @@ ClockThreadSlot::~ClockThreadSlot() {
 }
 
 // Marks the calling thread blocked on the object in a wait of the layer for
-// its lifetime, under the simulated clock.
+// its lifetime, for the simulated clock. Once marked, letting the object go
+// marks the thread running again; stillBlocked() then tells whether the object
+// was let go before that, and only a wait that will block lets the clock move.
 class BlockedInTheLayer {
 public:
-    explicit BlockedInTheLayer(const void* object)
-        : noted_(simulatedClock().isOn() && simulatedClock().blockSelf(object)) {}
-    ~BlockedInTheLayer() {
-        if (noted_) simulatedClock().unblockSelf();
+    template <typename StillBlocked>
+    BlockedInTheLayer(const void* object, StillBlocked stillBlocked) {
+        simulatedClock().blockSelf(object);
+        if (stillBlocked()) simulatedClock().moveIfIdle();
     }
+    ~BlockedInTheLayer() { simulatedClock().unblockSelf(); }
     BlockedInTheLayer(const BlockedInTheLayer&) = delete;
     BlockedInTheLayer& operator=(const BlockedInTheLayer&) = delete;
-
-private:
-    const bool noted_;
 };
 
 // The waiters of the object may run again: for the simulated clock.
@@ -282,14 +311,15 @@ void letWaitersGo(const void* object) {
 
 // Waits on the object's cv until ready() or the time runs out; the lock is
 // held on return. Each wait is marked for the simulated clock, as one that
-// the object's letWaitersGo ends.
+// the object's letWaitersGo ends; the lock keeps ready() from changing before
+// the wait.
 template <typename Ready>
 bool waitFor(const void* object, std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
              DWORD milliseconds, Ready ready) {
     if (milliseconds == 0) return ready();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!ready()) {
-        BlockedInTheLayer blocked(object);
+        BlockedInTheLayer blocked(object, [] { return true; });
         if (milliseconds == INFINITE)
             cv.wait(lock);
         else if (cv.wait_until(lock, until) == std::cv_status::timeout)
@@ -380,7 +410,7 @@ public:
             joining_ = true;
             lock.unlock();
             {
-                BlockedInTheLayer blocked(this);
+                BlockedInTheLayer blocked(this, [] { return true; });
                 pthread_join(system_, nullptr);
             }
             lock.lock();
@@ -472,7 +502,10 @@ void DeleteCriticalSection(LPCRITICAL_SECTION section) {
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
     auto* mutex = static_cast<std::recursive_mutex*>(section->impl);
     if (mutex->try_lock()) return;
-    BlockedInTheLayer blocked(section);
+    // Sections are held briefly: only the simulated clock is told of the
+    // wait, which it then runs itself, trying the section at each release.
+    if (simulatedClock().isOn() && simulatedClock().waitToTake(section, [mutex] { return mutex->try_lock(); }))
+        return;
     mutex->lock();
 }
 
@@ -500,7 +533,7 @@ BOOL SleepConditionVariableCS(PCONDITION_VARIABLE condition, PCRITICAL_SECTION s
     const uint32_t seen = sequence.load();
     LeaveCriticalSection(section);
     {
-        BlockedInTheLayer blocked(condition);
+        BlockedInTheLayer blocked(condition, [&] { return sequence.load() == seen; });
         sequence.wait(seen);
     }
     EnterCriticalSection(section);

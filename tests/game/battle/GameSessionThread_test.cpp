@@ -287,6 +287,9 @@ TEST(ThreadedBattleOnTheSimulatedClock, AHoldReturnsAtTheLogicsNextPassAndTheClo
     for (int frame = 0; frame < 3; ++frame) platform::advanceSimulatedClock(16);
     // The logic sleeps until 1049, then until 1057, and acknowledges there.
     session.stopAndWait();
+    // As the next frame would, wait for the rest of that pass (it counts its
+    // time, then sleeps) without moving the clock.
+    platform::advanceSimulatedClock(0);
     EXPECT_TRUE(session.isStopAcknowledged());
     EXPECT_EQ(timeGetTime(), 1057u);
     EXPECT_EQ(ticks.load(), 3);
