@@ -71,6 +71,10 @@ AbstractBullet::AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, 
     : shooter(shooter), position(start), previousPosition(start), velocity(velocity), weapon(&weapon),
       power(weapon.power), drawnPosition(start) {}
 
+AbstractBullet::~AbstractBullet() {
+    if (shooter != nullptr) shooter->releaseLiveBullet(this);
+}
+
 bool AbstractBullet::isFinished() const {
     if (finished) return true;
     if (isFiniteVector(position) && isFiniteVector(velocity)) return false;

@@ -41,6 +41,9 @@ public:
     // The weapon (not owned) gives the power; the side mode stays 0 until set.
     AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
                    const D3DXVECTOR3& velocity);
+    // A bullet still registered as its shooter's live bullet leaves it, so
+    // that the shooter never reads a deleted bullet at its snapshot.
+    ~AbstractBullet() override;
 
     // Finished, or its position or velocity is no longer finite: such a
     // bullet would never meet its range test and never leave the list, so it
