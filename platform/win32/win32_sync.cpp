@@ -51,6 +51,11 @@ struct ClockThread {
     unsigned era = 0;  // the switch-on that standing belongs to
 };
 
+// Whether the simulated clock runs: read without a lock on the layer's hot
+// paths (every section's leave), so it stands apart from the clock.
+std::atomic<bool> simulatedClockOn{false};
+bool isSimulatedClockOn() { return simulatedClockOn.load(std::memory_order_acquire); }
+
 // The calling thread's record; it leaves the clock when the thread ends.
 struct ClockThreadSlot {
     ClockThread* record = nullptr;
@@ -70,26 +75,24 @@ thread_local ClockThreadSlot currentClockThread;
 // for a thread that waits for another.
 class SimulatedClock {
 public:
-    bool isOn() const { return on_.load(std::memory_order_acquire); }
-
     void switchOn(uint64_t start) {
         std::lock_guard lock(mutex_);
         releaseSleepers();
         now_ = start;
-        on_.store(true, std::memory_order_release);
+        simulatedClockOn.store(true, std::memory_order_release);
         self();
     }
     void switchOff() {
         std::lock_guard lock(mutex_);
         releaseSleepers();
-        on_.store(false, std::memory_order_release);
+        simulatedClockOn.store(false, std::memory_order_release);
     }
 
     // The simulated time, noted as where the calling thread stands; false
     // under the real clock.
     bool read(DWORD& time) {
         std::lock_guard lock(mutex_);
-        if (!isOn()) return false;
+        if (!isSimulatedClockOn()) return false;
         self().standing = now_;
         time = static_cast<DWORD>(now_);
         return true;
@@ -99,7 +102,7 @@ public:
     // clock, which the caller then sleeps on.
     bool sleep(DWORD milliseconds) {
         std::unique_lock lock(mutex_);
-        if (!isOn()) return false;
+        if (!isSimulatedClockOn()) return false;
         ClockThread& me = self();
         const uint64_t end = me.standing + milliseconds;
         if (end > now_) {
@@ -118,7 +121,7 @@ public:
     void advance(DWORD milliseconds) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !advancing_; });
-        if (!isOn()) return;
+        if (!isSimulatedClockOn()) return;
         advancing_ = true;
         // The advancing thread waits for the others, never for itself.
         self().owed = false;
@@ -165,8 +168,8 @@ public:
             std::unique_lock lock(mutex_);
             ClockThread& me = self();
             if (me.state == ClockThread::State::blocked) wakeIfIdle();
-            changed_.wait(lock, [&] { return me.state != ClockThread::State::blocked || !isOn(); });
-            if (!isOn()) {
+            changed_.wait(lock, [&] { return me.state != ClockThread::State::blocked || !isSimulatedClockOn(); });
+            if (!isSimulatedClockOn()) {
                 me.state = ClockThread::State::running;
                 return false;
             }
@@ -194,7 +197,7 @@ public:
     ClockThread* admitStarting() {
         std::lock_guard lock(mutex_);
         auto* thread = new ClockThread;
-        thread->owed = isOn();
+        thread->owed = isSimulatedClockOn();
         thread->era = era_;
         thread->standing = now_;
         threads_.push_back(thread);
@@ -249,7 +252,7 @@ private:
     // With the lock held: moves the clock on to the earliest sleeper when
     // every known thread waits and one of them waits for another.
     void wakeIfIdle() {
-        if (!isOn() || advancing_) return;
+        if (!isSimulatedClockOn() || advancing_) return;
         bool waitingForAnother = false;
         for (const ClockThread* thread : threads_) {
             if (thread->owed || thread->state == ClockThread::State::running) return;
@@ -270,7 +273,6 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::atomic<bool> on_{false};
     uint64_t now_ = 0;
     unsigned era_ = 0;
     uint64_t nextOrder_ = 0;
@@ -306,7 +308,7 @@ public:
 
 // The waiters of the object may run again: for the simulated clock.
 void letWaitersGo(const void* object) {
-    if (simulatedClock().isOn()) simulatedClock().releaseWaitersOf(object);
+    if (isSimulatedClockOn()) simulatedClock().releaseWaitersOf(object);
 }
 
 // Waits on the object's cv until ready() or the time runs out; the lock is
@@ -474,7 +476,7 @@ using namespace platform::win32;
 
 DWORD timeGetTime() {
     DWORD simulated = 0;
-    if (simulatedClock().isOn() && simulatedClock().read(simulated)) return simulated;
+    if (isSimulatedClockOn() && simulatedClock().read(simulated)) return simulated;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
@@ -482,7 +484,7 @@ DWORD timeGetTime() {
 void Sleep(DWORD milliseconds) {
     if (milliseconds == 0)
         std::this_thread::yield();
-    else if (!simulatedClock().isOn() || !simulatedClock().sleep(milliseconds))
+    else if (!isSimulatedClockOn() || !simulatedClock().sleep(milliseconds))
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
@@ -501,10 +503,10 @@ void DeleteCriticalSection(LPCRITICAL_SECTION section) {
 
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
     auto* mutex = static_cast<std::recursive_mutex*>(section->impl);
-    if (mutex->try_lock()) return;
-    // Sections are held briefly: only the simulated clock is told of the
-    // wait, which it then runs itself, trying the section at each release.
-    if (simulatedClock().isOn() && simulatedClock().waitToTake(section, [mutex] { return mutex->try_lock(); }))
+    // Sections are held briefly: only the simulated clock is told of a wait,
+    // which it then runs itself, trying the section at each release.
+    if (isSimulatedClockOn() &&
+        (mutex->try_lock() || simulatedClock().waitToTake(section, [mutex] { return mutex->try_lock(); })))
         return;
     mutex->lock();
 }
