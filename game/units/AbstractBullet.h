@@ -41,13 +41,11 @@ public:
     // The weapon (not owned) gives the power; the side mode stays 0 until set.
     AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, const D3DXVECTOR3& start,
                    const D3DXVECTOR3& velocity);
-    // A bullet still registered as its shooter's live bullet leaves it, so
-    // that the shooter never reads a deleted bullet at its snapshot.
-    ~AbstractBullet() override;
 
     // Finished, or its position or velocity is no longer finite: such a
     // bullet would never meet its range test and never leave the list, so it
-    // ends then, with one line on stderr.
+    // ends then, with one line on stderr. A finished bullet is no longer its
+    // shooter's live bullet.
     bool isFinished() const override;
     // Copies the position the base's own draw reads; a bullet that copies
     // more calls this first.
