@@ -72,13 +72,16 @@ AbstractBullet::AbstractBullet(ICommandUnit* shooter, const WeaponSpec& weapon, 
       power(weapon.power), drawnPosition(start) {}
 
 bool AbstractBullet::isFinished() const {
-    if (finished) return true;
-    if (isFiniteVector(position) && isFiniteVector(velocity)) return false;
-    if (!reportedNotFinite) {
+    if (!finished && isFiniteVector(position) && isFiniteVector(velocity)) return false;
+    if (!finished && !reportedNotFinite) {
         reportedNotFinite = true;
         std::fprintf(stderr, "bullet of %s ended: position %s, velocity %s\n", textOr(weapon->name),
                      QZCommonLib::vec3ToString(position).c_str(), QZCommonLib::vec3ToString(velocity).c_str());
     }
+    // The list asks this after every update and deletes a finished bullet at
+    // its next flush, so here every kind leaves its shooter's live-bullet slot
+    // before the shooter's snapshot could read it deleted.
+    if (shooter != nullptr) shooter->releaseLiveBullet(const_cast<AbstractBullet*>(this));
     return true;
 }
 

@@ -44,7 +44,8 @@ public:
 
     // Finished, or its position or velocity is no longer finite: such a
     // bullet would never meet its range test and never leave the list, so it
-    // ends then, with one line on stderr.
+    // ends then, with one line on stderr. A finished bullet is no longer its
+    // shooter's live bullet.
     bool isFinished() const override;
     // Copies the position the base's own draw reads; a bullet that copies
     // more calls this first.

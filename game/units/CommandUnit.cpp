@@ -9,6 +9,7 @@
 #include "game/battle/IGameInformation.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/cards/CardPropertyKey.h"
+#include "game/units/AbstractBullet.h"
 #include "game/units/BasicCommand.h"
 #include "game/units/SightRadii.h"
 #include "game/units/VantorObject3D.h"
@@ -477,6 +478,15 @@ void CommandUnit::onSnapshot() {
         drawnPose_ = publishedPose_;
     }
     snapToTerrain(drawnPosition);
+    // The flush holds the list's update lock: the bullet neither moves nor goes.
+    drawnLiveBullet_.reset();
+    if (liveBullet_ != nullptr) drawnLiveBullet_ = liveBullet_->getPosition();
+}
+
+bool CommandUnit::getDrawnLiveBulletPosition(D3DXVECTOR3* out) {
+    if (!drawnLiveBullet_) return false;
+    *out = *drawnLiveBullet_;
+    return true;
 }
 
 void CommandUnit::snapToTerrain(D3DXVECTOR3& at) const {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct TargetBearing;
@@ -165,8 +166,8 @@ public:
 
     ICommandUnit* getDrawnBestTarget() override { return drawnPose_.bestTarget; }
     int32_t getDrawnWeaponType() override { return drawnPose_.weaponType; }
-    // False: no bullet kind publishes a drawn position to its shooter.
-    bool getDrawnLiveBulletPosition(D3DXVECTOR3*) override { return false; }
+    // The live bullet's position as the last snapshot copied it.
+    bool getDrawnLiveBulletPosition(D3DXVECTOR3* out) override;
     // The model's node matrix posed from the drawn record (main thread).
     D3DXMATRIX* getDrawnWorldMatrix(D3DXMATRIX* out, int32_t nodeSelector, int32_t weapon) override;
 
@@ -317,6 +318,9 @@ private:
     float shieldHp_;
     bool hasShield_;
     float invincibleTime_ = 0;
+    // Registered and released by the logic inside the object list's update
+    // (and by the bullet's deletion at the list's flush), read at the
+    // snapshot, which the list's update lock keeps apart from both.
     AbstractBullet* liveBullet_ = nullptr;
     IActionState* legState_ = nullptr;
     IActionTorsoState* torsoState_ = nullptr;
@@ -332,6 +336,9 @@ private:
     DropPoint dropPoint_;
     DrawnPose publishedPose_;  // guarded by positionLock
     DrawnPose drawnPose_;      // main thread
+    // The live bullet's position at the last snapshot, while it had one
+    // (main thread): the camera follows this copy, never the bullet.
+    std::optional<D3DXVECTOR3> drawnLiveBullet_;
     QZCommonLib::CriticalSection unitLock_;
 
     // Damage and destruction.

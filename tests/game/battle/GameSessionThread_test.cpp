@@ -1,5 +1,6 @@
-// The session on a real logic thread: the hold, the request queues, the
-// race of the two ways a battle ends, and the shipped data set's battle.
+// The session on a real logic thread: the hold, the request queues, the race
+// of the two ways a battle ends, its ticks on the simulated clock, and the
+// shipped data set's battle.
 #include "tests/support/HandBuiltSession.h"
 #include "tests/support/ShippedProgram.h"
 
@@ -14,6 +15,7 @@
 #include <game/battle/BenchmarkSettings.h>
 
 #include <gtest/gtest.h>
+#include <simulated_clock.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +24,7 @@
 #include <deque>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -320,4 +323,82 @@ TEST_F(ThreadedShippedBattle, FightsFortySecondsOnTheLogicThreadWhileTheMainThre
     session.tearDown();
     EXPECT_TRUE(session.getAllUnits().empty());
     EXPECT_EQ(session.getState(), GameSession::kStopped);
+}
+
+namespace {
+
+// What the logic thread saw at one tick: the clock and the battle time.
+struct ClockedTick {
+    DWORD time;
+    float elapsed;
+    bool operator==(const ClockedTick&) const = default;
+};
+
+// A running battle on the simulated clock from 1000 ms, advanced by step for
+// each of the frames, as the frame loop of a headless run advances it.
+std::vector<ClockedTick> ticksOverFrames(DWORD step, int frames) {
+    HandBuiltSession session;
+    session.addUnit(0);
+    session.addUnit(1);
+    std::atomic<int> ticks{0};
+    std::vector<ClockedTick> seen;  // logic thread, inside the advances
+    std::function<void()> onTick = [&] { seen.push_back({timeGetTime(), session.getElapsedTime()}); };
+    session.getObjectList()->add(new TickCounter(&ticks, &onTick));
+    platform::useSimulatedClock(1000);
+    QZCommonLib::RunnableThread thread;
+    EXPECT_TRUE(thread.start(&session));
+    for (int frame = 0; frame < frames; ++frame) platform::advanceSimulatedClock(step);
+    const std::vector<ClockedTick> result = seen;
+    platform::useRealClock();
+    session.requestStop();
+    thread.join();
+    return result;
+}
+
+}  // namespace
+
+TEST(ThreadedBattleOnTheSimulatedClock, TicksOnceAFrameWithTheFrameAsItsTimeStepAndRepeatsExactly) {
+    for (const DWORD step : {16u, 125u}) {
+        SCOPED_TRACE(step);
+        const std::vector<ClockedTick> ticks = ticksOverFrames(step, 40);
+        ASSERT_EQ(ticks.size(), 40u);
+        float elapsed = 0.0f;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            SCOPED_TRACE(i);
+            elapsed += static_cast<float>(step) * 0.001f;  // as the logic thread sums its steps
+            EXPECT_EQ(ticks[i].time, 1000 + step * (i + 1));
+            EXPECT_EQ(ticks[i].elapsed, elapsed);
+        }
+        EXPECT_EQ(ticksOverFrames(step, 40), ticks);
+    }
+}
+
+TEST(ThreadedBattleOnTheSimulatedClock, AHoldReturnsAtTheLogicsNextPassAndTheClockMovesJustThatFar) {
+    HandBuiltSession session;
+    session.addUnit(0);
+    session.addUnit(1);
+    std::atomic<int> ticks{0};
+    std::vector<DWORD> tickTimes;  // logic thread; read while it waits
+    std::function<void()> onTick = [&] { tickTimes.push_back(timeGetTime()); };
+    session.getObjectList()->add(new TickCounter(&ticks, &onTick));
+    platform::useSimulatedClock(1000);
+    QZCommonLib::RunnableThread thread;
+    ASSERT_TRUE(thread.start(&session));
+    for (int frame = 0; frame < 3; ++frame) platform::advanceSimulatedClock(16);
+    // The logic sleeps until 1049, then until 1057, and acknowledges there.
+    session.stopAndWait();
+    // As the next frame would, wait for the rest of that pass (it counts its
+    // time, then sleeps) without moving the clock.
+    platform::advanceSimulatedClock(0);
+    EXPECT_TRUE(session.isStopAcknowledged());
+    EXPECT_EQ(timeGetTime(), 1057u);
+    EXPECT_EQ(ticks.load(), 3);
+    EXPECT_FLOAT_EQ(session.getElapsedTime(), 0.057f);  // the held pass counts its time
+    session.resetRunFlags();
+    platform::advanceSimulatedClock(16);
+    EXPECT_EQ(tickTimes, (std::vector<DWORD>{1016, 1032, 1048, 1073}));
+    // The join, too, lets the clock move the logic to its end.
+    session.requestStop();
+    EXPECT_EQ(thread.join(), WAIT_OBJECT_0);
+    platform::useRealClock();
 }

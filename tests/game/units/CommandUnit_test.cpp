@@ -8,6 +8,7 @@
 #include "commonlib/models/TimeKeeper.h"
 #include "game/cards/CardEffectObjectList.h"
 #include "game/units/BasicCommand.h"
+#include "game/units/SimpleBullet.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,66 @@ TEST_F(UnitFixture, TheSnapshotHandsTheMainThreadTheWeaponTypeAndTheCameraWorkFi
     work->restartRequested = true;
     unit->updateCameraWork(0.1f);
     EXPECT_EQ(work->currentEye, D3DXVECTOR3(50, 20, 25));  // behind the drawn unit, not the logic one
+}
+
+TEST_F(UnitFixture, TheBulletFollowLocksOnTheSnapshotsCopyOfTheLiveBulletAndHoldsASecondOnceTheBulletIsDeleted) {
+    specs.weapon(0, 0, 30, 3);
+    specs.weapons[0].type = 4;
+    specs.weapons[0].maxRange = 10000;
+    const auto unit = make();
+    unit->selectWeapon(0);
+    QZCommonLib::AutonomousObjectList list(8);
+    list.add(&unit->getObjectFace());
+    UnitCameraInfo& work = *unit->getCameraInfo();
+    work.active = true;
+    work.mode = 4;
+    work.returnMode = 4;
+    constexpr float kStep = 1.0f / 60;
+    // A frame: the logic's update, the snapshot, the camera work.
+    const auto frames = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-6f; t += kStep) {
+            list.update(kStep);
+            list.flush();
+            unit->updateCameraWork(kStep);
+        }
+    };
+    frames(1.1f);  // the segment blends fully with no bullet to skip
+    ASSERT_FALSE(work.fresh);
+
+    // A kind that never releases itself: it times out after 5 s and the
+    // flush after that deletes it, with the camera on it.
+    auto* bullet = new SimpleBullet(unit.get(), specs.weapons[0], {0, 30, 0}, {0, 0, -100}, nullptr);
+    unit->registerLiveBullet(bullet);  // as a type-4 weapon's factory does
+    list.add(bullet);
+    frames(0.2f);
+    EXPECT_TRUE(work.locked);
+    D3DXVECTOR3 drawn;
+    ASSERT_TRUE(unit->getDrawnLiveBulletPosition(&drawn));
+    EXPECT_EQ(drawn, bullet->getPosition());
+    EXPECT_NEAR(work.goalEye.y, 55, 1e-3);  // 25 above the bullet
+    const D3DXVECTOR3 earlierView = work.goalEye;
+    frames(0.1f);
+    EXPECT_TRUE(work.locked);
+    EXPECT_NE(work.goalEye, earlierView);  // gone on with it
+    ASSERT_TRUE(unit->getDrawnLiveBulletPosition(&drawn));
+    list.update(kStep);  // the logic moves the bullet; the copy waits for the snapshot
+    D3DXVECTOR3 stillDrawn;
+    ASSERT_TRUE(unit->getDrawnLiveBulletPosition(&stillDrawn));
+    EXPECT_EQ(stillDrawn, drawn);
+    EXPECT_NE(bullet->getPosition(), drawn);
+
+    D3DXVECTOR3 lastView = work.goalEye;
+    for (int frame = 0; frame < 400 && unit->getDrawnLiveBulletPosition(&drawn); ++frame) {
+        lastView = work.goalEye;
+        frames(kStep);
+    }
+    EXPECT_FALSE(unit->getDrawnLiveBulletPosition(&drawn));
+    EXPECT_EQ(unit->getLiveBullet(), nullptr);
+    frames(0.85f);  // a second's hold on the bullet's last view
+    EXPECT_TRUE(work.locked);
+    EXPECT_EQ(work.goalEye, lastView);
+    frames(0.2f);
+    EXPECT_FALSE(work.locked);
 }
 
 TEST_F(UnitFixture, AnInactiveUnitKeepsItsTimersButNotItsCommandRunning) {
