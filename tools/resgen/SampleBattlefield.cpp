@@ -41,7 +41,7 @@ float bankWidth(float landHeight) { return 160.0f + 1.5f * std::max(0.0f, landHe
 float bankFoot(float x) { return riverBedHalf(x) + kShallows + kBeach; }
 float riverBankEnd(float x, float landHeight) { return bankFoot(x) + bankWidth(landHeight); }
 // The ford where the south road crosses: the shallows' depth right across.
-constexpr float kFordX = 330.0f, kFordHalf = 40.0f, kShallowDepth = -3.0f;
+constexpr float kFordX = 330.0f, kFordHalf = 40.0f, kShallowDepth = -4.0f;
 
 // The longest gap between two points of a road.
 constexpr float kRoadStep = 40.0f;
@@ -113,7 +113,7 @@ float riverProfile(float x, float distance, float landHeight) {
     float water = -26.0f + 6.0f * smoothstep(0.0f, bed, distance);
     water += (kShallowDepth - water) * smoothstep(bed - 40.0f, bed + 30.0f, distance);
     water += (kShallowDepth - water) * (1.0f - smoothstep(kFordHalf, kFordHalf + 50.0f, std::fabs(x - kFordX)));
-    const float beach = water + 5.0f * smoothstep(bed + kShallows - 20.0f, bed + kShallows + 20.0f, distance);
+    const float beach = water + 10.0f * smoothstep(bed + kShallows - 20.0f, bed + kShallows + 20.0f, distance);
     const float foot = bankFoot(x);
     return beach + (landHeight - beach) * smoothstep(foot, foot + bankWidth(landHeight), distance);
 }
@@ -522,11 +522,11 @@ GroundCover SampleGround::at(float x, float z) const {
     const float village = 1.0f - smoothstep(kTownHalf - 20.0f, kTownHalf + 30.0f, townDistance(x, z) + 25.0f * fieldNoise(x, z, 40, 2, 303));
     cover.earth = std::max(village * (0.45f + 0.55f * smoothstep(-0.2f, 0.3f, fieldNoise(x, z, 30, 3, 304))),
                            1.0f - smoothstep(6.0f, 16.0f, roadDistance(x, z)));
-    cover.rock = smoothstep(0.4f, 0.65f, slopeAt(x, z)) * smoothstep(-1.0f, 1.0f, h);
+    cover.rock = smoothstep(0.55f, 0.8f, slopeAt(x, z)) * smoothstep(-1.0f, 1.0f, h);
     // Gravel and sand in the shallows, the ford and on the beach by the
     // river; wet mud down in the bed and along the water line.
     const float nearRiver = 1.0f - smoothstep(bankFoot(x) + 100.0f, bankFoot(x) + 160.0f, std::fabs(z - sampleRiverZ(x)));
-    cover.gravel = nearRiver * smoothstep(-7.0f, -5.0f, h) * (1.0f - smoothstep(2.5f, 7.0f, h));
+    cover.gravel = nearRiver * smoothstep(-8.0f, -6.0f, h) * (1.0f - smoothstep(6.5f, 11.0f, h));
     cover.mud = std::max(1.0f - smoothstep(-6.5f, -4.5f, h), 0.6f * smoothstep(-3.0f, -1.0f, h) * (1.0f - smoothstep(0.0f, 1.5f, h)));
     return cover;
 }

@@ -349,12 +349,12 @@ TEST_F(SampleBattlefield, HasARidgeWithAPassAValleyAndARiverWithAFord) {
     for (float x = -1200.0f; x <= 1200.0f; x += 100.0f) {
         SCOPED_TRACE(x);
         // Walking north from the river's middle: deeper water, then the
-        // shallows (under the water, no deeper than 5), then the dry bank.
+        // shallows (under the water, no deeper than 6), then the dry bank.
         int shallow = 0;
-        for (float z = riverZ(x); z < riverZ(x) + 300.0f; z += 5.0f) shallow += height(x, z) < 0.0f && height(x, z) > -5.0f;
+        for (float z = riverZ(x); z < riverZ(x) + 300.0f; z += 5.0f) shallow += height(x, z) < 0.0f && height(x, z) > -6.0f;
         EXPECT_GE(shallow, 4);
         const bool ford = std::fabs(x - 330.0f) < 40.0f;
-        EXPECT_EQ(height(x, riverZ(x)) > -5.0f, ford);
+        EXPECT_EQ(height(x, riverZ(x)) > -6.0f, ford);
     }
 }
 
