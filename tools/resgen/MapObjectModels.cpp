@@ -125,10 +125,12 @@ ModelFile fenceModel(int level) {
 }
 
 // Courses of field stones, the top ragged (fewer and larger stones by level).
+// The wall runs along z, as the band of walls across the open ground does
+// (map objects stand unturned).
 ModelFile wallModel(int level) {
     MeshBuilder mesh;
     if (level == 3) {
-        addBox(mesh, {-10.0f, -0.5f, -1.2f}, {10.0f, 3.6f, 1.2f});
+        addBox(mesh, {-1.2f, -0.5f, -10.0f}, {1.2f, 3.6f, 10.0f});
     } else {
         const int perCourse = level == 1 ? 8 : 5, courses = level == 1 ? 3 : 2;
         for (int c = 0; c < courses; ++c) {
@@ -136,11 +138,11 @@ ModelFile wallModel(int level) {
             for (int i = 0; i < perCourse; ++i) {
                 const float w = 20.0f / static_cast<float>(perCourse);
                 const float shift = c % 2 ? w / 2.0f : 0.0f;
-                const float x = -10.0f + w * (static_cast<float>(i) + 0.5f) + shift;
-                if (x > 10.0f) continue;
+                const float z = -10.0f + w * (static_cast<float>(i) + 0.5f) + shift;
+                if (z > 10.0f) continue;
                 const float lift = 0.4f * latticeUnit(i, c, 651);
-                mesh.append(boulder({x, height * static_cast<float>(c), 0.0f},
-                                    {w * 0.55f, height * 0.6f + lift, 1.3f - 0.15f * static_cast<float>(c)}, 0.2f,
+                mesh.append(boulder({0.0f, height * static_cast<float>(c), z},
+                                    {1.3f - 0.15f * static_cast<float>(c), height * 0.6f + lift, w * 0.55f}, 0.2f,
                                     level == 1 ? 8 : 6, 0.1f * latticeUnit(i, c, 652), 653 + static_cast<uint32_t>(c * 16 + i)));
             }
         }

@@ -10,12 +10,15 @@
 #include "tools/resgen/Generators.h"
 #include "tools/resgen/Noise.h"
 #include "tools/resgen/Painting.h"
+#include "tools/resgen/SampleBattlefield.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <iterator>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -188,12 +191,12 @@ struct MapTexture {
     const char* name;
     Colour (*texel)(float u, float v);
 };
-// In catalogue order; the first four are the kinds the sample field's
-// blocks name (SampleFieldTexture).
+// In catalogue order, as SampleFieldTexture names them.
 constexpr MapTexture kMapTextures[] = {
     {"grass.dds", grass},     {"earth.dds", earth}, {"gravel.dds", gravel},     {"woodland.dds", woodland},
     {"meadow.dds", meadow},   {"drygrass.dds", dryGrass}, {"mud.dds", mud},     {"rock.dds", rockTexel},
 };
+static_assert(std::size(kMapTextures) == kGroundKinds);
 
 // The untextured blocks' ground: the height picks the row (low ground brown
 // earth, rising through grass to pale high ground).
@@ -203,6 +206,26 @@ Colour groundTexel(float, float v) {
 }
 
 std::string mipmapped(const Picture& picture) { return ddsImage(picture, DdsFormat::dxt1, 32); }
+
+// A picture at full size, a half and a quarter, each with its mip chain.
+std::array<std::string, 3> threeSizes(const Picture& picture) {
+    const Picture half = halved(picture);
+    return {mipmapped(picture), mipmapped(half), mipmapped(halved(half))};
+}
+
+// job(0), job(1), ... job(count - 1) on a few threads (the machine that
+// builds is shared); each job writes its own results.
+template <class Job>
+void onFewThreads(size_t count, const Job& job) {
+    constexpr unsigned kThreads = 4;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++) job(i);
+        });
+    for (std::thread& thread : threads) thread.join();
+}
 
 }  // namespace
 
@@ -226,26 +249,36 @@ const Picture& roadPicture() {
     return picture;
 }
 
+std::string landscapeGroundName(uint32_t bx, uint32_t bz) {
+    return "ground_" + std::to_string(bx) + "_" + std::to_string(bz) + ".dds";
+}
+
 const std::vector<std::pair<std::string, std::string>>& mapTextureFiles() {
     static const std::vector<std::pair<std::string, std::string>> files = [] {
+        // The catalogue's names in index order: the kinds, then the blocks.
+        std::vector<std::string> names;
+        for (const MapTexturePicture& texture : mapTexturePictures()) names.push_back(texture.name);
+        for (uint32_t bx = 0; bx < kLandscapeBlocks; ++bx) {
+            for (uint32_t bz = 0; bz < kLandscapeBlocks; ++bz) names.push_back(landscapeGroundName(bx, bz));
+        }
+        const SampleGround ground(sampleBattlefield());
+        std::vector<std::array<std::string, 3>> sizes(names.size());
+        onFewThreads(names.size(), [&](size_t i) {
+            if (i < kGroundKinds) {
+                sizes[i] = threeSizes(mapTexturePictures()[i].picture);
+                return;
+            }
+            const auto block = static_cast<uint32_t>(i - kGroundKinds);
+            sizes[i] = threeSizes(landscapeGroundPicture(ground, block / kLandscapeBlocks, block % kLandscapeBlocks));
+        });
         std::vector<std::pair<std::string, std::string>> out;
         std::string catalog = "# Block textures of the sample battlefield, in index order.\n";
         const std::string directory = "Resource\\field\\maptex\\";
-        // The three sizes of each kind encoded on a thread of their own.
-        std::vector<std::future<std::array<std::string, 3>>> encoding;
-        for (const MapTexturePicture& texture : mapTexturePictures()) {
-            catalog += texture.name + "\n";
-            encoding.push_back(std::async(std::launch::async, [&texture] {
-                const Picture half = halved(texture.picture);
-                return std::array<std::string, 3>{mipmapped(texture.picture), mipmapped(half), mipmapped(halved(half))};
-            }));
-        }
-        for (size_t i = 0; i < encoding.size(); ++i) {
-            std::array<std::string, 3> sizes = encoding[i].get();
-            const std::string& name = mapTexturePictures()[i].name;
-            out.emplace_back(directory + name, std::move(sizes[0]));
-            out.emplace_back(directory + "M_" + name, std::move(sizes[1]));
-            out.emplace_back(directory + "L_" + name, std::move(sizes[2]));
+        for (size_t i = 0; i < names.size(); ++i) {
+            catalog += names[i] + "\n";
+            out.emplace_back(directory + names[i], std::move(sizes[i][0]));
+            out.emplace_back(directory + "M_" + names[i], std::move(sizes[i][1]));
+            out.emplace_back(directory + "L_" + names[i], std::move(sizes[i][2]));
         }
         out.emplace_back(directory + "catalog.txt", dataText(catalog, true));
         out.emplace_back("Resource\\field\\maptex_01ibm.bmp", bmpImage(paintPicture(64, 64, groundTexel), false));

@@ -745,10 +745,15 @@ TEST_F(SceneRenderer, WaterShowsInTheRiverValleyAndNotOnTheHills) {
                     if (std::fabs(ground.x - pose.target.x) > 950.f || std::fabs(ground.z - pose.target.z) > 950.f)
                         continue;
                     const bool changed = distance(rgbOf(wet[i]), rgbOf(dry[i])) > 12;
-                    if (ground.y < -2.f) {
+                    // The view depth places the point within a few units: the ground's
+                    // height there tells bed from land. The bed where the water is deep:
+                    // over the shallows (4 deep) the water lets the ground show through
+                    // nearly unchanged.
+                    const float height = viewer->terrain().getHeight(ground);
+                    if (height < -6.f) {
                         ++bed;
                         wetBed += changed;
-                    } else if (ground.y > 2.f) {
+                    } else if (height > 2.f) {
                         ++land;
                         wetLand += changed;
                     }

@@ -1,7 +1,7 @@
 // The sample battlefield drawn on the offscreen framework from a fixed camera
 // high over the field: ground everywhere the field is (no holes between
-// blocks), each block's centre in the colour of the texture the catalogue
-// gives it; the spiral's choice of blocks; the block geometry headless.
+// blocks), each block in the colours of the texture the catalogue gives it
+// where its texels lie; the spiral's choice of blocks; the block geometry headless.
 #include "tests/support/OffscreenFramework.h"
 #include "SampleBattlefieldFiles.h"
 #include "tests/support/TempDir.h"
@@ -18,11 +18,14 @@
 #include "commonlib/textures/Texture.h"
 #include "commonlib/maths/ViewFrustum.h"
 #include "tools/resgen/MapTextures.h"
+#include "tools/resgen/SampleBattlefield.h"
+#include "platform/d3dx9/image_data.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -134,34 +137,58 @@ TEST_F(TerrainDraw, TheWholeFieldIsCoveredAndEachBlockShowsItsCataloguedTexture)
     EXPECT_EQ(holes, 0u);
     EXPECT_EQ((at(pixels, {2, 2}) & 0xFFFFFF), kClear & 0xFFFFFF);  // outside the field: nothing
 
-    // The catalogue's textures by index (grass, town, river, wood) by their
-    // mean colours, which a patch of pixels shows: one pixel is a blade or a
-    // pebble.
-    Rgb expected[4];
-    for (int k = 0; k < 4; ++k) expected[k] = meanOf(resgen::mapTexturePictures()[static_cast<size_t>(k)].picture);
+    // Each block shows its catalogued texture where it lies over the block:
+    // at five points round its centre (a road may cross one of them), the
+    // patch of pixels there against the texels the point's texture
+    // coordinates fall among, rows along x and columns along z at rotation 0.
+    // The pictures are the packed files' full-size level as the program reads them.
+    std::vector<std::string> names;
+    for (const resgen::MapTexturePicture& kind : resgen::mapTexturePictures()) names.push_back(kind.name);
+    for (uint32_t bx = 0; bx < resgen::kLandscapeBlocks; ++bx)
+        for (uint32_t bz = 0; bz < resgen::kLandscapeBlocks; ++bz) names.push_back(resgen::landscapeGroundName(bx, bz));
+    std::map<std::string, std::string> files(resgen::mapTextureFiles().begin(), resgen::mapTextureFiles().end());
+    std::vector<platform::d3dx::ImageLevel> pictures;
+    for (const std::string& name : names) {
+        const std::string& file = files.at("Resource\\field\\maptex\\" + name);
+        platform::d3dx::Image image;
+        ASSERT_TRUE(platform::d3dx::decodeImage({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, image));
+        pictures.push_back(image.levels.front());
+    }
+    const float blockSize = map->fieldWidth() / static_cast<float>(map->blocksPerSide());
     std::set<int> seen;
     for (int bz = 0; bz < map->blocksPerSide(); ++bz) {
         for (int bx = 0; bx < map->blocksPerSide(); ++bx) {
             const HeightMap::HeightQuadrant* block = map->getBlock(bx, bz);
             ASSERT_GE(block->textureIndex(), 0);
-            // Five points round the centre: a road may cross one of them.
-            const float quarter = map->fieldWidth() / static_cast<float>(map->blocksPerSide()) / 4.f;
+            ASSERT_LT(block->textureIndex(), static_cast<int>(pictures.size()));
+            ASSERT_EQ(block->textureRotation(), 0);
+            const platform::d3dx::ImageLevel& picture = pictures[static_cast<size_t>(block->textureIndex())];
+            const float x0 = blockSize * static_cast<float>(bx) - map->fieldWidth() / 2.f;
+            const float z0 = blockSize * static_cast<float>(bz) - map->fieldWidth() / 2.f;
             int matching = 0;
-            for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {quarter, quarter}, {-quarter, quarter},
-                                         {quarter, -quarter}, {-quarter, -quarter}}) {
+            for (const auto& [dx, dz] : {std::pair{0.f, 0.f}, {blockSize / 4, blockSize / 4}, {-blockSize / 4, blockSize / 4},
+                                         {blockSize / 4, -blockSize / 4}, {-blockSize / 4, -blockSize / 4}}) {
                 D3DXVECTOR3 p = block->bounds().centre + D3DXVECTOR3(dx, 0, dz);
                 p.y = map->getHeight(p);
                 const Rgb got = meanAround(pixels, project(p), 4);
-                int nearest = 0;
-                for (int k = 1; k < 4; ++k)
-                    if (distance(got, expected[k]) < distance(got, expected[nearest])) nearest = k;
-                matching += nearest == block->textureIndex() && distance(got, expected[nearest]) < 60;
+                // The 9 x 9 pixels round the point span about 45 units of ground.
+                const int row = static_cast<int>((p.x - x0) / blockSize * static_cast<float>(picture.height));
+                const int column = static_cast<int>((p.z - z0) / blockSize * static_cast<float>(picture.width));
+                const int reach = static_cast<int>(22.f / blockSize * static_cast<float>(picture.width));
+                long sum[3] = {}, count = 0;
+                for (int r = std::max(row - reach, 0); r < std::min(row + reach, static_cast<int>(picture.height)); ++r)
+                    for (int c = std::max(column - reach, 0); c < std::min(column + reach, static_cast<int>(picture.width)); ++c, ++count) {
+                        const Rgb t = rgbOf(picture.argb[static_cast<size_t>(r) * picture.width + static_cast<size_t>(c)]);
+                        sum[0] += t.r, sum[1] += t.g, sum[2] += t.b;
+                    }
+                const Rgb expected{static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count), static_cast<int>(sum[2] / count)};
+                matching += distance(got, expected) < 45;
             }
             EXPECT_GE(matching, 4) << "block " << bx << "," << bz;
             seen.insert(block->textureIndex());
         }
     }
-    EXPECT_EQ(seen.size(), 4u);  // every texture of the sample is used
+    EXPECT_EQ(seen.size(), 65u);  // the ring's grass and each landscape block's own ground
 }
 
 TEST_F(TerrainDraw, MapObjectsStandOnTheGround) {

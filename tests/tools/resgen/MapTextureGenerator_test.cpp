@@ -1,8 +1,10 @@
 // The battlefield's painted ground as resgen writes it: the catalogue in
-// index order, each kind at three sizes as DXT1 files with their whole mip
-// chains, pictures that tile without a seam, show detail and differ from kind
-// to kind, and the road's track.
+// index order, each kind and each landscape block's ground at three sizes as
+// DXT1 files with their whole mip chains, kind pictures that tile without a
+// seam, show detail and differ from kind to kind, block grounds that paint
+// the field's cover and meet without a seam, and the road's track.
 #include "tools/resgen/MapTextures.h"
+#include "tools/resgen/SampleBattlefield.h"
 
 #include "platform/d3dx9/image_data.h"
 
@@ -46,17 +48,26 @@ std::map<std::string, std::string> filesByName() {
 
 }  // namespace
 
-TEST(MapTextureGenerator, EveryKindComesAtThreeSizesAsDxt1WithItsWholeMipChain) {
+TEST(MapTextureGenerator, EveryKindAndBlockGroundComesAtThreeSizesAsDxt1WithItsWholeMipChain) {
     const std::map<std::string, std::string> files = filesByName();
     const std::string folder = "Resource\\field\\maptex\\";
+    std::vector<std::string> names;
+    for (const MapTexturePicture& kind : mapTexturePictures()) names.push_back(kind.name);
+    ASSERT_EQ(names.size(), kGroundKinds);
+    for (uint32_t bx = 0; bx < kLandscapeBlocks; ++bx) {
+        for (uint32_t bz = 0; bz < kLandscapeBlocks; ++bz) {
+            ASSERT_EQ(names.size(), landscapeGroundTexture(bx, bz));
+            names.push_back(landscapeGroundName(bx, bz));
+        }
+    }
     std::string catalogue;
-    for (const MapTexturePicture& kind : mapTexturePictures()) {
-        catalogue += kind.name + "\r\n";
+    for (const std::string& name : names) {
+        catalogue += name + "\r\n";
         for (const auto& [prefix, side] : {std::pair{"", kMapTextureSize}, {"M_", kMapTextureSize / 2},
                                            {"L_", kMapTextureSize / 4}}) {
-            SCOPED_TRACE(prefix + kind.name);
-            ASSERT_EQ(files.count(folder + prefix + kind.name), 1u);
-            const std::string& file = files.at(folder + prefix + kind.name);
+            SCOPED_TRACE(prefix + name);
+            ASSERT_EQ(files.count(folder + prefix + name), 1u);
+            const std::string& file = files.at(folder + prefix + name);
             Image image;
             ASSERT_TRUE(decodeImage({reinterpret_cast<const uint8_t*>(file.data()), file.size()}, image));
             EXPECT_EQ(image.info.format, fmt::DXT1);
@@ -65,7 +76,8 @@ TEST(MapTextureGenerator, EveryKindComesAtThreeSizesAsDxt1WithItsWholeMipChain) 
             EXPECT_EQ(image.levels.size(), static_cast<size_t>(std::log2(side)) + 1);
         }
     }
-    // The catalogue lists the kinds in index order, after its comment.
+    // The catalogue lists the kinds, then the blocks' grounds, in index
+    // order, after its comment.
     const std::string& written = files.at(folder + "catalog.txt");
     EXPECT_EQ(written.substr(written.find('\n') + 1), catalogue);
     EXPECT_EQ(files.count("Resource\\field\\road\\road.dds"), 1u);
@@ -103,4 +115,60 @@ TEST(MapTextureGenerator, PicturesTileWithoutASeamShowDetailAndDifferByKind) {
     };
     EXPECT_LT(rowMean(0.3f), rowMean(0.4f) - 5.0f);
     EXPECT_LT(rowMean(0.7f), rowMean(0.6f) - 5.0f);
+}
+
+// Each landscape block's ground is its cover painted with the kinds: where
+// the river's bed is wholly mud the block shows the mud picture's own texels,
+// rows running along x and columns along z as the block lays its texture at
+// rotation 0 (the same texel seen transposed would lie on dry ground); and
+// two neighbouring blocks meet with no more change across their shared edge
+// than between two columns inside either.
+TEST(MapTextureGenerator, LandscapeGroundsPaintTheirCoverAndMeetWithoutASeam) {
+    const SampleGround ground(sampleBattlefield());
+    const Picture south = landscapeGroundPicture(ground, 3, 1);  // x -320..0, z -960..-640: the river
+    const Picture north = landscapeGroundPicture(ground, 3, 2);  // z -640..-320: its north bank
+    const Picture& mud = mapTexturePictures()[kMudTexture].picture;
+    const float step = kLandscapeBlockSize / static_cast<float>(kMapTextureSize);
+    const float x0 = kLandscapeEdge + 3 * kLandscapeBlockSize, z0 = kLandscapeEdge + kLandscapeBlockSize;
+    int checked = 0;
+    for (uint32_t row = 8; row < kMapTextureSize; row += 16) {
+        for (uint32_t column = 8; column < kMapTextureSize; column += 16) {
+            const float along = step * (static_cast<float>(row) + 0.5f), across = step * (static_cast<float>(column) + 0.5f);
+            if (ground.at(x0 + along, z0 + across).mud < 0.999f || ground.at(x0 + across, z0 + along).mud > 0.001f) continue;
+            const size_t at = static_cast<size_t>(row) * kMapTextureSize + column;
+            EXPECT_NEAR(luminance(south.argb[at]), luminance(mud.argb[at]), 2.0f) << row << "," << column;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+    float edge = 0, inside = 0;
+    for (uint32_t row = 0; row < kMapTextureSize; ++row) {
+        edge += std::fabs(texel(south, kMapTextureSize - 1, row) - texel(north, 0, row));
+        inside += std::fabs(texel(north, 0, row) - texel(north, 1, row)) +
+                  std::fabs(texel(south, kMapTextureSize - 2, row) - texel(south, kMapTextureSize - 1, row));
+    }
+    EXPECT_LT(edge, 0.75f * inside + kMapTextureSize);
+}
+
+// The cover follows the land: mud down in the river's bed, gravel over the
+// ford, earth in the village, woodland in a wood, rock on the river's
+// steepest banks, and bare grass on the open ground where the battle is fought.
+TEST(MapTextureGenerator, TheGroundCoverFollowsTheLand) {
+    const SampleGround ground(sampleBattlefield());
+    EXPECT_GT(ground.at(0.0f, -700.0f).mud, 0.95f);
+    const GroundCover ford = ground.at(330.0f, sampleRiverZ(330.0f));
+    EXPECT_GT(ford.gravel, 0.5f);
+    EXPECT_LT(ford.mud, 0.5f);
+    EXPECT_GT(ground.at(720.0f, 610.0f).earth, 0.4f);
+    EXPECT_GT(ground.at(-1000.0f, 950.0f).woodland, 0.95f);
+    float rock = 0;
+    for (float x = -1200.0f; x <= 1200.0f; x += 100.0f) {
+        const float river = sampleRiverZ(x);
+        for (float z = river - 300.0f; z < river + 300.0f; z += 4.0f) rock = std::max(rock, ground.at(x, z).rock);
+    }
+    EXPECT_GT(rock, 0.5f);
+    for (const auto& [x, z] : {std::pair{-50.0f, 30.0f}, {0.0f, 300.0f}, {0.0f, -300.0f}, {200.0f, 0.0f}}) {
+        const GroundCover open = ground.at(x, z);
+        EXPECT_LT(open.woodland + open.earth + open.rock + open.gravel + open.mud, 0.05f) << x << "," << z;
+    }
 }

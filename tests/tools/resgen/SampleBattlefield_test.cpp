@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -120,30 +121,50 @@ TEST(ResgenBattlefield, LoadsWithItsOwnCataloguesAndModels) {
     PackFileSystem::instance().unmountAll();
 }
 
-// Hills, a river valley below the water line, a level town full of houses
-// that block their cells, woods, and open ground without objects but the
-// band of walls.
+// Hills, a river valley below the water line, a level village of houses
+// that block the cells their models fill, fenced at its ends, woods of three
+// kinds of tree, orchards, rocks of each shape, and open ground without
+// objects but the band of walls. The houses are not laid out on a grid: their
+// corners fall at many places along either axis.
 TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
     HeightMap& map = *map_;
-    int houses = 0, trees = 0;
+    std::map<std::string, int> count;
+    std::set<int> houseColumns, houseRows;
+    auto impassable = [&](const D3DXVECTOR3& at) {
+        GridAddress cell;
+        map.toGridAddress(&cell, at);
+        return map.getBlockOf(cell)->isImpassable();
+    };
     for (int z = 0; z < 10; ++z) {
         for (int x = 0; x < 10; ++x) {
             for (const auto& placement : map.getBlock(x, z)->placements()) {
                 const std::string& name = placement.instance.attribute()->name;
-                houses += name == "house01";
-                trees += name == "tree01";
-                GridAddress cell;
-                map.toGridAddress(&cell, placement.position);
-                EXPECT_TRUE(name != "house01" || map.getBlockOf(cell)->isImpassable());
+                const D3DXVECTOR3& at = placement.position;
+                ++count[name];
+                if (name == "house01") {
+                    // Its model fills 40 x 40 from its position, just inside a cell corner.
+                    EXPECT_EQ(std::fmod(at.x + 1600.0f, 20.0f), 0.5f) << at.x;
+                    EXPECT_EQ(std::fmod(at.z + 1600.0f, 20.0f), 0.5f) << at.z;
+                    for (const float dx : {5.0f, 35.0f}) {
+                        for (const float dz : {5.0f, 35.0f}) EXPECT_TRUE(impassable(at + D3DXVECTOR3(dx, 0.0f, dz)));
+                    }
+                    houseColumns.insert(static_cast<int>(at.x + 1600.0f) % 80);
+                    houseRows.insert(static_cast<int>(at.z + 1600.0f) % 80);
+                }
                 if (name == "wall01") continue;
-                EXPECT_FALSE(placement.position.x > -450.0f && placement.position.x < 350.0f &&
-                             placement.position.z > -350.0f && placement.position.z < 420.0f)
+                EXPECT_FALSE(at.x > -450.0f && at.x < 350.0f && at.z > -350.0f && at.z < 420.0f)
                     << name << " in the open ground";
             }
         }
     }
-    EXPECT_GT(houses, 20);
-    EXPECT_GT(trees, 100);
+    EXPECT_GT(count["house01"], 20);
+    EXPECT_GE(houseColumns.size(), 3u);
+    EXPECT_GE(houseRows.size(), 3u);
+    EXPECT_GT(count["fence01"], 20);
+    EXPECT_GT(count["tree01"] + count["tree02"] + count["tree03"], 250);
+    EXPECT_GT(count["tree02"], 40);
+    EXPECT_GT(count["tree03"], 40);
+    for (const char* rock : {"rock01", "rock02", "rock03"}) EXPECT_GT(count[rock], 3) << rock;
     EXPECT_LT(map.getHeight(D3DXVECTOR3(0.0f, 0.0f, -700.0f)), -20.0f);  // the river bed
     EXPECT_EQ(map.getHeight(D3DXVECTOR3(650.0f, 0.0f, 500.0f)), map.getHeight(D3DXVECTOR3(550.0f, 0.0f, 400.0f)));
     EXPECT_EQ(map.roads().size(), 2u);
@@ -151,6 +172,7 @@ TEST_F(SampleBattlefield, HasTheLandscapeTheBattleNeeds) {
 
 // The landscape of 8 x 8 blocks lies in the middle of a ring of open blocks
 // one block wide: grass, unturned, with no objects, over the hills running on.
+// Each landscape block names its own painted ground, unturned.
 TEST(ResgenBattlefield, TheLandscapeLiesInARingOfOpenBlocks) {
     const FieldFileData field = resgen::sampleBattlefield();
     ASSERT_EQ(field.blocksPerSide, 10u);
@@ -171,12 +193,14 @@ TEST(ResgenBattlefield, TheLandscapeLiesInARingOfOpenBlocks) {
                 EXPECT_EQ(block.texture, resgen::kGrassTexture) << bx << "," << bz;
                 EXPECT_EQ(block.rotation, 0u) << bx << "," << bz;
             } else {
+                EXPECT_EQ(block.texture, resgen::landscapeGroundTexture(bx - 1, bz - 1)) << bx << "," << bz;
+                EXPECT_EQ(block.rotation, 0u) << bx << "," << bz;
                 landscapeTextures.insert(block.texture);
             }
         }
     }
     EXPECT_EQ(ringObjects, 0);
-    EXPECT_EQ(landscapeTextures.size(), 4u);  // grass, town, river and wood
+    EXPECT_EQ(landscapeTextures.size(), 64u);
     EXPECT_EQ(field.vertices.front(), D3DXVECTOR3(-1600.0f, field.vertices.front().y, -1600.0f));
     EXPECT_EQ(field.vertices.back(), D3DXVECTOR3(1600.0f, field.vertices.back().y, 1600.0f));
     // The ground runs on from the landscape's edge into the ring without a step.
@@ -307,4 +331,57 @@ TEST_F(SampleBattlefield, TheWallBandLeavesOneGapAcrossTheOpenGround) {
 // The heap-ordered search takes the routes of the stably re-sorted list here too.
 TEST_F(SampleBattlefield, RoutesAreThoseOfTheStablySortedSearch) {
     EXPECT_EQ(firstRouteDifference(*map_, 5, 40), -1);
+}
+
+// The shape a player recognises: a ridge down the west whose crest stands
+// well above the pass the west road takes, a valley running north, the
+// river's deep bed between shallows, and a ford where the south road
+// crosses, shallow right across.
+TEST_F(SampleBattlefield, HasARidgeWithAPassAValleyAndARiverWithAFord) {
+    HeightMap& map = *map_;
+    auto height = [&](float x, float z) { return map.getHeight(D3DXVECTOR3(x, 0.0f, z)); };
+    const float pass = height(-577.0f, 150.0f);
+    EXPECT_GT(height(-600.0f, 650.0f), pass + 30.0f);   // the crest north of the pass
+    EXPECT_GT(height(-620.0f, -200.0f), pass + 30.0f);  // and south of it
+    EXPECT_GT(pass, height(-577.0f - 300.0f, 150.0f) - 15.0f);
+    EXPECT_LT(height(180.0f + 90.0f * std::sin(1000.0f / 260.0f), 1000.0f), height(500.0f, 1000.0f) - 10.0f);
+    const auto riverZ = resgen::sampleRiverZ;
+    for (float x = -1200.0f; x <= 1200.0f; x += 100.0f) {
+        SCOPED_TRACE(x);
+        // Walking north from the river's middle: deeper water, then the
+        // shallows (under the water, no deeper than 6), then the dry bank.
+        int shallow = 0;
+        for (float z = riverZ(x); z < riverZ(x) + 300.0f; z += 5.0f) shallow += height(x, z) < 0.0f && height(x, z) > -6.0f;
+        EXPECT_GE(shallow, 4);
+        const bool ford = std::fabs(x - 330.0f) < 40.0f;
+        EXPECT_EQ(height(x, riverZ(x)) > -6.0f, ford);
+    }
+}
+
+// Near the drop points the ground is gentle, so that the units land and form
+// up there; over the dry ground (the water hides the bed) no two neighbouring
+// vertex normals turn by more than 24 degrees (the sharpest are the river
+// banks' tops), so that the light runs smoothly over the cells and no
+// triangle shows as a facet.
+TEST_F(SampleBattlefield, IsGentleAtTheDropPointsAndSmoothAcrossItsCells) {
+    HeightMap& map = *map_;
+    for (const float z : {300.0f, -300.0f}) {
+        for (float x = -150.0f; x <= 150.0f; x += 20.0f) {
+            D3DXVECTOR3 normal;
+            map.getNormal(&normal, D3DXVECTOR3(x, 0.0f, z));
+            EXPECT_GT(normal.y, 0.98f) << x << "," << z;
+        }
+    }
+    const int side = map.cellsPerSide() + 1;
+    float widest = 1.0f;
+    for (int j = 0; j + 1 < side; ++j) {
+        for (int i = 0; i + 1 < side; ++i) {
+            const D3DXVECTOR3& n = map.vertexNormal(i, j);
+            if (map.vertex(i, j).y <= 0.0f) continue;
+            for (const auto& [di, dj] : {std::pair{1, 0}, {0, 1}}) {
+                if (map.vertex(i + di, j + dj).y > 0.0f) widest = std::min(widest, D3DXVec3Dot(&n, &map.vertexNormal(i + di, j + dj)));
+            }
+        }
+    }
+    EXPECT_GT(widest, std::cos(24.0f * 3.14159265f / 180.0f));
 }
