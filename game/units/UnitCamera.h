@@ -82,6 +82,9 @@ public:
 
     // ------------------------------------------------------------ for the scene and the tests
 
+    // The running battle the camera asks (not owned; null reads as not
+    // running): the battle scene builds the camera before it is bound.
+    void setGame(IGameInformation* game) { game_ = game; }
     float getLostTime() const { return lostTime_; }
     bool isEndCameraPending() const { return endCameraPending_; }
     // The free look's steps (degrees, and units a key press) and angles.
