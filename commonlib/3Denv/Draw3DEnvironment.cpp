@@ -95,6 +95,8 @@ private:
 
 void Draw3DEnvironment::setWaterSurfaceMaker(WaterSurfaceMaker maker) { waterSurfaceMaker = maker; }
 
+Draw3DEnvironment::WaterSurfaceMaker Draw3DEnvironment::getWaterSurfaceMaker() { return waterSurfaceMaker; }
+
 Draw3DEnvironment::Draw3DEnvironment(AbstractCamera* camera, const ShadowCasterSet* casters, HeightMap* terrain,
                                      AutonomousObjectList* objects, Options options)
     : device_(AbstractDX9Wrapper::getDevice()),

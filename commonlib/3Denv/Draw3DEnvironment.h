@@ -89,6 +89,7 @@ public:
     // gives the flat quad instead.
     using WaterSurfaceMaker = std::unique_ptr<AbstractWater> (*)();
     static void setWaterSurfaceMaker(WaterSurfaceMaker maker);
+    static WaterSurfaceMaker getWaterSurfaceMaker();
 
     // Reads "lightinfo.txt" and "foginfo.txt", builds the view-depth pass
     // (and the shadow passes with the option), sets the terrain's shadow

@@ -1,6 +1,8 @@
 #include "game/app/StartUp.h"
 
 #include "commonlib/3Denv/DepthBufferTexManager.h"
+#include "commonlib/3Denv/Draw3DEnvironment.h"
+#include "commonlib/3Denv/WaterPlane2.h"
 #include "commonlib/base/FileUtil.h"
 #include "commonlib/textures/CompressTexSupportChecker.h"
 #include "commonlib/models/LODObject3D.h"
@@ -67,6 +69,7 @@ const std::vector<StartUp::Step>& StartUp::startSteps() {
         {"add layers 1 and 2", &StartUp::addScreenLayers},
         {"create the cursors, the shared bullet factories and the card-effect lock", &StartUp::createSharedObjects},
         {"create the depth texture", &StartUp::createDepthTexture},
+        {"give the scene renderer the reflecting water surface", &StartUp::useReflectingWater},
         {"hand on the detail mode and the texture quality", &StartUp::handOnDetailAndTextureQuality},
         {"check compressed-texture support", &StartUp::checkCompressedTextures},
         {"publish texture compression", &StartUp::publishTextureCompression},
@@ -161,6 +164,12 @@ void StartUp::createSharedObjects() { createSharedCursorsAndFactories(); }
 
 void StartUp::createDepthTexture() {
     if (!application_->isLowCapability()) Application::getDepthBufferTexManager()->create();
+}
+
+// The renderer draws the flat translucent quad unless it is told how to make
+// the reflecting surface, which needs the device.
+void StartUp::useReflectingWater() {
+    QZCommonLib::Draw3DEnvironment::setWaterSurfaceMaker(QZCommonLib::WaterPlane2::make);
 }
 
 void StartUp::handOnDetailAndTextureQuality() {

@@ -62,6 +62,7 @@ private:
     void addScreenLayers();
     void createSharedObjects();
     void createDepthTexture();
+    void useReflectingWater();
     void handOnDetailAndTextureQuality();
     void checkCompressedTextures();
     void publishTextureCompression();

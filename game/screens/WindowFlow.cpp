@@ -14,6 +14,7 @@ WindowFlowEntry windowFlow(Window window) {
     case Window::confirmation:
     case Window::gameEnd:
     case Window::gameResult:
+    case Window::benchmarkOverlay:
         return {0, WindowPlace::addedToScreen};
     case Window::error:
         return {2, WindowPlace::newScreen};

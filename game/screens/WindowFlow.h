@@ -11,6 +11,7 @@
 // | OptionWindow               | main window, "b@option"                 | added to layer 0       | "b@ok"                                    | - (main window resumed)   |
 // | CVariousConfirmWindow      | main window, "b@quit" or Escape         | added to layer 0       | any of its buttons                        | OkCancel...NotifyParam    |
 // | battle scene (3D or 2D)    | main window, "b@start"                  | new screen on layer 0  | benchmark end, result or error window     | - (main window resumed)   |
+// | ScenarioBenchmarkScene     | 3D battle scene, once entered           | added to layer 0       | with the battle screen, or its "b@quit"   | ScenarioSceneBenchmark... |
 // | CGameEndWindow             | battle scene, on GameOverEvent          | added to layer 0       | its closing animation ends                | BattleResultNotifyParam   |
 // | CGameResultWindow          | battle scene, on BattleResultNotifyParam| added to layer 0       | "b@ok"                                    | GameResultNotifyParam     |
 // | ErrorWindow                | battle scene, on ProblemEvent           | new screen on layer 2  | "b@03" (only layer 2 takes input till then)| ErrorNotifyParam         |
@@ -34,6 +35,7 @@ enum class Window {
     option,
     confirmation,
     battle,
+    benchmarkOverlay,
     gameEnd,
     gameResult,
     error,

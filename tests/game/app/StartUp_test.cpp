@@ -2,6 +2,8 @@
 #include "tests/support/TempDir.h"
 
 #include <commonlib/3Denv/DepthBufferTexManager.h>
+#include <commonlib/3Denv/Draw3DEnvironment.h>
+#include <commonlib/3Denv/WaterPlane2.h>
 #include <commonlib/base/AutoTermination.h>
 #include <commonlib/sound/BackgroundMusic.h>
 #include <commonlib/textures/CompressTexSupportChecker.h>
@@ -63,6 +65,7 @@ protected:
         packs.write(dir.path());
     }
     void TearDown() override {
+        QZCommonLib::Draw3DEnvironment::setWaterSurfaceMaker(nullptr);
         clearVantorSpecs();
         QZCommonLib::autoTerminationSweep();
         platform::uninstallMessageBoxRecorder();
@@ -124,6 +127,8 @@ TEST_F(StartUpTest, BuildsEveryServiceInOrderAndTakesThemDownAgain) {
     EXPECT_EQ(console->backgroundColor, 0x28141414u);
     EXPECT_EQ(console->x, 0);
     EXPECT_EQ(console->y, 200);
+    // The battle's renderer draws the reflecting water, not the flat quad.
+    EXPECT_EQ(QZCommonLib::Draw3DEnvironment::getWaterSurfaceMaker(), &QZCommonLib::WaterPlane2::make);
 
     reached.clear();
     PostMessageA(app->getWindow(), WM_CLOSE, 0, 0);
@@ -147,6 +152,8 @@ TEST_F(StartUpTest, StepsKeepTheirOrderWithTheUnbuiltOnesInPlace) {
     EXPECT_LT(at("read the preferences"), at("create the application"));
     EXPECT_LT(at("load the pilot table and hand it to the card modules"), at("create the application"));
     EXPECT_LT(at("create the window, the device and layer 0"), at("check compressed-texture support"));
+    EXPECT_LT(at("create the window, the device and layer 0"),
+              at("give the scene renderer the reflecting water surface"));
     EXPECT_LT(at("check compressed-texture support"), at("exclude the menu data from compression"));
     EXPECT_LT(at("load the unit table"), at("set the sound-effect volume"));
     EXPECT_LT(at("push the maker-logo window"), at("build the port-mapping object"));

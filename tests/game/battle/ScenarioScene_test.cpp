@@ -7,6 +7,7 @@
 #include <game/battle/BenchmarkScore.h>
 #include <game/battle/EventSceneData.h>
 #include <game/battle/IScenarioSceneHost.h>
+#include <game/battle/ScenarioBenchmarkScene.h>
 #include <game/battle/ScenarioScene.h>
 
 #include <gtest/gtest.h>
@@ -236,6 +237,23 @@ TEST_F(ScenarioSceneTest, FinishTellsTheObserversTheUsersDeckIndexSideAndTheRequ
         EXPECT_EQ(record.side, each.side);
         scene.reset();
     }
+}
+
+TEST_F(ScenarioSceneTest, TheQuitOverlayStopsTheBenchmarkWithoutAScoreAndFinishes) {
+    benchmarkScore = 31.5f;
+    benchmarkGrade = 2;
+    benchmarkFrameCount = 10;
+    benchmarkElapsedSeconds = 1;
+    RecordingScene& played = play({command(kEndCommand, 0, 5.0f)});
+    EndRecorder observer;
+    played.QZCommonLib::ITemplateSubject<ScenarioSceneNotifyParam>::attach(&observer);
+    QZCommonLib::ITemplateObserver<ScenarioSceneBenchmarkNotifyParam>& overlayObserver = played;
+    overlayObserver.notify(ScenarioSceneBenchmarkNotifyParam{true});
+    EXPECT_EQ(session.getState(), GameSession::kStopped);
+    EXPECT_EQ(observer.records.size(), 1u);
+    EXPECT_TRUE(played.hasEnded());
+    EXPECT_FLOAT_EQ(benchmarkScore, 31.5f);  // the last run's result stays
+    EXPECT_EQ(benchmarkGrade, 2);
 }
 
 // ------------------------------------------------------------ SCORE, GAME and END

@@ -42,6 +42,7 @@ TEST_F(WindowFlowTest, EachWindowOpensWhereTheFlowSays) {
         {Window::benchmarkMain, 0, true}, {Window::option, 0, false},     {Window::confirmation, 0, false},
         {Window::battle, 0, true},        {Window::gameEnd, 0, false},    {Window::gameResult, 0, false},
         {Window::error, 2, true},         {Window::cardCutIn, 0, true},   {Window::scriptEvent, 0, false},
+        {Window::benchmarkOverlay, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.window));
