@@ -38,19 +38,24 @@ protected:
     }
 
     // The sample data's layouts with the windows' texts and pictures, the
-    // given layouts (name below "Resource\MenuData\", layout description)
-    // and packedFiles, packed and mounted in place of what was mounted before.
+    // given layouts (name below "Resource\MenuData\", layout description),
+    // packedFiles and what addResources adds, packed and mounted in place of
+    // what was mounted before.
     void mountLayouts(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
         resgen::ResourceOutput output;
         resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
         resgen::generateMenuTexts({CORVANTIS_SAMPLE_DATA}, output);
         resgen::generateBackgrounds({CORVANTIS_SAMPLE_DATA}, output);
+        addResources(output);
         for (const auto& [name, bytes] : packedFiles) output.packed(1, name, bytes);
         for (const auto& [name, text] : extra) addTextLayout(output, name, text);
         output.write(dir.path());
         QZCommonLib::PackFileSystem::instance().unmountAll();
         QZCommonLib::PackFileSystem::instance().mount("Resource");
     }
+
+    // More of the sample data (and files replacing some of it) for a suite.
+    virtual void addResources(resgen::ResourceOutput&) {}
 
     QZCommonLib::IScreenManager& layer(int index) { return *framework->layer(index); }
 
