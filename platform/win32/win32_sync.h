@@ -7,7 +7,8 @@
 // ---------------------------------------------------------------- time
 
 // Milliseconds of a steady clock as an unsigned 32-bit count that wraps
-// (about every 49.7 days), as winmm's timeGetTime.
+// (about every 49.7 days), as winmm's timeGetTime. Tests may put a simulated
+// clock in its place (simulated_clock.h); Sleep then sleeps on that.
 DWORD timeGetTime();
 void Sleep(DWORD milliseconds);
 

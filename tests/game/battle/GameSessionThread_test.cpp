@@ -1,5 +1,5 @@
-// The session on a real logic thread: the hold, the request queues and the
-// race of the two ways a battle ends.
+// The session on a real logic thread: the hold, the request queues, the race
+// of the two ways a battle ends, and its ticks on the simulated clock.
 #include "tests/support/HandBuiltSession.h"
 
 #include <commonlib/base/RunnableThread.h>
@@ -7,12 +7,14 @@
 #include <commonlib/framework/AutonomousObjectList.h>
 
 #include <gtest/gtest.h>
+#include <simulated_clock.h>
 
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -221,4 +223,52 @@ TEST(ThreadedBattleRace, AStateChangeWaitsForTheEndOfTheBattleInProgress) {
     thread.join();
     EXPECT_EQ(count.ends.load(), 0);  // the battle had already stopped
     EXPECT_EQ(session.getRequestedState(), 4);
+}
+
+namespace {
+
+// What the logic thread saw at one tick: the clock and the battle time.
+struct ClockedTick {
+    DWORD time;
+    float elapsed;
+    bool operator==(const ClockedTick&) const = default;
+};
+
+// A running battle on the simulated clock from 1000 ms, advanced by step for
+// each of the frames, as the frame loop of a headless run advances it.
+std::vector<ClockedTick> ticksOverFrames(DWORD step, int frames) {
+    HandBuiltSession session;
+    session.addUnit(0);
+    session.addUnit(1);
+    std::atomic<int> ticks{0};
+    std::vector<ClockedTick> seen;  // logic thread, inside the advances
+    std::function<void()> onTick = [&] { seen.push_back({timeGetTime(), session.getElapsedTime()}); };
+    session.getObjectList()->add(new TickCounter(&ticks, &onTick));
+    platform::useSimulatedClock(1000);
+    QZCommonLib::RunnableThread thread;
+    EXPECT_TRUE(thread.start(&session));
+    for (int frame = 0; frame < frames; ++frame) platform::advanceSimulatedClock(step);
+    const std::vector<ClockedTick> result = seen;
+    platform::useRealClock();
+    session.requestStop();
+    thread.join();
+    return result;
+}
+
+}  // namespace
+
+TEST(ThreadedBattleOnTheSimulatedClock, TicksOnceAFrameWithTheFrameAsItsTimeStepAndRepeatsExactly) {
+    for (const DWORD step : {16u, 125u}) {
+        SCOPED_TRACE(step);
+        const std::vector<ClockedTick> ticks = ticksOverFrames(step, 40);
+        ASSERT_EQ(ticks.size(), 40u);
+        float elapsed = 0.0f;
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            SCOPED_TRACE(i);
+            elapsed += static_cast<float>(step) * 0.001f;  // as the logic thread sums its steps
+            EXPECT_EQ(ticks[i].time, 1000 + step * (i + 1));
+            EXPECT_EQ(ticks[i].elapsed, elapsed);
+        }
+        EXPECT_EQ(ticksOverFrames(step, 40), ticks);
+    }
 }
