@@ -16,6 +16,9 @@ public:
 
     void enter() const { EnterCriticalSection(&section_); }
     void leave() const { LeaveCriticalSection(&section_); }
+    // Leaves the section, entered once by the caller, until a wake of the
+    // condition (or a spurious return), then enters it again.
+    void wait(CONDITION_VARIABLE& condition) const { SleepConditionVariableCS(&condition, &section_, INFINITE); }
 
     class Guard {
     public:

@@ -34,17 +34,6 @@ constexpr float kSameSpot = 1e-6f;
 // Flips at every spacing pass, so that no unit is always pushed first.
 std::atomic<bool> spacingForward{false};
 
-// The sessionLock as the hold's condition variable locks it.
-class SectionLock {
-public:
-    explicit SectionLock(const QZCommonLib::CriticalSection& section) : section_(section) {}
-    void lock() { section_.enter(); }
-    void unlock() { section_.leave(); }
-
-private:
-    const QZCommonLib::CriticalSection& section_;
-};
-
 template <class Body>
 void withSemaphore(SharedSemaphore* semaphore, Body body) {
     SharedSemaphoreGuard guard(semaphore);
@@ -105,7 +94,7 @@ void GameSession::run() {
     }
     QZCommonLib::CriticalSection::Guard guard(sessionLock);
     logicRunning = false;
-    holdChanged.notify_all();
+    WakeAllConditionVariable(&holdChanged);
 }
 
 void GameSession::advanceElapsed(float dt) {
@@ -282,17 +271,15 @@ bool GameSession::acknowledgeHold() {
     QZCommonLib::CriticalSection::Guard guard(sessionLock);
     if (holdCount > 0 && !stopAcknowledged.load()) {
         stopAcknowledged.store(true);
-        holdChanged.notify_all();
+        WakeAllConditionVariable(&holdChanged);
     }
     return stopAcknowledged.load();
 }
 
 void GameSession::stopAndWait() {
-    SectionLock lock(sessionLock);
-    lock.lock();
+    QZCommonLib::CriticalSection::Guard guard(sessionLock);
     ++holdCount;
-    holdChanged.wait(lock, [&] { return stopAcknowledged.load() || !logicRunning; });
-    lock.unlock();
+    while (!stopAcknowledged.load() && logicRunning) sessionLock.wait(holdChanged);
 }
 
 void GameSession::resetRunFlags() {

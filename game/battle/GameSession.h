@@ -40,7 +40,6 @@
 #include <d3dx9math.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -285,7 +284,7 @@ protected:
     QZCommonLib::CriticalSection sightLock;
     // Set while run() runs, under sessionLock; the hold waits on holdChanged.
     bool logicRunning = false;
-    std::condition_variable_any holdChanged;
+    CONDITION_VARIABLE holdChanged = CONDITION_VARIABLE_INIT;
     // The units by unit number, from the set-up to the tear-down.
     std::unique_ptr<UnitIndex> unitIndex;
     // The events whose DESTROY range was reported as one that never fires.

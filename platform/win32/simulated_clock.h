@@ -17,6 +17,14 @@
 //   Sleep, blocked on a critical section, or blocked in WaitForSingleObject;
 //   a thread that ends counts as waiting. It returns when the last of them
 //   waits.
+// - A thread that waits for another while that one sleeps lets the clock
+//   move by itself: when every thread the clock knows (those the layer
+//   started, the one that switched the clock on, and any that read it, slept
+//   on it or blocked in the layer under it) waits, one of them blocked in the
+//   layer, and no advance runs, the clock moves on to the earliest end of a
+//   sleep and wakes that sleeper, until the blocked thread is let go. So a
+//   join of the logic thread, or a hold that waits for its next pass, returns
+//   with the clock moved just as far as that thread's sleeps, every time.
 // - Time-outs of WaitForSingleObject stay on the real clock (nothing in the
 //   program waits with one).
 //

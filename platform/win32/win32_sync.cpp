@@ -7,6 +7,7 @@
 #include "process.h"
 #include "simulated_clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -40,9 +41,10 @@ thread_local DWORD currentThreadId = 0;
 struct ClockThread {
     enum class State { running, sleeping, blocked };
     State state = State::running;
-    // Woken by the clock or started under it, and not yet waiting again: an
-    // advance waits for it.
+    // Woken by the clock, started under it or let go by an object of the
+    // layer, and not yet waiting again: an advance waits for it.
     bool owed = false;
+    const void* blockedOn = nullptr;  // while blocked: the object waited on
     uint64_t wakeAt = 0;  // while sleeping: the end of the sleep
     uint64_t order = 0;   // while sleeping: when it began, for equal ends
     uint64_t standing = 0;
@@ -58,6 +60,14 @@ thread_local ClockThreadSlot currentClockThread;
 
 // The clock's state, under one mutex that is taken last (nothing else is
 // locked while it is held), so it orders against no lock of the program.
+//
+// The threads it knows: every thread started by the layer, the thread that
+// switched the clock on, and every thread that read or slept on it or blocked
+// in the layer under it. When all of them wait, at least one blocked in the
+// layer (waiting for another), none still owed to an advance and no advance
+// runs, nothing but the clock can move them: the clock then moves on to the
+// earliest end of a sleep itself and wakes that sleeper, as time would pass
+// for a thread that waits for another.
 class SimulatedClock {
 public:
     bool isOn() const { return on_.load(std::memory_order_acquire); }
@@ -67,6 +77,7 @@ public:
         releaseSleepers();
         now_ = start;
         on_.store(true, std::memory_order_release);
+        self();
     }
     void switchOff() {
         std::lock_guard lock(mutex_);
@@ -96,6 +107,7 @@ public:
             me.owed = false;
             me.wakeAt = end;
             me.order = nextOrder_++;
+            wakeIfIdle();
             changed_.notify_all();
             changed_.wait(lock, [&] { return me.state != ClockThread::State::sleeping; });
         }
@@ -108,43 +120,81 @@ public:
         changed_.wait(lock, [&] { return !advancing_; });
         if (!isOn()) return;
         advancing_ = true;
+        // The advancing thread waits for the others, never for itself.
+        self().owed = false;
         // Threads started since the last advance first reach their wait, so
         // that they stand where the clock stood when they started.
         waitUntilNoneOwed(lock);
         now_ += milliseconds;
-        while (ClockThread* next = nextDueSleeper()) {
-            next->state = ClockThread::State::running;
-            next->owed = true;
-            changed_.notify_all();
+        for (ClockThread* next; (next = earliestSleeper()) != nullptr && next->wakeAt <= now_;) {
+            wake(*next);
             waitUntilNoneOwed(lock);
         }
         advancing_ = false;
+        wakeIfIdle();
         changed_.notify_all();
     }
 
-    // The calling thread is about to block in a wait of the layer (true when
-    // that was noted), or is past it.
-    bool blockSelf() {
+    // The calling thread is about to block on the object in a wait of the
+    // layer, or is past it. Noted on the real clock too, so that a thread
+    // already waiting when the simulated clock comes on counts as waiting.
+    void blockSelf(const void* object) {
         std::lock_guard lock(mutex_);
-        if (!isOn()) return false;
         ClockThread& me = self();
         me.state = ClockThread::State::blocked;
+        me.blockedOn = object;
         me.owed = false;
         changed_.notify_all();
-        return true;
+    }
+    // After blockSelf, once the thread has seen that its wait will block.
+    void moveIfIdle() {
+        std::lock_guard lock(mutex_);
+        wakeIfIdle();
+    }
+    // Under the simulated clock: blocks the calling thread on the object
+    // until tryTake() succeeds, trying again whenever the object lets its
+    // waiters go. False, with nothing taken, once the clock is switched off.
+    template <typename TryTake>
+    bool waitToTake(const void* object, TryTake tryTake) {
+        for (;;) {
+            blockSelf(object);
+            if (tryTake()) {
+                unblockSelf();
+                return true;
+            }
+            std::unique_lock lock(mutex_);
+            ClockThread& me = self();
+            if (me.state == ClockThread::State::blocked) wakeIfIdle();
+            changed_.wait(lock, [&] { return me.state != ClockThread::State::blocked || !isOn(); });
+            if (!isOn()) {
+                me.state = ClockThread::State::running;
+                return false;
+            }
+        }
     }
     void unblockSelf() {
         std::lock_guard lock(mutex_);
-        if (ClockThread* me = currentClockThread.record) me->state = ClockThread::State::running;
+        ClockThread* me = currentClockThread.record;
+        if (me != nullptr && me->state == ClockThread::State::blocked) me->state = ClockThread::State::running;
+    }
+    // The object has let its waiters go: they run until they wait again,
+    // and the next advance waits for that.
+    void releaseWaitersOf(const void* object) {
+        std::lock_guard lock(mutex_);
+        for (ClockThread* thread : threads_)
+            if (thread->state == ClockThread::State::blocked && thread->blockedOn == object) {
+                thread->state = ClockThread::State::running;
+                thread->owed = true;
+            }
+        changed_.notify_all();
     }
 
-    // A thread about to start under the simulated clock: it is owed until it
-    // first waits. Null under the real clock.
+    // A thread about to start: under the simulated clock it is owed until it
+    // first waits.
     ClockThread* admitStarting() {
         std::lock_guard lock(mutex_);
-        if (!isOn()) return nullptr;
         auto* thread = new ClockThread;
-        thread->owed = true;
+        thread->owed = isOn();
         thread->era = era_;
         thread->standing = now_;
         threads_.push_back(thread);
@@ -155,6 +205,7 @@ public:
         std::lock_guard lock(mutex_);
         std::erase(threads_, thread);
         delete thread;
+        wakeIfIdle();
         changed_.notify_all();
     }
 
@@ -180,14 +231,34 @@ private:
         }
         changed_.notify_all();
     }
-    ClockThread* nextDueSleeper() const {
+    // The sleeper whose sleep ends first (of equal ends, the first to sleep).
+    ClockThread* earliestSleeper() const {
         ClockThread* next = nullptr;
         for (ClockThread* thread : threads_)
-            if (thread->state == ClockThread::State::sleeping && thread->wakeAt <= now_ &&
+            if (thread->state == ClockThread::State::sleeping &&
                 (next == nullptr || thread->wakeAt < next->wakeAt ||
                  (thread->wakeAt == next->wakeAt && thread->order < next->order)))
                 next = thread;
         return next;
+    }
+    void wake(ClockThread& sleeper) {
+        sleeper.state = ClockThread::State::running;
+        sleeper.owed = true;
+        changed_.notify_all();
+    }
+    // With the lock held: moves the clock on to the earliest sleeper when
+    // every known thread waits and one of them waits for another.
+    void wakeIfIdle() {
+        if (!isOn() || advancing_) return;
+        bool waitingForAnother = false;
+        for (const ClockThread* thread : threads_) {
+            if (thread->owed || thread->state == ClockThread::State::running) return;
+            waitingForAnother |= thread->state == ClockThread::State::blocked;
+        }
+        ClockThread* next = earliestSleeper();
+        if (!waitingForAnother || next == nullptr) return;
+        now_ = std::max(now_, next->wakeAt);
+        wake(*next);
     }
     void waitUntilNoneOwed(std::unique_lock<std::mutex>& lock) {
         changed_.wait(lock, [&] {
@@ -217,33 +288,44 @@ ClockThreadSlot::~ClockThreadSlot() {
     if (record != nullptr) simulatedClock().forget(std::exchange(record, nullptr));
 }
 
-// Marks the calling thread blocked in a wait of the layer for its lifetime,
-// under the simulated clock.
+// Marks the calling thread blocked on the object in a wait of the layer for
+// its lifetime, for the simulated clock. Once marked, letting the object go
+// marks the thread running again; stillBlocked() then tells whether the object
+// was let go before that, and only a wait that will block lets the clock move.
 class BlockedInTheLayer {
 public:
-    BlockedInTheLayer() : noted_(simulatedClock().isOn() && simulatedClock().blockSelf()) {}
-    ~BlockedInTheLayer() {
-        if (noted_) simulatedClock().unblockSelf();
+    template <typename StillBlocked>
+    BlockedInTheLayer(const void* object, StillBlocked stillBlocked) {
+        simulatedClock().blockSelf(object);
+        if (stillBlocked()) simulatedClock().moveIfIdle();
     }
+    ~BlockedInTheLayer() { simulatedClock().unblockSelf(); }
     BlockedInTheLayer(const BlockedInTheLayer&) = delete;
     BlockedInTheLayer& operator=(const BlockedInTheLayer&) = delete;
-
-private:
-    const bool noted_;
 };
 
-// Waits on cv until ready() or the time runs out; the lock is held on return.
+// The waiters of the object may run again: for the simulated clock.
+void letWaitersGo(const void* object) {
+    if (simulatedClock().isOn()) simulatedClock().releaseWaitersOf(object);
+}
+
+// Waits on the object's cv until ready() or the time runs out; the lock is
+// held on return. Each wait is marked for the simulated clock, as one that
+// the object's letWaitersGo ends; the lock keeps ready() from changing before
+// the wait.
 template <typename Ready>
-bool waitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, DWORD milliseconds,
-             Ready ready) {
-    if (ready()) return true;
-    if (milliseconds == 0) return false;
-    BlockedInTheLayer blocked;
-    if (milliseconds == INFINITE) {
-        cv.wait(lock, ready);
-        return true;
+bool waitFor(const void* object, std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+             DWORD milliseconds, Ready ready) {
+    if (milliseconds == 0) return ready();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!ready()) {
+        BlockedInTheLayer blocked(object, [] { return true; });
+        if (milliseconds == INFINITE)
+            cv.wait(lock);
+        else if (cv.wait_until(lock, until) == std::cv_status::timeout)
+            return ready();
     }
-    return cv.wait_for(lock, std::chrono::milliseconds(milliseconds), ready);
+    return true;
 }
 
 class Event final : public KernelObject {
@@ -251,7 +333,7 @@ public:
     Event(bool manualReset, bool signalled) : manualReset_(manualReset), signalled_(signalled) {}
     DWORD wait(DWORD milliseconds) override {
         std::unique_lock lock(mutex_);
-        if (!waitFor(cv_, lock, milliseconds, [this] { return signalled_; })) return WAIT_TIMEOUT;
+        if (!waitFor(this, cv_, lock, milliseconds, [this] { return signalled_; })) return WAIT_TIMEOUT;
         if (!manualReset_) signalled_ = false;
         return WAIT_OBJECT_0;
     }
@@ -262,6 +344,7 @@ public:
             cv_.notify_all();
         else
             cv_.notify_one();
+        letWaitersGo(this);
     }
     void reset() {
         std::lock_guard lock(mutex_);
@@ -280,7 +363,7 @@ public:
     Semaphore(LONG count, LONG maximum) : count_(count), maximum_(maximum) {}
     DWORD wait(DWORD milliseconds) override {
         std::unique_lock lock(mutex_);
-        if (!waitFor(cv_, lock, milliseconds, [this] { return count_ > 0; })) return WAIT_TIMEOUT;
+        if (!waitFor(this, cv_, lock, milliseconds, [this] { return count_ > 0; })) return WAIT_TIMEOUT;
         --count_;
         return WAIT_OBJECT_0;
     }
@@ -290,6 +373,7 @@ public:
         if (previous) *previous = count_;
         count_ += n;
         for (LONG i = 0; i < n; ++i) cv_.notify_one();
+        letWaitersGo(this);
         return true;
     }
 
@@ -320,19 +404,20 @@ public:
             if (!joined_ && finished_ && !joining_ && pthread_tryjoin_np(system_, nullptr) == 0) joined_ = true;
             return joined_ ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
         }
-        if (!waitFor(cv_, lock, milliseconds, [this] { return joined_ || (finished_ && !joining_); }))
+        if (!waitFor(this, cv_, lock, milliseconds, [this] { return joined_ || (finished_ && !joining_); }))
             return WAIT_TIMEOUT;
         if (!joined_) {
             joining_ = true;
             lock.unlock();
             {
-                BlockedInTheLayer blocked;
+                BlockedInTheLayer blocked(this, [] { return true; });
                 pthread_join(system_, nullptr);
             }
             lock.lock();
             joining_ = false;
             joined_ = true;
             cv_.notify_all();
+            letWaitersGo(this);
         }
         return WAIT_OBJECT_0;
     }
@@ -340,6 +425,7 @@ public:
         std::lock_guard lock(mutex_);
         finished_ = true;
         cv_.notify_all();
+        letWaitersGo(this);
     }
 
 private:
@@ -358,7 +444,7 @@ private:
 // What a new system thread runs.
 struct ThreadStart {
     Thread* thread;
-    ClockThread* clock;  // null unless started under the simulated clock
+    ClockThread* clock;  // the thread's record for the simulated clock
     DWORD id;
     unsigned(__stdcall* start)(void*);
     void* argument;
@@ -416,7 +502,10 @@ void DeleteCriticalSection(LPCRITICAL_SECTION section) {
 void EnterCriticalSection(LPCRITICAL_SECTION section) {
     auto* mutex = static_cast<std::recursive_mutex*>(section->impl);
     if (mutex->try_lock()) return;
-    BlockedInTheLayer blocked;
+    // Sections are held briefly: only the simulated clock is told of the
+    // wait, which it then runs itself, trying the section at each release.
+    if (simulatedClock().isOn() && simulatedClock().waitToTake(section, [mutex] { return mutex->try_lock(); }))
+        return;
     mutex->lock();
 }
 
@@ -426,6 +515,36 @@ BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section) {
 
 void LeaveCriticalSection(LPCRITICAL_SECTION section) {
     static_cast<std::recursive_mutex*>(section->impl)->unlock();
+    letWaitersGo(section);
+}
+
+// ---------------------------------------------------------------- condition variables
+
+void InitializeConditionVariable(PCONDITION_VARIABLE condition) { condition->sequence = 0; }
+
+BOOL SleepConditionVariableCS(PCONDITION_VARIABLE condition, PCRITICAL_SECTION section, DWORD milliseconds) {
+    if (milliseconds != INFINITE) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    // A wake after this read changes the sequence, so the wait below cannot
+    // miss it.
+    std::atomic_ref<uint32_t> sequence(condition->sequence);
+    const uint32_t seen = sequence.load();
+    LeaveCriticalSection(section);
+    {
+        BlockedInTheLayer blocked(condition, [&] { return sequence.load() == seen; });
+        sequence.wait(seen);
+    }
+    EnterCriticalSection(section);
+    return TRUE;
+}
+
+void WakeAllConditionVariable(PCONDITION_VARIABLE condition) {
+    std::atomic_ref<uint32_t> sequence(condition->sequence);
+    sequence.fetch_add(1);
+    sequence.notify_all();
+    letWaitersGo(condition);
 }
 
 // ---------------------------------------------------------------- waitable objects
@@ -534,7 +653,7 @@ uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned(__stdcall* start)(v
     auto* run = new ThreadStart{thread, simulatedClock().admitStarting(), id, start, argument};
     pthread_t system{};
     if (pthread_create(&system, nullptr, runThread, run) != 0) {
-        if (run->clock != nullptr) simulatedClock().forget(run->clock);
+        simulatedClock().forget(run->clock);
         delete run;
         thread->release();
         thread->release();

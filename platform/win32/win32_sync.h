@@ -19,12 +19,30 @@ struct CRITICAL_SECTION {
     void* impl;
 };
 typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
+typedef CRITICAL_SECTION* PCRITICAL_SECTION;
 
 void InitializeCriticalSection(LPCRITICAL_SECTION section);
 void DeleteCriticalSection(LPCRITICAL_SECTION section);
 void EnterCriticalSection(LPCRITICAL_SECTION section);
 BOOL TryEnterCriticalSection(LPCRITICAL_SECTION section);
 void LeaveCriticalSection(LPCRITICAL_SECTION section);
+
+// ---------------------------------------------------------------- condition variables
+
+// Lives in place and needs no clean-up.
+struct CONDITION_VARIABLE {
+    uint32_t sequence;
+};
+typedef CONDITION_VARIABLE* PCONDITION_VARIABLE;
+#define CONDITION_VARIABLE_INIT {0}
+
+void InitializeConditionVariable(PCONDITION_VARIABLE condition);
+// Leaves the section (entered once by the caller), waits until a wake, and
+// enters it again; it may also return without a wake, so test the condition
+// in a loop. Only INFINITE is supported: any other time fails (FALSE, last
+// error ERROR_NOT_SUPPORTED) without leaving the section.
+BOOL SleepConditionVariableCS(PCONDITION_VARIABLE condition, PCRITICAL_SECTION section, DWORD milliseconds);
+void WakeAllConditionVariable(PCONDITION_VARIABLE condition);
 
 // ---------------------------------------------------------------- waitable objects
 

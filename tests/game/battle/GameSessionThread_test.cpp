@@ -272,3 +272,33 @@ TEST(ThreadedBattleOnTheSimulatedClock, TicksOnceAFrameWithTheFrameAsItsTimeStep
         EXPECT_EQ(ticksOverFrames(step, 40), ticks);
     }
 }
+
+TEST(ThreadedBattleOnTheSimulatedClock, AHoldReturnsAtTheLogicsNextPassAndTheClockMovesJustThatFar) {
+    HandBuiltSession session;
+    session.addUnit(0);
+    session.addUnit(1);
+    std::atomic<int> ticks{0};
+    std::vector<DWORD> tickTimes;  // logic thread; read while it waits
+    std::function<void()> onTick = [&] { tickTimes.push_back(timeGetTime()); };
+    session.getObjectList()->add(new TickCounter(&ticks, &onTick));
+    platform::useSimulatedClock(1000);
+    QZCommonLib::RunnableThread thread;
+    ASSERT_TRUE(thread.start(&session));
+    for (int frame = 0; frame < 3; ++frame) platform::advanceSimulatedClock(16);
+    // The logic sleeps until 1049, then until 1057, and acknowledges there.
+    session.stopAndWait();
+    // As the next frame would, wait for the rest of that pass (it counts its
+    // time, then sleeps) without moving the clock.
+    platform::advanceSimulatedClock(0);
+    EXPECT_TRUE(session.isStopAcknowledged());
+    EXPECT_EQ(timeGetTime(), 1057u);
+    EXPECT_EQ(ticks.load(), 3);
+    EXPECT_FLOAT_EQ(session.getElapsedTime(), 0.057f);  // the held pass counts its time
+    session.resetRunFlags();
+    platform::advanceSimulatedClock(16);
+    EXPECT_EQ(tickTimes, (std::vector<DWORD>{1016, 1032, 1048, 1073}));
+    // The join, too, lets the clock move the logic to its end.
+    session.requestStop();
+    EXPECT_EQ(thread.join(), WAIT_OBJECT_0);
+    platform::useRealClock();
+}

@@ -5,6 +5,7 @@
 #include <simulated_clock.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -39,6 +40,21 @@ protected:
         threads.push_back(reinterpret_cast<HANDLE>(handle));
     }
 
+    // Starts a thread that loops as the battle's logic thread does: Sleep(1),
+    // Sleep(8), a read of the clock (kept in reads), until stopLoop.
+    void startLogicLoop() {
+        reads.clear();
+        stopLoop = false;
+        startThread([this] {
+            timeGetTime();
+            while (!stopLoop) {
+                Sleep(1);
+                Sleep(8);
+                reads.push_back(timeGetTime());
+            }
+        });
+    }
+
     // Advances from a helper, so that an advance that never returns fails the
     // test instead of hanging it.
     static bool advanceReturns(DWORD milliseconds) {
@@ -57,6 +73,8 @@ protected:
     // so that a thread let go by a failed test still writes into live storage.
     DWORD wokeAt = 0;
     std::string order;
+    std::vector<DWORD> reads;
+    std::atomic<bool> stopLoop{false};
 };
 
 }  // namespace
@@ -103,19 +121,10 @@ TEST_F(ThreadedSimulatedClock, ASleepAfterASleepCountsFromItsEndUntilTheClockIsR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         platform::useSimulatedClock(0);
-        std::vector<DWORD> reads;
-        bool stop = false;
-        startThread([&] {
-            timeGetTime();
-            while (!stop) {
-                Sleep(1);
-                Sleep(8);
-                reads.push_back(timeGetTime());
-            }
-        });
+        startLogicLoop();
         for (int i = 0; i < 12; ++i) EXPECT_TRUE(advanceReturns(c.step));
         EXPECT_EQ(reads, c.reads);
-        stop = true;  // seen once the clock lets the thread go
+        stopLoop = true;  // seen once the clock lets the thread go
         platform::useRealClock();
         EXPECT_EQ(WaitForSingleObject(threads.back(), 5000), WAIT_OBJECT_0);
     }
@@ -200,4 +209,25 @@ TEST_F(ThreadedSimulatedClock, TheRealClockReleasesSleepersAndRunsAgain) {
     EXPECT_GE(timeGetTime() - start, 20u);
     platform::advanceSimulatedClock(1000000);  // nothing under the real clock
     EXPECT_LT(timeGetTime() - start, 10000u);
+}
+
+TEST_F(ThreadedSimulatedClock, AWaitForASleepingThreadMovesTheClockOnToTheEndsOfItsSleeps) {
+    // A worker that waits for work from before the clock comes on counts as
+    // waiting too.
+    HANDLE work = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    startThread([work] { WaitForSingleObject(work, INFINITE); });
+    Sleep(20);
+    platform::useSimulatedClock(0);  // this thread now counts as one of the program's
+    startLogicLoop();
+    ASSERT_TRUE(advanceReturns(16));
+    ASSERT_TRUE(advanceReturns(16));
+    stopLoop = true;
+    // The loop sleeps until 33, then until 41, reads and ends: nothing but
+    // the clock can move it while this thread waits for it.
+    EXPECT_EQ(WaitForSingleObject(threads.back(), 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(reads, (std::vector<DWORD>{16, 32, 41}));
+    EXPECT_EQ(timeGetTime(), 41u);
+    SetEvent(work);
+    EXPECT_EQ(WaitForSingleObject(threads.front(), 5000), WAIT_OBJECT_0);
+    CloseHandle(work);
 }

@@ -156,3 +156,55 @@ TEST(ThreadedWin32, AZeroWaitNeverBlocksAndSeesTheEndOnceTheThreadHasEnded) {
     EXPECT_TRUE(threadEnded);
     EXPECT_TRUE(CloseHandle(thread));
 }
+
+namespace {
+struct Condition {
+    CRITICAL_SECTION section;
+    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
+    bool ready = false;  // under the section
+    bool seen = false;   // under the section
+};
+unsigned __stdcall waitUntilReady(void* given) {
+    auto* c = static_cast<Condition*>(given);
+    EnterCriticalSection(&c->section);
+    while (!c->ready) SleepConditionVariableCS(&c->changed, &c->section, INFINITE);
+    c->seen = true;
+    LeaveCriticalSection(&c->section);
+    return 0;
+}
+}  // namespace
+
+TEST(ThreadedWin32, AConditionVariableLetsItsWaitersGoOnAWakeAndLeavesTheSectionMeanwhile) {
+    Condition c;
+    InitializeCriticalSection(&c.section);
+    std::vector<HANDLE> waiters;
+    for (int i = 0; i < 3; ++i)
+        waiters.push_back(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, waitUntilReady, &c, 0, nullptr)));
+    Sleep(20);
+    EnterCriticalSection(&c.section);  // free while they wait
+    EXPECT_FALSE(c.seen);
+    c.ready = true;
+    LeaveCriticalSection(&c.section);
+    WakeAllConditionVariable(&c.changed);
+    for (HANDLE waiter : waiters) {
+        EXPECT_EQ(WaitForSingleObject(waiter, 5000), WAIT_OBJECT_0);
+        CloseHandle(waiter);
+    }
+    EXPECT_TRUE(c.seen);
+    // A timed wait is refused and the section stays entered.
+    const auto freeElsewhere = [&] {
+        bool free = false;
+        std::thread([&] {
+            free = TryEnterCriticalSection(&c.section) != FALSE;
+            if (free) LeaveCriticalSection(&c.section);
+        }).join();
+        return free;
+    };
+    EnterCriticalSection(&c.section);
+    EXPECT_FALSE(SleepConditionVariableCS(&c.changed, &c.section, 10));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    EXPECT_FALSE(freeElsewhere());
+    LeaveCriticalSection(&c.section);
+    EXPECT_TRUE(freeElsewhere());
+    DeleteCriticalSection(&c.section);
+}
