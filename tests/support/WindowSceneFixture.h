@@ -4,7 +4,7 @@
 // back.
 #pragma once
 
-#include "tests/support/MouseEvent.h"
+#include "tests/support/FrameSteps.h"
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextLayout.h"
@@ -60,11 +60,7 @@ protected:
     QZCommonLib::IScreenManager& layer(int index) { return *framework->layer(index); }
 
     // One frame of every layer as the run loop makes it, dt fixed, over black.
-    void step(float dt = kFrame) {
-        for (int i = 0; i < framework->layerCount(); ++i) layer(i).update(dt);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
-        for (int i = 0; i < framework->layerCount(); ++i) layer(i).draw();
-    }
+    void step(float dt = kFrame) { stepFrame(*framework, device, dt); }
     void steps(int count) {
         for (int i = 0; i < count; ++i) step();
     }
@@ -75,11 +71,7 @@ protected:
     }
 
     // A left click through the layer's input routing.
-    void click(int x, int y, int layerIndex = 0) {
-        const QZCommonLib::QZMouseEvent press = mouse(1, 1, x, y), release = mouse(2, 1, x, y);
-        layer(layerIndex).mousePressed(&press);
-        layer(layerIndex).mouseReleased(&release);
-    }
+    void click(int x, int y, int layerIndex = 0) { clickLayer(layer(layerIndex), x, y); }
     static QZCommonLib::QZKeyEvent key(std::uint32_t virtualKey) {
         QZCommonLib::QZKeyEvent event;
         event.virtualKey = virtualKey;
