@@ -12,6 +12,7 @@
 #include "commonlib/base/AutoTermination.h"
 #include "commonlib/framework/AbstractDX9Wrapper.h"
 #include "commonlib/gui/QZKeyEvent.h"
+#include "commonlib/resources/PackFileSystem.h"
 #include "game/app/Application.h"
 #include "game/app/StartUp.h"
 #include "game/battle/BenchmarkScore.h"
@@ -46,9 +47,8 @@ protected:
         platform::setMainThread();
         platform::installMessageBoxRecorder();
         const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
-        resgen::ResourceOutput output;
         for (const resgen::Generator& generator : resgen::generators()) generator.run(context, output);
-        output.packed(2, "Resource\\Scripts\\Benchmark.csv", resgen::dataText(kShortScript, false));
+        output.packed(2, kScript, resgen::dataText(kShortScript, false));
         output.write(dir.path());
         platform::useSimulatedClock(0);
         ASSERT_TRUE(startUp.start());
@@ -76,6 +76,21 @@ protected:
         for (int i = 0; i < count; ++i) frame(milliseconds);
     }
     QZCommonLib::AbstractScene* top() { return framework->layerTopScene(0); }
+    // The packs written again with that file in place of the set's, mounted
+    // anew; returns the file's text as it was.
+    std::string replacePacked(const std::string& name, const std::string& text) {
+        resgen::ResourceOutput changed = output;
+        changed.packed(2, name, text);
+        changed.write(dir.path());
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+        return text;
+    }
+    void restorePacks() {
+        output.write(dir.path());
+        QZCommonLib::PackFileSystem::instance().unmountAll();
+        QZCommonLib::PackFileSystem::instance().mount("Resource");
+    }
 
     // Through both logos, a key released every frame, to the main window.
     BenchmarkMainWindow* mainWindow() {
@@ -146,7 +161,10 @@ protected:
         EXPECT_EQ(counted.grade, expected.grade);
     }
 
+    static constexpr const char* kScript = "Resource\\Scripts\\Benchmark.csv";
+
     TempDir dir;
+    resgen::ResourceOutput output;  // the data set as written
     StartUp startUp{dir.path().string()};
     QZCommonLib::AbstractDX9Wrapper* framework = nullptr;
     IDirect3DDevice9* device = nullptr;
@@ -168,9 +186,21 @@ TEST_F(BenchmarkRun, SixteenMillisecondFramesGiveTheScoreOfTheScheduleAndTheExce
     EXPECT_EQ(window->getSession(), nullptr);
 }
 
-TEST_F(BenchmarkRun, AnEighthOfASecondAFrameGivesJustAboveEightAndRepeatedRunsCountAlike) {
+TEST_F(BenchmarkRun, AfterABrokenSetAnEighthOfASecondAFrameGivesJustAboveEightAndRepeatedRunsCountAlike) {
     BenchmarkMainWindow* window = mainWindow();
     ASSERT_NE(window, nullptr);
+    // A start on a broken set shows its box and leaves no session behind.
+    replacePacked("Resource\\Benchmark\\CardDeckKVRA1.csv", "1101\n");
+    frames(10, 125);
+    clickLayer(*framework->layer(0), kStartX, kButtonY);
+    frames(40, 125);
+    ASSERT_EQ(platform::recordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::recordedMessageBoxes()[0].text.rfind("Resource\\Benchmark\\CardDeckKVRA1.csv: ", 0), 0u);
+    EXPECT_EQ(top(), window);
+    EXPECT_EQ(window->getSession(), nullptr);
+    restorePacks();
+    platform::installMessageBoxRecorder();
+
     const Counted expected = schedule(125);
     EXPECT_EQ(expected.frames, 16 + 24 + 1);  // i = 16, m = 24: 40 frames in 4.875 s
     EXPECT_EQ(expected.grade, 4);
