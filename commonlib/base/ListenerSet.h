@@ -1,6 +1,7 @@
 // The listener set shared by the observer and event templates.
 #pragma once
 
+#include <cstddef>
 #include <set>
 
 namespace QZCommonLib {
@@ -18,6 +19,7 @@ public:
     // False when the listener was not in the set.
     bool erase(Listener* listener) { return listeners_.erase(listener) != 0; }
     void clear() { listeners_.clear(); }
+    std::size_t size() const { return listeners_.size(); }
 
     template <class Call>
     void forEach(Call call) const {

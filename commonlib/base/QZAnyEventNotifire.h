@@ -26,6 +26,7 @@ public:
     void addListener(IQZAnyEventListener<Event>* listener) { listeners_.insert(listener); }
     // A listener that is not held is ignored.
     void removeListener(IQZAnyEventListener<Event>* listener) { listeners_.erase(listener); }
+    std::size_t listenerCount() const { return listeners_.size(); }
 
     // Calls every listener once, in address order, on this thread.
     void fire(const Event& event) {

@@ -58,6 +58,11 @@ protected:
     virtual void addResources(resgen::ResourceOutput&) {}
 
     QZCommonLib::IScreenManager& layer(int index) { return *framework->layer(index); }
+    // Layers 1 and 2 after layer 0, as the start-up adds them.
+    void addProgramLayers() {
+        framework->addScreenLayer();
+        framework->addScreenLayer();
+    }
 
     // One frame of every layer as the run loop makes it, dt fixed, over black.
     void step(float dt = kFrame) { stepFrame(*framework, device, dt); }

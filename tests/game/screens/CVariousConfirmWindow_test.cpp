@@ -59,8 +59,7 @@ class ConfirmationWindows : public WindowSceneFixture {
 protected:
     void SetUp() override {
         WindowSceneFixture::SetUp();
-        framework->addScreenLayer();
-        framework->addScreenLayer();
+        addProgramLayers();
         mountLayouts();
     }
 

@@ -24,8 +24,7 @@ class WindowFlowTest : public WindowSceneFixture {
 protected:
     void SetUp() override {
         WindowSceneFixture::SetUp();
-        framework->addScreenLayer();
-        framework->addScreenLayer();
+        addProgramLayers();
     }
 };
 
