@@ -75,7 +75,7 @@ SampleField& SampleField::instance() {
 SampleField::SampleField() {
     chooseVideoDriver();
     setenv("ALSOFT_DRIVERS", "null", 0);  // the frames measure drawing, not sound
-    const std::filesystem::path& folder = dataFolder.path(error_);
+    const std::filesystem::path& folder = sampleDataFolder(error_);
     if (folder.empty()) return;
     std::filesystem::current_path(folder);
     PackFileSystem::instance().mount("Resource");
@@ -103,6 +103,8 @@ SampleField::SampleField() {
 }
 
 SampleField::~SampleField() = default;
+
+const std::filesystem::path& sampleDataFolder(std::string& error) { return dataFolder.path(error); }
 
 bool fieldReady(benchmark::State& state) {
     SampleField& field = SampleField::instance();

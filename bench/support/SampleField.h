@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <d3d9.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,13 @@ private:
     std::unique_ptr<QZCommonLib::HeightMap> map_;
     QZCommonLib::AbstractCamera camera_;
 };
+
+// The whole sample data set laid out by resgen's generators in a scratch
+// folder, written at the first call of the run (the recording children of a
+// glretrace reference reuse their parent's); empty, with the reason in
+// error, when it cannot be written. For the benchmarks that start the
+// program itself over the set in place of SampleField's framework.
+const std::filesystem::path& sampleDataFolder(std::string& error);
 
 // Whether the process's field is ready; when it is not, the benchmark is
 // skipped with the field's error.

@@ -45,11 +45,14 @@ UnitCameraInfo* cameraWorkOf(ICommandUnit* unit) { return unit != nullptr ? unit
 
 SinglePlayScene3D::SinglePlayScene3D() = default;
 
-void SinglePlayScene3D::open(GameSession& session) {
+SinglePlayScene3D* SinglePlayScene3D::open(GameSession& session) {
     auto* scene = new SinglePlayScene3D();
     scene->bindSession(&session);
     session.setPictureHandler(scene);
+    const QZCommonLib::AbstractDX9Wrapper* framework = QZCommonLib::AbstractDX9Wrapper::instance();
+    const bool placed = framework != nullptr && framework->layer(windowFlow(Window::battle).layer) != nullptr;
     openWindow(Window::battle, scene);
+    return placed ? scene : nullptr;
 }
 
 SinglePlayScene3D::~SinglePlayScene3D() {

@@ -46,8 +46,9 @@ public:
 
     // What the start button does with a session that is set up: a new
     // screen bound to it, made its fired-event handler and pushed as a new
-    // screen of layer 0 (Window::battle), which enters it.
-    static void open(GameSession& session);
+    // screen of layer 0 (Window::battle), which enters it. The screen (the
+    // layer's), or null without a layer 0 (the screen is then deleted).
+    static SinglePlayScene3D* open(GameSession& session);
 
     // ------------------------------------------------------------ the scene
 

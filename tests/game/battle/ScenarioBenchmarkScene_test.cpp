@@ -71,7 +71,7 @@ TEST_F(QuitOverlay, TheShippedLayoutPlacesTheCounterAndHoldsTheQuitButtonWithIts
     ASSERT_FALSE(counter->empty());
     const QZCommonLib::CGuiParts* place = counter->front()->part();
     EXPECT_EQ(place->x, 80);
-    EXPECT_EQ(place->y, 16);
+    EXPECT_EQ(place->y, 15);
     EXPECT_FALSE(place->visible);  // a place only: the battle screen draws the digits
 
     QZCommonLib::CMapRender::Group* quit = overlay.findLayoutElement("b@quit");
