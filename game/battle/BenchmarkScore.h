@@ -13,3 +13,12 @@ extern float benchmarkElapsedSeconds;
 extern float benchmarkScore;
 // 1 best to 5; 0 while no run has finished.
 extern int benchmarkGrade;
+
+// The grade of a score: 1 from 40 frames a second, 2 from 30, 3 from 15,
+// 4 from 8, else 5 (also for NaN).
+int benchmarkGradeOf(float score);
+// The END of a run: the score is the frames over the seconds and the grade
+// follows it. A run without a counted frame or second has no result (score
+// 0, grade 0), never an infinite or undefined one. Writes one line of
+// frames, seconds, score and grade on stderr.
+void recordBenchmarkResult();

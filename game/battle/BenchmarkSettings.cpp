@@ -18,10 +18,21 @@ std::unique_ptr<GameSettings>& settingsHolder() {
     return settings;
 }
 
+// The reader's error with the file it was reading in front, so that the box
+// that shows it says which file of the data set is broken.
+template <class Read>
+auto namingFile(const std::string& file, Read read) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        throw std::runtime_error(file + ": " + error.what());
+    }
+}
+
 void readDropPointFile(GameSettings& settings) {
     QZCommonLib::iarcstream in(kDropPointFile, std::ios::in);
     if (!in) return;  // no points
-    const std::array<std::vector<DropPoint>, 2> sides = readDropPoints(in);
+    const std::array<std::vector<DropPoint>, 2> sides = namingFile(kDropPointFile, [&] { return readDropPoints(in); });
     for (int32_t side = 0; side < 2; ++side) {
         for (const DropPoint& point : sides[side]) settings.addDropPoint(side, point);
         for (const int32_t group : groupsOf(sides[side])) settings.addGroup(side, group);
@@ -30,7 +41,7 @@ void readDropPointFile(GameSettings& settings) {
 
 void readDeckFile(GameSettings& settings, int32_t side, const std::string& path) {
     QZCommonLib::iweakstream in(path, std::ios::in);
-    settings.addDeck(side, CardDeck(in));
+    settings.addDeck(side, namingFile(path, [&] { return CardDeck(in); }));
 }
 
 // A drop point's id is its unit's entry index in the platoon of its group,

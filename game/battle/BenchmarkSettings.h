@@ -15,9 +15,9 @@ GameSettings& benchmarkSettings();
 void releaseBenchmarkSettings();
 
 // Clears and refills the process-wide data set and answers it. On the main
-// thread, while no battle reads it. Throws what the readers throw (the
-// drop points' and the script's std::runtime_error, the deck reader's std::invalid_argument
-// and the card table's), and
-// std::runtime_error naming the drop-point file and the id when a drop
-// point's id is no entry of its group's platoon (0 to the deck's lines - 1).
+// thread, while no battle reads it. Throws std::runtime_error whose text
+// begins with the file being read: the drop points' and the decks' reader
+// errors (and the card table's) as "<file>: <error>", the script's errors,
+// and a drop point whose id is no entry of its group's platoon (0 to the
+// deck's lines - 1).
 IGameSettings* loadBenchmarkSettings();

@@ -170,10 +170,8 @@ bool AbstractSinglePlayScene::processEventQueue() {
         if (framework == nullptr || framework->layer(0) == nullptr) {
             delete scene;
             scene = nullptr;
-        } else if (cutIn) {
-            framework->layerPushScene(0, scene);
         } else {
-            framework->layerAddScene(0, scene, 0);
+            openWindow(cutIn ? Window::cardCutIn : Window::scriptEvent, scene);
         }
     }
     // Only a card cut-in reserved its card's cost; a scripted event's card

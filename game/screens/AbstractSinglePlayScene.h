@@ -29,6 +29,7 @@
 #include "game/battle/BenchEndEvent.h"
 #include "game/battle/GameOverEvent.h"
 #include "game/battle/IPictureEventHandler.h"
+#include "game/battle/IScenarioSceneHost.h"
 #include "game/battle/ProblemEvent.h"
 #include "game/screens/TextTable.h"
 #include "game/screens/WindowNotifyParams.h"
@@ -70,6 +71,7 @@ class AbstractSinglePlayScene : public OrdinaryScene,
                                 public QZCommonLib::IListSelectionValueChangeListener,
                                 public QZCommonLib::IActionListener,
                                 public IPictureEventHandler,
+                                public IScenarioSceneHost,
                                 public QZCommonLib::ITemplateObserver<BattleResultNotifyParam>,
                                 public QZCommonLib::ITemplateObserver<GameResultNotifyParam>,
                                 public QZCommonLib::ITemplateObserver<ErrorNotifyParam>,
@@ -111,7 +113,9 @@ public:
     virtual void updateBattle(float dt);
     // The renderer's draw targets become the battle's own again; a scenario
     // scene calls it when it goes. The base has none.
-    virtual void restoreBattleDrawTargets() {}
+    void restoreBattleDrawTargets() override {}
+    // A scenario scene's camera starts from the unit camera.
+    const QZCommonLib::AbstractCamera& getViewCamera() override { return unitCamera_; }
     // Shows or hides the head-up panels; the quit button only while the
     // battle does not lock quitting.
     virtual void setHudVisible(bool visible);

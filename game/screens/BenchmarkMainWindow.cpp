@@ -4,17 +4,23 @@
 #include "commonlib/sound/BackgroundMusic.h"
 #include "commonlib/layout/CMapRender.h"
 #include "commonlib/layout/CTextAreaLabel.h"
+#include "commonlib/models/OndemandSceneCache.h"
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/battle/BenchmarkScore.h"
+#include "game/battle/BenchmarkSettings.h"
+#include "game/battle/GameSession.h"
 #include "game/screens/CVariousConfirmWindow.h"
 #include "game/screens/OptionWindow.h"
+#include "game/screens/SinglePlayScene3D.h"
 #include "game/screens/WebPage.h"
 #include "game/screens/WindowFlow.h"
 #include "game/screens/WindowLayout.h"
 
 #include <cp932.h>
 #include <windows.h>
+
+#include <exception>
 
 namespace {
 
@@ -28,7 +34,9 @@ QZCommonLib::BackgroundMusic* music() {
 
 }  // namespace
 
-BenchmarkMainWindow::BenchmarkMainWindow() { playTitleMusic(); }
+BenchmarkMainWindow::BenchmarkMainWindow() : sceneCache_(std::make_unique<QZCommonLib::OndemandSceneCache>()) {
+    playTitleMusic();
+}
 
 BenchmarkMainWindow::~BenchmarkMainWindow() = default;
 
@@ -82,12 +90,12 @@ void BenchmarkMainWindow::showResult() {
     if (explanation_ != nullptr) explanation_->setText(shown.explanation);
     playTitleMusic();
     IGeneralScene::resume();
+    session_.reset();
 }
 
 void BenchmarkMainWindow::onButton(const std::string& name) {
     if (name == "b@start") {
-        // The benchmark battle is not built yet: the button plays its sound and
-        // click animation and starts nothing.
+        startBattle();
     } else if (name == "b@officalweb") {
         if (Preference* preference = Application::getPreference()) openWebPage(preference->getWebPage());
     } else if (name == "b@option") {
@@ -95,6 +103,25 @@ void BenchmarkMainWindow::onButton(const std::string& name) {
     } else if (name == "b@quit") {
         openQuitConfirmation();
     }
+}
+
+void BenchmarkMainWindow::startBattle() {
+    Preference* preference = Application::getPreference();
+    if (preference != nullptr && preference->getBattleMode() == 0) {
+        MessageBoxA(nullptr, "The 2D battle screen (BattleMode 0) is not built yet.", "BattleMode", MB_OK);
+        return;
+    }
+    try {
+        session_ = std::make_unique<GameSession>(sceneCache_.get());
+        loadBenchmarkSettings();
+        session_->setUp(benchmarkSettings(), 1);
+    } catch (const std::exception& error) {
+        // A half-built session is no run: nothing of it stays.
+        session_.reset();
+        MessageBoxA(nullptr, error.what(), "Error", MB_OK);
+        return;
+    }
+    SinglePlayScene3D::open(*session_);
 }
 
 void BenchmarkMainWindow::keyReleased(const QZCommonLib::QZKeyEvent* event) {

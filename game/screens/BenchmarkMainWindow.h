@@ -10,9 +10,13 @@
 #include "game/screens/BenchmarkResultTexts.h"
 #include "game/screens/WindowNotifyParams.h"
 
+#include <memory>
+
 namespace QZCommonLib {
 class CTextAreaLabel;
+class OndemandSceneCache;
 }
+class GameSession;
 
 class BenchmarkMainWindow : public ButtonWindow,
                             public QZCommonLib::ITemplateObserver<OkCancelVariousConfirmNotifyParam> {
@@ -21,8 +25,9 @@ public:
     BenchmarkMainWindow();
     ~BenchmarkMainWindow() override;
 
-    // Every resume shows the result of the last run and starts the title
-    // music again from its beginning.
+    // Every resume shows the result of the last run, starts the title music
+    // again from its beginning and deletes the session of the run that
+    // ended (its battle screen, and with it the logic thread, is gone).
     void resume() override { showResult(); }
     void showResult();
     // "BenchmarkMain\benchmark.map" with its background picture, the three
@@ -42,16 +47,26 @@ public:
     // The score, rating and explanation shown now (empty without their text
     // areas).
     BenchmarkResultTexts shownTexts() const;
+    // The session of the run started last, until the window is resumed.
+    GameSession* getSession() const { return session_.get(); }
 
 private:
     // The first part of the layout group, when it is a text area.
     QZCommonLib::CTextAreaLabel* resultText(const char* group);
     void openQuitConfirmation();
     void playTitleMusic();
+    // "b@start": a session set up with the benchmark data set, on the 3D
+    // battle screen. A data set that cannot be read or set up is shown in a
+    // box naming the file and the error; the window stays, without a session.
+    void startBattle();
 
     QZCommonLib::CTextAreaLabel* score_ = nullptr;
     QZCommonLib::CTextAreaLabel* rating_ = nullptr;
     QZCommonLib::CTextAreaLabel* explanation_ = nullptr;
     TextTable texts_;
     bool askingToQuit_ = false;  // from opening the quit confirmation to its answer
+    // The unit models of every run, kept across runs; declared before the
+    // session, which uses it and so goes first.
+    std::unique_ptr<QZCommonLib::OndemandSceneCache> sceneCache_;
+    std::unique_ptr<GameSession> session_;
 };

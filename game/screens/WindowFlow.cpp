@@ -18,6 +18,10 @@ WindowFlowEntry windowFlow(Window window) {
         return {0, WindowPlace::addedToScreen};
     case Window::error:
         return {2, WindowPlace::newScreen};
+    case Window::cardCutIn:
+        return {0, WindowPlace::newScreen};
+    case Window::scriptEvent:
+        return {0, WindowPlace::addedToScreen};
     }
     return {0, WindowPlace::newScreen};
 }

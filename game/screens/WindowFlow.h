@@ -15,6 +15,8 @@
 // | CGameEndWindow             | battle scene, on GameOverEvent          | added to layer 0       | its closing animation ends                | BattleResultNotifyParam   |
 // | CGameResultWindow          | battle scene, on BattleResultNotifyParam| added to layer 0       | "b@ok"                                    | GameResultNotifyParam     |
 // | ErrorWindow                | battle scene, on ProblemEvent           | new screen on layer 2  | "b@03" (only layer 2 takes input till then)| ErrorNotifyParam         |
+// | ScenarioScene (card cut-in)| battle scene, a card's fired event      | new screen on layer 0  | its commands are done, END or the overlay | ScenarioSceneNotifyParam  |
+// | ScenarioScene (script)     | battle scene, a script's fired event    | added to layer 0       | its commands are done, END or the overlay | ScenarioSceneNotifyParam  |
 //
 // A window added to a screen lies above its opener, which is still drawn but
 // no longer gets keys and mouse events; when the added window finishes, the
@@ -37,6 +39,8 @@ enum class Window {
     gameEnd,
     gameResult,
     error,
+    cardCutIn,
+    scriptEvent,
 };
 
 enum class WindowPlace {

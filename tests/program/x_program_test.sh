@@ -21,6 +21,12 @@
 #                   main window's option button brings up message boxes, the
 #                   last captioned with the layout's name; Return closes each,
 #                   and the program then ends as the window manager asks
+#   benchmark-run   the logos, the main window (no score yet), then twice: a
+#                   click on START, the 3D battle covering the main window
+#                   until the script's END (its debug line on stderr, about
+#                   45 s on), and the main window again with the score, the
+#                   rating and the explanation drawn (bright text in each
+#                   area); then the window manager's close
 #   startup-time    not a test: prints how long the program took to draw its
 #                   first frame and its main window, run by run
 # With X_SHOTS set to a folder, walk-through saves a screenshot of each window
@@ -176,6 +182,44 @@ closed() {
 # The text of a box (on stderr as well as on screen) names the file.
 named() { step grep -q "$1" "$errors"; }
 
+# Waits (at most the seconds) until the screen no longer shows the pixel.
+left() {
+    tries=0
+    while "$xwindow" colour Corvantis 0 "$2" "$3" "$4" >/dev/null 2>&1; do
+        tries=$((tries + 1))
+        [ "$tries" -lt $(($1 * 10)) ] || return 1
+        sleep 0.1
+    done
+}
+# Waits (at most the seconds) until the program has written the debug line
+# of that many ENDs.
+ended() {
+    tries=0
+    until [ "$(grep -c '^benchmark end:' "$errors")" -ge "$1" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt $(($2 * 10)) ] || return 1
+        sleep 0.1
+    done
+}
+# The bright (text) pixels of a screen area: width, height, x, y.
+brightPixels() {
+    import -window root -crop "$1x$2+$3+$4" +repage png:- |
+        convert - -colorspace Gray -threshold 75% -format '%[fx:int(mean*w*h)]' info:
+}
+# With 1: the score, the rating and the explanation are drawn; with 0: only
+# the explanation (no run has ended).
+resultShown() {
+    score=$(brightPixels 300 64 224 302) rating=$(brightPixels 250 64 544 302)
+    explanation=$(brightPixels 576 60 224 380)
+    echo "result: score $score, rating $rating, explanation $explanation bright pixels" >&2
+    [ "$explanation" -gt 100 ] || return 1
+    if [ "$1" = 1 ]; then
+        [ "$score" -gt 100 ] && [ "$rating" -gt 100 ]
+    else
+        [ "$score" -eq 0 ] && [ "$rating" -eq 0 ]
+    fi
+}
+
 expected=0
 if [ "$scenario" = cut-pack ]; then
     # The program's window does not exist yet: the box is the one window.
@@ -199,6 +243,24 @@ missing-layout)
     answerBox ReadMapFile
     answerBox 'Option\option.map'
     named 'Option\\option\.map'
+    step "$xwindow" close Corvantis 5
+    ;;
+benchmark-run)
+    step shows 60 $firstLogo
+    step clickThroughFirstLogo
+    xdotool click 1
+    step shows 10 $mainWindow
+    shot 3-main-window
+    step resultShown 0
+    for run in 1 2; do
+        click "$menus/BenchmarkMain/benchmark.layout" b@start
+        step left 60 $mainWindow
+        shot "6-battle-$run"
+        step ended "$run" 240
+        step shows 60 $mainWindow
+        shot "7-result-$run"
+        step resultShown 1
+    done
     step "$xwindow" close Corvantis 5
     ;;
 close-on-logo)

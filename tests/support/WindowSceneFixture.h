@@ -4,7 +4,7 @@
 // back.
 #pragma once
 
-#include "tests/support/MouseEvent.h"
+#include "tests/support/FrameSteps.h"
 #include "tests/support/OffscreenFramework.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextLayout.h"
@@ -38,19 +38,24 @@ protected:
     }
 
     // The sample data's layouts with the windows' texts and pictures, the
-    // given layouts (name below "Resource\MenuData\", layout description)
-    // and packedFiles, packed and mounted in place of what was mounted before.
+    // given layouts (name below "Resource\MenuData\", layout description),
+    // packedFiles and what addResources adds, packed and mounted in place of
+    // what was mounted before.
     void mountLayouts(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
         resgen::ResourceOutput output;
         resgen::generateLayouts({CORVANTIS_SAMPLE_DATA}, output);
         resgen::generateMenuTexts({CORVANTIS_SAMPLE_DATA}, output);
         resgen::generateBackgrounds({CORVANTIS_SAMPLE_DATA}, output);
+        addResources(output);
         for (const auto& [name, bytes] : packedFiles) output.packed(1, name, bytes);
         for (const auto& [name, text] : extra) addTextLayout(output, name, text);
         output.write(dir.path());
         QZCommonLib::PackFileSystem::instance().unmountAll();
         QZCommonLib::PackFileSystem::instance().mount("Resource");
     }
+
+    // More of the sample data (and files replacing some of it) for a suite.
+    virtual void addResources(resgen::ResourceOutput&) {}
 
     QZCommonLib::IScreenManager& layer(int index) { return *framework->layer(index); }
     // Layers 1 and 2 after layer 0, as the start-up adds them.
@@ -60,11 +65,7 @@ protected:
     }
 
     // One frame of every layer as the run loop makes it, dt fixed, over black.
-    void step(float dt = kFrame) {
-        for (int i = 0; i < framework->layerCount(); ++i) layer(i).update(dt);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.f, 0);
-        for (int i = 0; i < framework->layerCount(); ++i) layer(i).draw();
-    }
+    void step(float dt = kFrame) { stepFrame(*framework, device, dt); }
     void steps(int count) {
         for (int i = 0; i < count; ++i) step();
     }
@@ -75,11 +76,7 @@ protected:
     }
 
     // A left click through the layer's input routing.
-    void click(int x, int y, int layerIndex = 0) {
-        const QZCommonLib::QZMouseEvent press = mouse(1, 1, x, y), release = mouse(2, 1, x, y);
-        layer(layerIndex).mousePressed(&press);
-        layer(layerIndex).mouseReleased(&release);
-    }
+    void click(int x, int y, int layerIndex = 0) { clickLayer(layer(layerIndex), x, y); }
     static QZCommonLib::QZKeyEvent key(std::uint32_t virtualKey) {
         QZCommonLib::QZKeyEvent event;
         event.virtualKey = virtualKey;

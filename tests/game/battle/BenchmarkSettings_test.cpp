@@ -140,7 +140,7 @@ TEST_F(BenchmarkData, TheShippedCardScriptSetsUpAnActorOfEachSide) {
     EXPECT_EQ(commands[2].kind, kEndCommand);
 }
 
-TEST_F(BenchmarkData, RefusesABadDataSetWithItsReadersTexts) {
+TEST_F(BenchmarkData, RefusesABadDataSetNamingTheFileAndTheReadersText) {
     const std::string points = "FEDERAL\n0,0,300,0,1\n1,0,300,0,1\n2,0,300,0,1\n";
     const struct {
         const char* what;
@@ -152,8 +152,10 @@ TEST_F(BenchmarkData, RefusesABadDataSetWithItsReadersTexts) {
          "Resource\\Benchmark\\DropPoint1.csv: drop point id 4 is no entry of the platoon of group 1 (0 to 3)"},
         {"a negative drop-point id", points + "-1,0,300,0,1\n", "",
          "Resource\\Benchmark\\DropPoint1.csv: drop point id -1 is no entry of the platoon of group 1 (0 to 3)"},
-        {"a missing comma in the drop points", points + "3,0 300,0,1\n", "", platform::utf8ToCp932("カンマが無い")},
-        {"a deck of three lines", points + "3,0,300,0,1\n", "4001\n4002\n4003\n", CardDeck::shortDeckMessage()},
+        {"a missing comma in the drop points", points + "3,0 300,0,1\n", "",
+         "Resource\\Benchmark\\DropPoint1.csv: " + platform::utf8ToCp932("カンマが無い")},
+        {"a deck of three lines", points + "3,0,300,0,1\n", "4001\n4002\n4003\n",
+         std::string("Resource\\Benchmark\\CardDeckVesk1.csv: ") + CardDeck::shortDeckMessage()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

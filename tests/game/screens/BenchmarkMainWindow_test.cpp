@@ -7,21 +7,29 @@
 #include "game/app/Application.h"
 #include "game/app/Preference.h"
 #include "game/battle/BenchmarkScore.h"
+#include "game/battle/BenchmarkSettings.h"
+#include "game/cards/CardDeck.h"
+#include "game/cards/CardTable.h"
+#include "game/units/UnitTable.h"
 #include "game/screens/BenchmarkMainWindow.h"
 #include "game/screens/CVariousConfirmWindow.h"
 #include "game/screens/MakerLogoWindow.h"
 #include "game/screens/OptionWindow.h"
 #include "game/screens/WindowFlow.h"
 
+#include <cp932.h>
 #include <gtest/gtest.h>
+#include <messagebox.h>
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr std::uint32_t kSpace = 0x20;
 // The buttons' centres and the score's text area.
-constexpr int kButtonY = 616 + 26, kOptionX = 92 + 2 * 230 + 100, kQuitX = 92 + 3 * 230 + 100;
+constexpr int kButtonY = 616 + 26, kStartX = 92 + 100, kOptionX = 92 + 2 * 230 + 100, kQuitX = 92 + 3 * 230 + 100;
 constexpr int kNoX = 336 + 80, kYesX = 528 + 80, kAnswerY = 458 + 22;  // of the quit confirmation
 constexpr std::uint32_t kEscape = 27;
 constexpr int kOkX = 728 + 80, kOkY = 636 + 22;  // of the option window
@@ -100,6 +108,34 @@ protected:
     }
 
     std::unique_ptr<Preference> preference;
+};
+
+// The window over the benchmark's data set without its battlefield, with
+// the tables the start-up reads; a test may replace files of the set.
+class MainWindowStart : public MainWindowTest {
+protected:
+    void TearDown() override {
+        releaseBenchmarkSettings();
+        releaseCardDB();
+        clearVantorSpecs();
+        MainWindowTest::TearDown();
+    }
+    void addResources(resgen::ResourceOutput& output) override {
+        const resgen::GeneratorContext context{CORVANTIS_SAMPLE_DATA};
+        for (auto generate : {resgen::generateBenchmarkData, resgen::generateCardTables, resgen::generateUnitTable})
+            generate(context, output);
+        for (const auto& [name, text] : replaced) output.packed(2, name, text);
+    }
+    // The set with the replacements, its tables read as the start-up does.
+    void mountDataSet() {
+        mountLayouts();
+        releaseCardDB();
+        clearVantorSpecs();
+        loadVantorSpecs(kVantorSpecFile);
+        loadCardDB();
+    }
+
+    std::map<std::string, std::string> replaced;
 };
 
 }  // namespace
@@ -207,4 +243,48 @@ TEST_F(MainWindowTest, EscapeAsksAndYesSendsTheCloseCommand) {
     press(kYesX, kAnswerY);
     EXPECT_TRUE(quitPosted());
     EXPECT_FALSE(IsWindow(handle));
+}
+
+TEST_F(MainWindowStart, ADataSetThatCannotBeSetUpIsShownWithItsFileAndTheWindowStaysWithoutASession) {
+    BenchmarkMainWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char* what;
+        std::string file, text;  // a replaced file of the set
+        std::string shown;       // the box's text (UTF-8)
+    } cases[] = {
+        {"a drop point without its comma", "Resource\\Benchmark\\DropPoint1.csv",
+         "FEDERAL\n0,0,300,0,1\n1,0 300,0,1\n", "Resource\\Benchmark\\DropPoint1.csv: カンマが無い"},
+        {"a deck of three lines", "Resource\\Benchmark\\CardDeckVesk1.csv", "4001\n4002\n4003\n",
+         "Resource\\Benchmark\\CardDeckVesk1.csv: " + platform::cp932ToUtf8(CardDeck::shortDeckMessage())},
+        {"no battlefield", "", "", "Resource\\Benchmark\\MapData1.map: the battlefield cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        replaced.clear();
+        if (!c.file.empty()) replaced[c.file] = c.text;
+        mountDataSet();
+        platform::installMessageBoxRecorder();
+        press(kStartX, kButtonY);
+        const std::vector<platform::RecordedMessageBox> boxes = platform::recordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.shown);
+        EXPECT_EQ(boxes[0].caption, "Error");
+        EXPECT_EQ(framework->layerTopScene(0), window);
+        EXPECT_EQ(window->getSession(), nullptr);
+    }
+}
+
+TEST_F(MainWindowStart, BattleMode0SaysItsScreenIsNotBuiltAndStartsNothing) {
+    BenchmarkMainWindow* window = start();
+    ASSERT_NE(window, nullptr);
+    mountDataSet();
+    preference->setLowCapabilityDevice(true);  // reads BattleMode 0
+    platform::installMessageBoxRecorder();
+    press(kStartX, kButtonY);
+    const std::vector<platform::RecordedMessageBox> boxes = platform::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("not built yet"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(framework->layerTopScene(0), window);
+    EXPECT_EQ(window->getSession(), nullptr);
 }

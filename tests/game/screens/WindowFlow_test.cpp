@@ -40,7 +40,7 @@ TEST_F(WindowFlowTest, EachWindowOpensWhereTheFlowSays) {
         {Window::makerLogo, 0, true},     {Window::logoKTL, 0, false},    {Window::logoPelmor, 0, false},
         {Window::benchmarkMain, 0, true}, {Window::option, 0, false},     {Window::confirmation, 0, false},
         {Window::battle, 0, true},        {Window::gameEnd, 0, false},    {Window::gameResult, 0, false},
-        {Window::error, 2, true},
+        {Window::error, 2, true},         {Window::cardCutIn, 0, true},   {Window::scriptEvent, 0, false},
         {Window::benchmarkOverlay, 0, false},
     };
     for (const Row& row : rows) {
