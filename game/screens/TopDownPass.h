@@ -9,6 +9,8 @@
 #include <d3d9.h>
 #include <d3dx9math.h>
 
+#include <array>
+
 namespace QZCommonLib {
 class AbstractCamera;
 class RenderTarget;
@@ -40,8 +42,8 @@ void drawMapQuad(IDirect3DDevice9* device, IDirect3DBaseTexture9* texture, const
 
 // While it lives the device draws into the target (with its depth surface
 // and the whole 512 x 512 viewport); the bound target, depth surface,
-// viewport and the view, projection and world transforms come back when it
-// ends.
+// viewport, the view, projection and world transforms and the states
+// setFlatStates changed come back when it ends.
 class TopDownPass {
 public:
     TopDownPass(IDirect3DDevice9* device, const QZCommonLib::RenderTarget& target);
@@ -56,7 +58,18 @@ public:
     void setFlatStates();
 
 private:
+    // The states setFlatStates changes, saved before its first change.
+    static constexpr std::array<D3DRENDERSTATETYPE, 4> kFlatRenderStates{D3DRS_ZENABLE, D3DRS_ZWRITEENABLE,
+                                                                         D3DRS_ALPHABLENDENABLE, D3DRS_LIGHTING};
+    static constexpr std::array<D3DTEXTURESTAGESTATETYPE, 3> kFlatStageStates{D3DTSS_COLOROP, D3DTSS_COLORARG1,
+                                                                               D3DTSS_COLORARG2};
+    void restoreFlatStates();
+
     IDirect3DDevice9* device_;
+    bool flatStatesSaved_ = false;
+    std::array<DWORD, 4> savedRenderStates_{};
+    DWORD savedMagFilter_ = 0;
+    std::array<DWORD, 3> savedStageStates_{};
     QZCommonLib::SavedRenderTargets targets_;
     D3DXMATRIX view_, projection_, world_;
     // The framework's own copy of the view and projection (the camera's
