@@ -51,7 +51,7 @@ std::vector<Place> places(const QZCommonLib::HeightMap& terrain) {
     const D3DXVECTOR3 north(0.f, 0.f, 1.f), east(1.f, 0.f, 0.f);
     return {{"open", onGround(terrain, -50.f, 30.f), north},
             {"town", onGround(terrain, 650.f, 500.f), east},
-            {"shallows", shallows(terrain, 0.f, 5.f), north},
+            {"shallows", shallows(terrain, 0.f, 12.f), north},
             {"riverbed", D3DXVECTOR3(0.f, terrain.getHeight(D3DXVECTOR3(0.f, 0.f, riverZ(0.f))), riverZ(0.f)), north},
             {"hillside", hillside(terrain), east}};
 }
