@@ -20,6 +20,8 @@ void drawMapQuad(IDirect3DDevice9* device, IDirect3DBaseTexture9* texture, const
 }
 
 TopDownPass::TopDownPass(IDirect3DDevice9* device, const QZCommonLib::RenderTarget& target) : device_(device) {
+    // What the battle's own draws find afterwards is put back at the end.
+    saveStates();
     device_->GetTransform(D3DTS_VIEW, &view_);
     device_->GetTransform(D3DTS_PROJECTION, &projection_);
     device_->GetTransform(D3DTS_WORLD, &world_);
@@ -37,7 +39,7 @@ TopDownPass::TopDownPass(IDirect3DDevice9* device, const QZCommonLib::RenderTarg
 }
 
 TopDownPass::~TopDownPass() {
-    restoreFlatStates();
+    restoreStates();
     targets_.restore(device_);
     if (QZCommonLib::AbstractDX9Wrapper* host = QZCommonLib::AbstractDX9Wrapper::instance())
         host->setViewProjection(hostView_, hostProjection_);
@@ -51,15 +53,6 @@ void TopDownPass::clear(D3DCOLOR colour) {
 }
 
 void TopDownPass::setFlatStates() {
-    // What the battle's own draws find afterwards is put back at the end.
-    if (!flatStatesSaved_) {
-        for (std::size_t i = 0; i < kFlatRenderStates.size(); ++i)
-            device_->GetRenderState(kFlatRenderStates[i], &savedRenderStates_[i]);
-        device_->GetSamplerState(0, D3DSAMP_MAGFILTER, &savedMagFilter_);
-        for (std::size_t i = 0; i < kFlatStageStates.size(); ++i)
-            device_->GetTextureStageState(0, kFlatStageStates[i], &savedStageStates_[i]);
-        flatStatesSaved_ = true;
-    }
     device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -70,13 +63,20 @@ void TopDownPass::setFlatStates() {
     device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
 }
 
-void TopDownPass::restoreFlatStates() {
-    if (!flatStatesSaved_) return;
-    for (std::size_t i = 0; i < kFlatRenderStates.size(); ++i)
-        device_->SetRenderState(kFlatRenderStates[i], savedRenderStates_[i]);
+void TopDownPass::saveStates() {
+    for (std::size_t i = 0; i < kPassRenderStates.size(); ++i)
+        device_->GetRenderState(kPassRenderStates[i], &savedRenderStates_[i]);
+    device_->GetSamplerState(0, D3DSAMP_MAGFILTER, &savedMagFilter_);
+    for (std::size_t i = 0; i < kPassStageStates.size(); ++i)
+        device_->GetTextureStageState(0, kPassStageStates[i], &savedStageStates_[i]);
+}
+
+void TopDownPass::restoreStates() {
+    for (std::size_t i = 0; i < kPassRenderStates.size(); ++i)
+        device_->SetRenderState(kPassRenderStates[i], savedRenderStates_[i]);
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, savedMagFilter_);
-    for (std::size_t i = 0; i < kFlatStageStates.size(); ++i)
-        device_->SetTextureStageState(0, kFlatStageStates[i], savedStageStates_[i]);
+    for (std::size_t i = 0; i < kPassStageStates.size(); ++i)
+        device_->SetTextureStageState(0, kPassStageStates[i], savedStageStates_[i]);
 }
 
 void lookDownOnField(QZCommonLib::AbstractCamera& camera, float height, float viewSize) {

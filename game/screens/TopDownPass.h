@@ -42,8 +42,8 @@ void drawMapQuad(IDirect3DDevice9* device, IDirect3DBaseTexture9* texture, const
 
 // While it lives the device draws into the target (with its depth surface
 // and the whole 512 x 512 viewport); the bound target, depth surface,
-// viewport, the view, projection and world transforms and the states
-// setFlatStates changed come back when it ends.
+// viewport, the view, projection and world transforms and the render states
+// the map pictures change come back when it ends.
 class TopDownPass {
 public:
     TopDownPass(IDirect3DDevice9* device, const QZCommonLib::RenderTarget& target);
@@ -58,18 +58,20 @@ public:
     void setFlatStates();
 
 private:
-    // The states setFlatStates changes, saved before its first change.
-    static constexpr std::array<D3DRENDERSTATETYPE, 4> kFlatRenderStates{D3DRS_ZENABLE, D3DRS_ZWRITEENABLE,
-                                                                         D3DRS_ALPHABLENDENABLE, D3DRS_LIGHTING};
-    static constexpr std::array<D3DTEXTURESTAGESTATETYPE, 3> kFlatStageStates{D3DTSS_COLOROP, D3DTSS_COLORARG1,
-                                                                               D3DTSS_COLORARG2};
-    void restoreFlatStates();
+    // The states the map pictures' draws change, saved when the pass begins
+    // and put back when it ends.
+    static constexpr std::array<D3DRENDERSTATETYPE, 9> kPassRenderStates{
+        D3DRS_ZENABLE,  D3DRS_ZWRITEENABLE, D3DRS_ALPHABLENDENABLE, D3DRS_LIGHTING,      D3DRS_ALPHATESTENABLE,
+        D3DRS_ALPHAREF, D3DRS_ALPHAFUNC,    D3DRS_CULLMODE,         D3DRS_STENCILENABLE};
+    static constexpr std::array<D3DTEXTURESTAGESTATETYPE, 6> kPassStageStates{
+        D3DTSS_COLOROP, D3DTSS_COLORARG1, D3DTSS_COLORARG2, D3DTSS_ALPHAOP, D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2};
+    void saveStates();
+    void restoreStates();
 
     IDirect3DDevice9* device_;
-    bool flatStatesSaved_ = false;
-    std::array<DWORD, 4> savedRenderStates_{};
+    std::array<DWORD, kPassRenderStates.size()> savedRenderStates_{};
     DWORD savedMagFilter_ = 0;
-    std::array<DWORD, 3> savedStageStates_{};
+    std::array<DWORD, kPassStageStates.size()> savedStageStates_{};
     QZCommonLib::SavedRenderTargets targets_;
     D3DXMATRIX view_, projection_, world_;
     // The framework's own copy of the view and projection (the camera's

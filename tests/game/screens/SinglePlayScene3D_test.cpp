@@ -33,8 +33,10 @@
 #include <d3dx9.h>
 #include <gtest/gtest.h>
 #include <messagebox.h>
+#include <simulated_clock.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -354,6 +356,9 @@ protected:
         loadBenchmarkSettings();
         session = std::make_unique<GameSession>(&cache);
         session->setUp(benchmarkSettings(), 1);
+        // The logic thread keeps pace with the fixed frames, however loaded
+        // the machine: each frame advances the clock by its own time.
+        platform::useSimulatedClock(1000);
     }
     void TearDown() override {
         // The battle screen first: it joins the logic thread and empties the
@@ -362,6 +367,7 @@ protected:
             framework->layerRequestPop(0);
             framework->layer(0)->update(kFrame);
         }
+        platform::useRealClock();
         session.reset();
         if (startUp != nullptr) startUp->tearDown();
         startUp.reset();
@@ -385,6 +391,7 @@ protected:
     }
     // One frame of the run loop with a fixed time.
     void frame(float dt = kFrame) {
+        platform::advanceSimulatedClock(static_cast<DWORD>(std::lround(dt * 1000)));
         for (int i = 0; i < framework->layerCount(); ++i) framework->layer(i)->update(dt);
         drawLayers();
     }
